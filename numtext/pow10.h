@@ -1,0 +1,28 @@
+// Powers of ten in extended precision, and scaling by them.
+//
+// Three tables, each entry the Extended value nearest to the exact power (ties to even):
+//   kPow10Small[i]  = 10^i         i = 0 … 31   (10^0 … 10^27 are exact: 5^27 < 2^64)
+//   kPow10Medium[k] = 10^(32·k)    k = 1 … 15   (index 0 unused)
+//   kPow10Large[k]  = 10^(512·k)   k = 1 … 9    (index 0 unused)
+// They come from GCC's correctly rounded reading of the decimal literals; a test recomputes
+// each entry from the exact integer power.
+#pragma once
+
+#include "numtext/extended.h"
+
+namespace numtext {
+
+extern const Extended kPow10Small[32];
+extern const Extended kPow10Medium[16];
+extern const Extended kPow10Large[10];
+
+// v · 10^n for n > 0, v / 10^(−n) for n < 0, in three steps, each rounded to extended:
+// by 10^(|n| mod 32), then by 10^(32·((|n| div 32) mod 16)) unless that index is 0, then by
+// 10^(512·(|n| div 512)) unless that index is 0. |n| >= 5120 gives ±infinity for n > 0 (zero
+// stays zero) and a zero of v's sign for n < 0.
+//   ScaleByPow10(1.5, 2)    -> 150
+//   ScaleByPow10(3, -1)     -> 0.3 rounded to extended (one division)
+//   ScaleByPow10(1, 5000)   -> 10^5000 overflows: +infinity
+Extended ScaleByPow10(Extended v, long long n);
+
+}  // namespace numtext
