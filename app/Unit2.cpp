@@ -1,0 +1,3 @@
+#include "app/Unit2.h"
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) { setWindowTitle(QStringLiteral("О программе")); }
