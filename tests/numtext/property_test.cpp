@@ -1,0 +1,139 @@
+// Randomised checks over doubles of every magnitude, with fixed seeds and exact checkers.
+#include <bit>
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "numtext/errors.h"
+#include "numtext/number_text.h"
+#include "numtext/parse.h"
+
+namespace {
+
+using numtext::kComma;
+
+#ifdef TRIVEKTA_EXHAUSTIVE
+constexpr int kRounds = 20'000'000;
+#else
+constexpr int kRounds = 200'000;
+#endif
+
+// A finite double with uniformly random bits: every binade is as likely as any other.
+double RandomFiniteDouble(std::mt19937_64& random) {
+  for (;;) {
+    const double d = std::bit_cast<double>(random());
+    if (std::isfinite(d)) return d;
+  }
+}
+
+// A value like those a solve meets: up to seven digits, between 10^-6 and 10^7.
+double RandomTableValue(std::mt19937_64& random) {
+  std::uniform_int_distribution<int> digits(0, 9'999'999);
+  std::uniform_int_distribution<int> scale(-12, 6);
+  const double v = digits(random) * std::pow(10.0, scale(random));
+  return (random() & 1U) != 0 ? -v : v;
+}
+
+// The double nearest to the decimal value that a text of ours stands for, by the standard
+// library's correctly rounded reading.
+double NearestDouble(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = '.';
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_EQ(result.ec, std::errc()) << text;
+  EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+  return value;
+}
+
+// Below 10^25 every fixed text's digits times its power of ten fit the 64-bit significand, so
+// parse rounds only once that matters. Above, scaling rounds twice (see the next test).
+constexpr double kSingleRoundingLimit = 1e25;
+
+TEST(Property, FixedTextReadsBackAsTheNearestDouble) {
+  std::mt19937_64 random(20261215);
+  for (int i = 0; i < kRounds; ++i) {
+    double v = (i % 2 == 0) ? RandomFiniteDouble(random) : RandomTableValue(random);
+    while (std::fabs(v) >= kSingleRoundingLimit) v = RandomFiniteDouble(random);
+    const std::string text = numtext::FixedText(v, kComma);
+    const double kept = numtext::ParseToDouble(text, kComma);
+    const double nearest = NearestDouble(text);
+    if (kept != nearest || std::signbit(kept) != std::signbit(nearest)) {
+      ADD_FAILURE() << std::hexfloat << v << " -> " << text << " kept " << kept << " nearest " << nearest;
+      return;
+    }
+  }
+}
+
+// Large exponent forms: 198806 · 10^92 is rounded to 64 bits on the way (10^28 and 10^64 are
+// not exact), and then to 53, which lands one unit off the nearest double.
+TEST(Property, LargeExponentFormsRoundTwice) {
+  const double kept = numtext::ParseToDouble("-1,98806E0097", kComma);
+  EXPECT_EQ(kept, -0x1.29d6a8b590b9ep+323);
+  EXPECT_EQ(NearestDouble("-1,98806E0097"), -0x1.29d6a8b590b9fp+323);
+}
+
+TEST(Property, EveryTextOfAFiniteValueParses) {
+  std::mt19937_64 random(7);
+  for (int i = 0; i < kRounds; ++i) {
+    const double v = (i % 2 == 0) ? RandomFiniteDouble(random) : RandomTableValue(random);
+    for (auto* make : {&numtext::FixedText, &numtext::GeneralText, &numtext::ShortGeneralText}) {
+      const std::string text = make(v, kComma);
+      try {
+        numtext::Parse(text, kComma);
+      } catch (const numtext::EConvertError&) {
+        ADD_FAILURE() << std::hexfloat << v << " -> '" << text << "' does not parse";
+        return;
+      }
+    }
+  }
+}
+
+TEST(Property, GeneralTextKeepsFifteenSignificantDigits) {
+  std::mt19937_64 random(11);
+  for (int i = 0; i < kRounds / 10; ++i) {
+    const double v = RandomFiniteDouble(random);
+    const double back = numtext::ParseToDouble(numtext::GeneralText(v, kComma), kComma);
+    if (v == 0) continue;
+    if (std::fabs((back - v) / v) > 1e-14) {
+      ADD_FAILURE() << std::hexfloat << v << " -> " << numtext::GeneralText(v, kComma);
+      return;
+    }
+  }
+}
+
+// Random texts from a number-like alphabet and random bytes: parse gives a value or refuses with
+// the whole text quoted, and never leaves a floating-point flag raised.
+TEST(Property, ParseOfArbitraryTextIsAValueOrAConversionError) {
+  std::mt19937_64 random(99);
+  static constexpr char kAlphabet[] = "0123456789,,,..++--eEE   \t";
+  std::uniform_int_distribution<int> length(0, 24);
+  for (int i = 0; i < kRounds / 4; ++i) {
+    std::string text;
+    const int n = length(random);
+    const bool bytes = i % 3 == 0;
+    for (int j = 0; j < n; ++j)
+      text += bytes ? static_cast<char>(random() & 0xFF) : kAlphabet[random() % (sizeof kAlphabet - 1)];
+    std::feclearexcept(FE_ALL_EXCEPT);
+    try {
+      const auto value = numtext::Parse(text, kComma);
+      EXPECT_FALSE(std::isnan(value)) << text;
+    } catch (const numtext::EConvertError& e) {
+      if (e.Message() != "'" + text + "' is not a valid floating point value") {
+        ADD_FAILURE() << "message does not quote the text: " << e.Message();
+        return;
+      }
+    }
+    if (std::fetestexcept(FE_ALL_EXCEPT) != 0) {
+      ADD_FAILURE() << "flag left raised by '" << text << "'";
+      return;
+    }
+  }
+}
+
+}  // namespace
