@@ -1,6 +1,7 @@
 #include "numtext/decimal_form.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "numtext/pow10.h"
 
@@ -12,6 +13,23 @@ namespace {
 int FloorDiv(int a, int b) {
   const int q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// "00" "01" … "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// value < 10^9 as exactly nine digits.
+void WriteNineDigits(std::uint32_t value, char* out) {
+  for (int i = 7; i >= 1; i -= 2) {
+    const std::uint32_t pair = value % 100;
+    value /= 100;
+    out[i] = kDigitPairs[2 * pair];
+    out[i + 1] = kDigitPairs[2 * pair + 1];
+  }
+  out[0] = static_cast<char>('0' + value);
 }
 
 constexpr unsigned long long kTenTo17 = 100000000000000000ULL;
@@ -28,21 +46,20 @@ bool EighteenDigitForm(Extended v, char (&digits)[18], int& exponent) {
   Extended s = ScaleByPow10(v < 0 ? -v : v, 18 - exponent);
   s = RoundToWhole(s);
   if (s >= static_cast<Extended>(kTenTo18)) {
-    s = s / 10;
+    s = RoundToWhole(s / 10);
     ++exponent;
   }
-  s = RoundToWhole(s);
-  unsigned long long whole = static_cast<unsigned long long>(s);
+  // s < 10^18 · 1.1 here, far below 2^63.
+  auto whole = static_cast<unsigned long long>(WholeToInteger(s));
   if (whole >= kTenTo18) {
     // Only a value within half a unit of 10^19 after the first rounding gets here; its 18 digits
     // are those of the next power of ten.
     whole = kTenTo17;
     ++exponent;
   }
-  for (int i = 17; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  }
+  // Two halves of nine digits each, two digits at a time.
+  WriteNineDigits(static_cast<std::uint32_t>(whole / 1'000'000'000), digits);
+  WriteNineDigits(static_cast<std::uint32_t>(whole % 1'000'000'000), digits + 9);
   return true;
 }
 
@@ -51,6 +68,7 @@ DecimalForm MakeDecimalForm(Extended v, int precision, int decimals) {
   char digits[18];
   int exponent = 0;
   if (!EighteenDigitForm(v, digits, exponent)) return form;
+
 
   int cut = exponent + decimals;
   if (cut < 0) return form;

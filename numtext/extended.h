@@ -37,10 +37,24 @@ inline bool NormalBinaryExponent(Extended v, int& e) {
 
 // Rounds a non-negative value to a whole number, to nearest with ties to even, in the current
 // rounding mode. Adding 2^63 leaves no fraction bits in a 64-bit significand.
+// (Without value-changing optimisations the compiler keeps both operations.)
 inline Extended RoundToWhole(Extended v) {
   if (v >= kTwoTo63) return v;
-  volatile Extended shifted = v + kTwoTo63;  // volatile: the compiler must not fold the pair away
+  const Extended shifted = v + kTwoTo63;
   return shifted - kTwoTo63;
+}
+
+// A whole number 0 <= v < 2^63 as an integer. The plain conversion truncates, which on the x87
+// unit means switching its rounding mode twice; for a whole number a store in the current mode
+// gives the same result without that.
+inline std::int64_t WholeToInteger(Extended v) {
+#if defined(__x86_64__) || defined(__i386__)
+  std::int64_t result;
+  __asm__("fistpll %0" : "=m"(result) : "t"(v) : "st");
+  return result;
+#else
+  return static_cast<std::int64_t>(v);
+#endif
 }
 
 }  // namespace numtext

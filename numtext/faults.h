@@ -30,17 +30,46 @@ double StoreDouble(Extended x);
 // every exception masked, no flag raised. Called at start-up and after a fault has been shown.
 void ResetFloatingPoint();
 
-// Runs a scope with every floating-point exception masked and hands back, at its end, the
-// environment it found: control settings and flags as they were, so nothing raised inside is left
-// pending.
+// The flags of the three faults: division by zero, invalid operation, overflow.
+inline constexpr int kFaultFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+// The fault flags raised so far by extended arithmetic. On x86 that arithmetic runs on the x87
+// unit only, whose status word is one cheap read (its flag bits are those of <cfenv>); elsewhere
+// the general query.
+inline int ExtendedFaultFlags() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned short status;
+  __asm__ volatile("fnstsw %0" : "=am"(status));
+  return status & kFaultFlags;
+#else
+  return std::fetestexcept(kFaultFlags);
+#endif
+}
+
+// Runs a scope of extended arithmetic with the three faults silenced and leaves, at its end, no
+// fault flag that the scope raised and the control settings as it found them. The usual case
+// (faults masked, as this program keeps them) costs a few register reads; only a caller that has
+// unmasked a fault pays for saving and restoring the whole environment.
 class QuietFloatingPoint {
  public:
-  QuietFloatingPoint() { std::feholdexcept(&saved_); }
-  ~QuietFloatingPoint() { std::fesetenv(&saved_); }
+  QuietFloatingPoint() : flagsBefore_(ExtendedFaultFlags()) {
+    held_ = (fegetexcept() & kFaultFlags) != 0;
+    if (held_) std::feholdexcept(&saved_);
+  }
+  ~QuietFloatingPoint() {
+    if (held_) {
+      std::fesetenv(&saved_);
+      return;
+    }
+    const int raised = ExtendedFaultFlags() & ~flagsBefore_;
+    if (raised != 0) std::feclearexcept(raised);
+  }
   QuietFloatingPoint(const QuietFloatingPoint&) = delete;
   QuietFloatingPoint& operator=(const QuietFloatingPoint&) = delete;
 
  private:
+  int flagsBefore_;
+  bool held_ = false;
   std::fenv_t saved_;
 };
 

@@ -1,7 +1,7 @@
 #include "numtext/number_text.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "numtext/decimal_form.h"
 
@@ -9,68 +9,88 @@ namespace numtext {
 
 namespace {
 
-// Appends "INF", "-INF" or "NAN" and returns true when v is not finite.
-bool AppendNonFinite(Extended v, std::string& out) {
-  if (std::isnan(v)) {
-    out = "NAN";
-    return true;
+// A text under construction. The longest text is well below its capacity: a sign, 18 digits, a
+// separator of up to 4 bytes, "E-" and a four-digit exponent.
+class TextBuffer {
+ public:
+  void Put(char c) { data_[size_++] = c; }
+  void Put(std::string_view s) {
+    for (char c : s) data_[size_++] = c;
   }
-  if (std::isinf(v)) {
-    out = v < 0 ? "-INF" : "INF";
-    return true;
+  void PutZeros(int count) {
+    for (int i = 0; i < count; ++i) data_[size_++] = '0';
   }
-  return false;
+  std::string Text() const { return std::string(data_, size_); }
+
+ private:
+  char data_[48];
+  std::size_t size_ = 0;
+};
+
+// "INF", "-INF" or "NAN" for a value that is not finite; empty otherwise.
+const char* NonFiniteText(Extended v) {
+  if (std::isnan(v)) return "NAN";
+  if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+  return nullptr;
 }
 
 // "-"? first digit, [separator, rest], "E", "-"?, |E − 1| with at least `exponentDigits` digits.
-void AppendExponentForm(const DecimalForm& form, std::string_view sep, int exponentDigits, std::string& out) {
+void PutExponentForm(const DecimalForm& form, std::string_view sep, int exponentDigits, TextBuffer& out) {
   const std::string_view digits = form.Digits();
-  if (form.negative) out += '-';
-  out += digits[0];
+  if (form.negative) out.Put('-');
+  out.Put(digits[0]);
   if (digits.size() > 1) {
-    out += sep;
-    out += digits.substr(1);
+    out.Put(sep);
+    out.Put(digits.substr(1));
   }
-  out += 'E';
-  const int shown = form.exponent - 1;
-  if (shown < 0) out += '-';
-  const std::string magnitude = std::to_string(std::abs(shown));
-  for (int i = static_cast<int>(magnitude.size()); i < exponentDigits; ++i) out += '0';
-  out += magnitude;
+  out.Put('E');
+  int shown = form.exponent - 1;
+  if (shown < 0) {
+    out.Put('-');
+    shown = -shown;
+  }
+  char magnitude[8];
+  int length = 0;
+  do {
+    magnitude[length++] = static_cast<char>('0' + shown % 10);
+    shown /= 10;
+  } while (shown != 0);
+  out.PutZeros(exponentDigits - length);
+  while (length > 0) out.Put(magnitude[--length]);
 }
 
 // The first E digits, padded with "0" where the string is shorter.
-void AppendIntegerPart(const DecimalForm& form, std::string& out) {
+void PutIntegerPart(const DecimalForm& form, TextBuffer& out) {
   const std::string_view digits = form.Digits();
   const auto e = static_cast<std::size_t>(form.exponent);
-  out += digits.substr(0, e);
-  for (std::size_t i = digits.size(); i < e; ++i) out += '0';
+  out.Put(digits.substr(0, e));
+  if (digits.size() < e) out.PutZeros(static_cast<int>(e - digits.size()));
 }
 
 std::string GeneralLayout(Extended v, DecimalSeparator separator, int precision) {
-  std::string out;
-  if (AppendNonFinite(v, out)) return out;
+  if (const char* special = NonFiniteText(v)) return special;
   const DecimalForm form = MakeDecimalForm(v, precision, kNoDecimalsLimit);
   if (form.IsZero()) return "0";
   const std::string_view sep = separator.Text();
   const std::string_view digits = form.Digits();
+  TextBuffer out;
   if (form.exponent > precision || form.exponent < -3) {
-    AppendExponentForm(form, sep, 1, out);
+    PutExponentForm(form, sep, 1, out);
   } else if (form.exponent <= 0) {
-    if (form.negative) out += '-';
-    out += '0';
-    out += sep;
-    out.append(static_cast<std::size_t>(-form.exponent), '0');
-    out += digits;
+    if (form.negative) out.Put('-');
+    out.Put('0');
+    out.Put(sep);
+    out.PutZeros(-form.exponent);
+    out.Put(digits);
   } else {
-    if (form.negative) out += '-';
-    AppendIntegerPart(form, out);
+    if (form.negative) out.Put('-');
+    PutIntegerPart(form, out);
     if (digits.size() > static_cast<std::size_t>(form.exponent)) {
-      out += sep;
-      out += digits.substr(static_cast<std::size_t>(form.exponent));
+      out.Put(sep);
+      out.Put(digits.substr(static_cast<std::size_t>(form.exponent)));
     }
   }
-  return out;
+  return out.Text();
 }
 
 }  // namespace
@@ -78,35 +98,35 @@ std::string GeneralLayout(Extended v, DecimalSeparator separator, int precision)
 std::string FixedText(Extended v, DecimalSeparator separator) {
   constexpr int kPrecision = 6;
   constexpr int kDecimals = 4;
-  std::string out;
-  if (AppendNonFinite(v, out)) return out;
+  if (const char* special = NonFiniteText(v)) return special;
   const DecimalForm form = MakeDecimalForm(v, kPrecision, kDecimals);
   const std::string_view sep = separator.Text();
+  TextBuffer out;
   if (form.exponent > kPrecision) {
-    AppendExponentForm(form, sep, kDecimals, out);
-    return out;
+    PutExponentForm(form, sep, kDecimals, out);
+    return out.Text();
   }
-  if (form.negative) out += '-';
+  if (form.negative) out.Put('-');
   const std::string_view digits = form.Digits();
   std::size_t decimalsWritten = 0;
   if (form.exponent <= 0) {
-    out += '0';
-    out += sep;
-    const auto zeros = static_cast<std::size_t>(std::min(-form.exponent, kDecimals));
-    out.append(zeros, '0');
-    out += digits;
-    decimalsWritten = zeros + digits.size();
+    out.Put('0');
+    out.Put(sep);
+    const int zeros = std::min(-form.exponent, kDecimals);
+    out.PutZeros(zeros);
+    out.Put(digits);
+    decimalsWritten = static_cast<std::size_t>(zeros) + digits.size();
   } else {
-    AppendIntegerPart(form, out);
-    out += sep;
+    PutIntegerPart(form, out);
+    out.Put(sep);
     if (digits.size() > static_cast<std::size_t>(form.exponent)) {
       const std::string_view rest = digits.substr(static_cast<std::size_t>(form.exponent));
-      out += rest;
+      out.Put(rest);
       decimalsWritten = rest.size();
     }
   }
-  if (decimalsWritten < kDecimals) out.append(kDecimals - decimalsWritten, '0');
-  return out;
+  out.PutZeros(kDecimals - static_cast<int>(decimalsWritten));
+  return out.Text();
 }
 
 std::string GeneralText(Extended v, DecimalSeparator separator) { return GeneralLayout(v, separator, 15); }

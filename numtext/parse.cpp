@@ -12,6 +12,31 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The mantissa's digits read as one integer N.
+class Digits {
+ public:
+  void Append(int digit) {
+    if (exact_ <= kExactLimit) {
+      exact_ = exact_ * 10 + static_cast<unsigned>(digit);
+      return;
+    }
+    if (!rounded_) {
+      rounded_ = true;
+      value_ = static_cast<Extended>(exact_);
+    }
+    value_ = value_ * 10;
+    value_ = value_ + digit;
+  }
+  Extended Value() const { return rounded_ ? value_ : static_cast<Extended>(exact_); }
+
+ private:
+  // Largest N for which N·10 + 9 still fits 64 bits: (2^64 − 1 − 9) / 10.
+  static constexpr unsigned long long kExactLimit = (~0ULL - 9) / 10;
+  unsigned long long exact_ = 0;
+  Extended value_ = 0;
+  bool rounded_ = false;
+};
+
 // Reads the exponent's digits: stops as soon as the value read so far is 500 or more, so the
 // whole exponent stays below 5000 and a longer run of digits is left for the caller to refuse.
 int ReadExponentDigits(std::string_view text, std::size_t& i) {
@@ -39,21 +64,21 @@ Extended Parse(std::string_view text, DecimalSeparator separator) {
     ++i;
   }
 
-  Extended mantissa = 0;
+  // N is gathered in an integer while it fits 64 bits, where every step N·10 + digit is exact
+  // in extended precision too; from there on each step is rounded to extended.
+  Digits mantissa;
   bool mantissaSeen = false;
   while (i < n && IsDigit(text[i])) {
-    mantissa = mantissa * 10;
-    mantissa = mantissa + (text[i] - '0');
+    mantissa.Append(text[i] - '0');
     mantissaSeen = true;
     ++i;
   }
   long long decimals = 0;
-  if (text.substr(i, sep.size()) == sep) {
+  if (i < n && text[i] == sep[0] && text.substr(i, sep.size()) == sep) {
     i += sep.size();
     mantissaSeen = true;
     while (i < n && IsDigit(text[i])) {
-      mantissa = mantissa * 10;
-      mantissa = mantissa + (text[i] - '0');
+      mantissa.Append(text[i] - '0');
       ++decimals;
       ++i;
     }
@@ -75,7 +100,7 @@ Extended Parse(std::string_view text, DecimalSeparator separator) {
   while (i < n && text[i] == ' ') ++i;
   if (i != n) throw InvalidNumber(text);
 
-  Extended value = ScaleByPow10(mantissa, exponent - decimals);
+  const Extended value = ScaleByPow10(mantissa.Value(), exponent - decimals);
   if (std::isinf(value)) throw InvalidNumber(text);
   return negative ? -value : value;
 }

@@ -1,8 +1,5 @@
 #include "numtext/pow10.h"
 
-#include <cmath>
-#include <limits>
-
 namespace numtext {
 
 const Extended kPow10Small[32] = {
@@ -69,26 +66,5 @@ const Extended kPow10Large[10] = {
     1e3584L,
     1e4096L,
     1e4608L};
-
-Extended ScaleByPow10(Extended v, long long n) {
-  if (n == 0) return v;
-  const unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : n;
-  if (m >= 5120) {
-    if (n < 0) return std::copysign(Extended{0}, v);
-    return v == 0 ? v : std::copysign(std::numeric_limits<Extended>::infinity(), v);
-  }
-  const unsigned medium = (m / 32) % 16;
-  const unsigned large = static_cast<unsigned>(m / 512);
-  if (n > 0) {
-    v *= kPow10Small[m % 32];
-    if (medium != 0) v *= kPow10Medium[medium];
-    if (large != 0) v *= kPow10Large[large];
-  } else {
-    v /= kPow10Small[m % 32];
-    if (medium != 0) v /= kPow10Medium[medium];
-    if (large != 0) v /= kPow10Large[large];
-  }
-  return v;
-}
 
 }  // namespace numtext

@@ -8,6 +8,9 @@
 // each entry from the exact integer power.
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #include "numtext/extended.h"
 
 namespace numtext {
@@ -23,6 +26,29 @@ extern const Extended kPow10Large[10];
 //   ScaleByPow10(1.5, 2)    -> 150
 //   ScaleByPow10(3, -1)     -> 0.3 rounded to extended (one division)
 //   ScaleByPow10(1, 5000)   -> 10^5000 overflows: +infinity
-Extended ScaleByPow10(Extended v, long long n);
+
+
+// Inline: it runs for every number a solve writes or reads, and an Extended argument passed by
+// the calling convention goes through memory.
+inline Extended ScaleByPow10(Extended v, long long n) {
+  if (n == 0) return v;
+  const unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  if (m >= 5120) {
+    if (n < 0) return std::copysign(Extended{0}, v);
+    return v == 0 ? v : std::copysign(std::numeric_limits<Extended>::infinity(), v);
+  }
+  const unsigned medium = (m / 32) % 16;
+  const unsigned large = static_cast<unsigned>(m / 512);
+  if (n > 0) {
+    v *= kPow10Small[m % 32];
+    if (medium != 0) v *= kPow10Medium[medium];
+    if (large != 0) v *= kPow10Large[large];
+  } else {
+    v /= kPow10Small[m % 32];
+    if (medium != 0) v /= kPow10Medium[medium];
+    if (large != 0) v /= kPow10Large[large];
+  }
+  return v;
+}
 
 }  // namespace numtext

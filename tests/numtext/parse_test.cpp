@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "numtext/errors.h"
+#include "numtext/faults.h"
 #include "numtext/parse.h"
 
 namespace {
@@ -125,8 +126,24 @@ TEST(Parse, LeavesNoFloatingPointFlagBehind) {
       numtext::Parse(text, kComma);
     } catch (const numtext::EConvertError&) {
     }
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << text.substr(0, 20);
+    EXPECT_EQ(std::fetestexcept(numtext::kFaultFlags), 0) << text.substr(0, 20);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A caller that has unmasked the faults must not get a trap from parse, and gets its settings back.
+TEST(Parse, SilencesUnmaskedFaultsAndRestoresTheSettings) {
+  feenableexcept(numtext::kFaultFlags);
+  const int enabled = fegetexcept();
+  EXPECT_THROW(numtext::Parse("1E4999", kComma), numtext::EConvertError);
+  EXPECT_THROW(numtext::Parse(std::string(6000, '9'), kComma), numtext::EConvertError);
+  EXPECT_EQ(numtext::Parse("1E-4999", kComma), 0);
+  EXPECT_EQ(fegetexcept(), enabled);
+  fedisableexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(std::fetestexcept(numtext::kFaultFlags), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "numtext/errors.h"
+#include "numtext/faults.h"
 #include "numtext/number_text.h"
 #include "numtext/parse.h"
 
@@ -129,7 +130,7 @@ TEST(Property, ParseOfArbitraryTextIsAValueOrAConversionError) {
         return;
       }
     }
-    if (std::fetestexcept(FE_ALL_EXCEPT) != 0) {
+    if (std::fetestexcept(numtext::kFaultFlags) != 0) {
       ADD_FAILURE() << "flag left raised by '" << text << "'";
       return;
     }

@@ -1,0 +1,52 @@
+// One whole solve (table and answer, no output): the example system and random
+// well-conditioned systems. Goal: under 5 µs a solve.
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "entry/entry.h"
+#include "numtext/number_text.h"
+#include "solver/calculation.h"
+
+namespace {
+
+void BM_SolveExample(benchmark::State& state) {
+  solver::Calculation calc;
+  entry::ReadFields(entry::kExampleSystem, calc.Coefficients(), numtext::kComma);
+  for (auto _ : state) {
+    calc.Solve(numtext::kComma);
+    benchmark::DoNotOptimize(calc.LastAnswer().x1Line.data());
+  }
+}
+BENCHMARK(BM_SolveExample)->Unit(benchmark::kMicrosecond);
+
+// Diagonally dominant systems with two-decimal coefficients, as a student would type them.
+std::vector<entry::Coefficients> RandomSystems() {
+  std::mt19937_64 random(42);
+  std::uniform_int_distribution<int> hundredths(-999, 999);
+  std::vector<entry::Coefficients> systems(1024);
+  for (auto& m : systems) {
+    for (int k = 1; k <= 12; ++k) m[k] = hundredths(random) / 100.0;
+    for (int i = 1; i <= 3; ++i) m[5 * i - 4] += (m[5 * i - 4] < 0 ? -30 : 30);  // a11, a22, a33
+  }
+  return systems;
+}
+
+void BM_SolveRandomWellConditioned(benchmark::State& state) {
+  const std::vector<entry::Coefficients> systems = RandomSystems();
+  solver::Calculation calc;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    calc.Coefficients() = systems[i];
+    calc.Solve(numtext::kComma);
+    benchmark::DoNotOptimize(calc.LastAnswer().x1Line.data());
+    i = (i + 1) % systems.size();
+  }
+}
+BENCHMARK(BM_SolveRandomWellConditioned)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
