@@ -1,0 +1,15 @@
+// EInvalidCast: the error of a checked conversion whose object is not of the required class, such
+// as a link label whose owner is not a window (LinkLabel.h).
+#pragma once
+
+#include "numtext/errors.h"
+
+namespace widgets {
+
+class EInvalidCast : public numtext::Exception {
+ public:
+  EInvalidCast() : numtext::Exception("Invalid class typecast") {}
+  const char* ClassName() const noexcept override { return "EInvalidCast"; }
+};
+
+}  // namespace widgets
