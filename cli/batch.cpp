@@ -1,0 +1,138 @@
+#include "cli/batch.h"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/line_reader.h"
+#include "cli/parallel_for.h"
+#include "cli/system_run.h"
+#include "cli/utf8.h"
+
+namespace cli {
+
+namespace {
+
+// A batch is read in chunks: the lines that have arrived, up to these limits, are solved in
+// parallel and then written in input order.
+constexpr std::size_t kChunkLines = 1024;
+constexpr std::size_t kChunkBytes = std::size_t{4} << 20;
+
+// What one input line or the command line's system gives: the report for the output, and the
+// message for the error stream (empty when there is none).
+struct Result {
+  std::string report;
+  std::string message;
+};
+
+void Solve(const entry::FieldTexts& fields, const RunOptions& options, Result& result) {
+  const SystemRun run = RunSystem(fields, options.separator);
+  AppendReport(run, options.format, result.report);
+  if (run.outcome != Outcome::kSolved) result.message = run.BoxText();
+}
+
+struct InputLine {
+  std::size_t number = 0;
+  std::string text;
+  bool overlong = false;
+  Result result;
+};
+
+void Process(InputLine& line, const RunOptions& options) {
+  line.result.report.clear();
+  line.result.message.clear();
+  if (line.overlong) {
+    line.result.message = "longer than " + std::to_string(kMaxLineBytes) + " bytes; skipped";
+    return;
+  }
+  if (IsBlankLine(line.text)) return;
+  std::size_t count = 0;
+  const std::optional<entry::FieldTexts> fields = SplitFields(line.text, count);
+  if (!fields) {
+    line.result.message = std::to_string(count) + " fields separated by \";\" where 12 are needed; skipped";
+    return;
+  }
+  Solve(*fields, options, line.result);
+}
+
+// Writes results in order, an empty line between two reports where the format is a block of
+// lines; remembers whether every system was solved and whether the output still works.
+class ResultWriter {
+ public:
+  ResultWriter(Format format, std::ostream& out, std::ostream& err) : format_(format), out_(out), err_(err) {}
+
+  // `lineNumber` 0 stands for the command line's system, whose message has no "line N: ".
+  void Write(const Result& result, std::size_t lineNumber) {
+    if (!result.report.empty()) {
+      if (format_ != Format::kJson && wroteReport_) out_.put('\n');
+      out_.write(result.report.data(), static_cast<std::streamsize>(result.report.size()));
+      wroteReport_ = true;
+    }
+    if (result.message.empty()) return;
+    allSolved_ = false;
+    // The output first, so that on a terminal a message follows the table it belongs to.
+    out_.flush();
+    std::string line = lineNumber == 0 ? std::string() : "line " + std::to_string(lineNumber) + ": ";
+    line += PrintableText(result.message);
+    line += '\n';
+    err_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    err_.flush();
+  }
+
+  bool OutputFailed() const { return !out_; }
+
+  int ExitStatus() {
+    out_.flush();
+    if (!out_) {
+      err_ << "trivekta-table: cannot write the output\n";
+      return kExitNotAllSolved;
+    }
+    return allSolved_ ? kExitAllSolved : kExitNotAllSolved;
+  }
+
+ private:
+  Format format_;
+  std::ostream& out_;
+  std::ostream& err_;
+  bool wroteReport_ = false;
+  bool allSolved_ = true;
+};
+
+}  // namespace
+
+int RunFields(const entry::FieldTexts& fields, const RunOptions& options, std::ostream& out, std::ostream& err) {
+  ResultWriter writer(options.format, out, err);
+  Result result;
+  Solve(fields, options, result);
+  writer.Write(result, 0);
+  return writer.ExitStatus();
+}
+
+int RunBatch(std::istream& in, const RunOptions& options, std::ostream& out, std::ostream& err) {
+  ResultWriter writer(options.format, out, err);
+  LineReader reader(in, &out);
+  const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  std::vector<InputLine> chunk(kChunkLines);  // reused, so that its strings keep their memory
+  std::size_t number = 0;
+  for (bool more = true; more;) {
+    // Take the lines that are there; wait only for the first one of a chunk.
+    std::size_t size = 0;
+    std::size_t bytes = 0;
+    while (size < chunk.size() && bytes < kChunkBytes && (size == 0 || !reader.WouldWait())) {
+      InputLine& line = chunk[size];
+      if (!reader.Next(line.text, line.overlong)) {
+        more = false;
+        break;
+      }
+      line.number = ++number;
+      bytes += line.text.size();
+      ++size;
+    }
+    ParallelFor(size, threads, [&](std::size_t i) { Process(chunk[i], options); });
+    for (std::size_t i = 0; i < size; ++i) writer.Write(chunk[i].result, chunk[i].number);
+    if (writer.OutputFailed()) break;  // nobody reads the rest
+  }
+  return writer.ExitStatus();
+}
+
+}  // namespace cli

@@ -1,0 +1,43 @@
+// The command-line tool's work, without the command line: solve one system given as twelve
+// field texts, or a stream of them, one per line, and write the reports.
+//
+// How the pieces fit: LineReader splits the input into lines and SplitFields a line into its
+// twelve texts; RunSystem (system_run.h) does what the Solve button does, on a fresh table; the
+// report writers (report.h) print the table and answer; the message-box or error-box text goes
+// to the error stream. main.cpp only reads the command line (command_line.h) and the regional
+// settings.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+#include "cli/report.h"
+#include "entry/entry.h"
+#include "numtext/separator.h"
+
+namespace cli {
+
+// Exit status.
+inline constexpr int kExitAllSolved = 0;    // every system solved
+inline constexpr int kExitNotAllSolved = 1;  // a system refused or stopped, a line malformed, or output failed
+inline constexpr int kExitUsage = 2;        // a wrong command line
+
+struct RunOptions {
+  Format format = Format::kText;
+  numtext::DecimalSeparator separator;
+  unsigned threads = 0;  // for a batch: 0 uses every processor; the output is the same either way
+};
+
+// One system. The report goes to `out` (nothing for text, csv or markdown when the window would
+// show no table); a refused or stopped system's box text goes to `err` as its own line.
+int RunFields(const entry::FieldTexts& fields, const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// Systems from `in`, one per line, each in a fresh table, in input order; blank lines skipped.
+// Messages on `err` begin with "line N: " (N counts every line from 1, blank ones too). A line
+// without exactly twelve fields, or longer than kMaxLineBytes, gets a message and no report.
+// For text, csv and markdown an empty line parts one system's report from the next. The lines
+// that have arrived are solved in parallel, in chunks, and written in input order; output is
+// flushed before the input is waited for, so a line is answered as soon as it is complete.
+int RunBatch(std::istream& in, const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace cli

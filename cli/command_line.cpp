@@ -1,0 +1,156 @@
+#include "cli/command_line.h"
+
+#include "entry/entry.h"
+
+namespace cli {
+
+namespace {
+
+bool LooksLikeOption(std::string_view arg) {
+  return arg.size() >= 2 && arg[0] == '-' &&
+         ((arg[1] >= 'a' && arg[1] <= 'z') || (arg[1] >= 'A' && arg[1] <= 'Z') ||
+          (arg[1] == '-' && arg.size() >= 3 && ((arg[2] >= 'a' && arg[2] <= 'z') || (arg[2] >= 'A' && arg[2] <= 'Z'))));
+}
+
+std::optional<Format> FormatNamed(std::string_view name) {
+  if (name == "text") return Format::kText;
+  if (name == "csv") return Format::kCsv;
+  if (name == "markdown") return Format::kMarkdown;
+  if (name == "json") return Format::kJson;
+  return std::nullopt;
+}
+
+CommandLine UsageError(std::string message) {
+  CommandLine line;
+  line.action = CommandLine::Action::kUsageError;
+  line.error = std::move(message);
+  return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> args) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (optionsEnded || !(arg == "--" || LooksLikeOption(arg))) {
+      line.fields.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      line.action = CommandLine::Action::kHelp;
+      return line;
+    }
+
+    // --name VALUE or --name=VALUE
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    }
+    if (name != "--format" && name != "--separator") return UsageError("unknown option '" + std::string(name) + "'");
+    if (!value) {
+      if (i + 1 == args.size()) return UsageError("option '" + std::string(name) + "' needs a value");
+      value = args[++i];
+    }
+
+    if (name == "--format") {
+      const std::optional<Format> format = FormatNamed(*value);
+      if (!format) return UsageError("unknown format '" + std::string(*value) + "' (text, csv, markdown or json)");
+      line.format = *format;
+    } else {
+      // An explicit separator must be what it says; the fallback to "." is only for the
+      // regional settings.
+      const numtext::DecimalSeparator separator = numtext::DecimalSeparator::FromLocaleText(*value);
+      if (separator.Text() != *value) return UsageError("the separator must be exactly one character");
+      line.separator = separator;
+    }
+  }
+  if (!line.fields.empty() && line.fields.size() != entry::kFieldCount)
+    return UsageError("12 field texts are needed, " + std::to_string(line.fields.size()) + " given");
+  return line;
+}
+
+std::string_view UsageText() {
+  return "Usage: trivekta-table [--format text|csv|markdown|json] [--separator C] [F1 ... F12]\n"
+         "Try 'trivekta-table --help' for more.\n";
+}
+
+std::string_view HelpText() {
+  return R"(Usage: trivekta-table [--format text|csv|markdown|json] [--separator C] [F1 ... F12]
+
+Solves systems of three linear equations by the Gauss single-division scheme with
+control sums, as the Trivekta window does, and prints the calculation table
+(13 rows by 8 columns) and the answer.
+
+  a11*x1 + a12*x2 + a13*x3 = b1
+  a21*x1 + a22*x2 + a23*x3 = b2
+  a31*x1 + a32*x2 + a33*x3 = b3
+
+Systems
+  F1 ... F12      One system: the twelve field texts in the order of the fields,
+                  a11 a12 a13 b1 a21 a22 a23 b2 a31 a32 a33 b3, taken exactly as
+                  given (blanks kept, no key filter), like text pasted into the
+                  fields. An argument that begins with "-" and a letter is an
+                  option; any other, such as "-2,15", is a field text. "--" ends
+                  the options.
+  (none)          Systems from standard input, one per line: the twelve field
+                  texts separated by ";", verbatim (no quoting: every ";"
+                  separates). Lines that are empty or hold only blanks and tabs
+                  are skipped; a "\r" before the line end and a UTF-8 byte-order
+                  mark at the start are dropped. Each system is solved in a
+                  fresh table, in input order. A line without exactly twelve
+                  fields, or longer than 16 MiB, gets a message naming its line
+                  number and no table.
+
+Options
+  --separator C   The decimal separator, for reading the fields and writing the
+                  numbers: exactly one character. Default: the one of the
+                  regional settings (the first set of LC_ALL, LC_NUMERIC, LANG),
+                  as the window takes it; "." for C, POSIX or none. In batch
+                  mode a separator ";" cannot occur inside a field.
+  --format F      How each system is printed (UTF-8):
+                  text      the table in columns aligned by character, then
+                            "ОТВЕТ:" with the lines x1, x2, x3 (the default)
+                  csv       the table's 13 rows, fields separated by ";" and
+                            quoted where needed, then the three answer lines
+                  markdown  a pipe table, then the answer
+                  json      one JSON object per system and line:
+                            {"cells": [13 rows of 8 strings, row 0 first],
+                             "answer": ["x1= ...", "x2= ...", "x3= ..."] or null,
+                             "refused": "Не все поля заполнены!!!" or null,
+                             "error": {"class": ..., "message": ...} or null}
+                            Cells that the solve never wrote are "".
+                  For text, csv and markdown an empty line parts the systems.
+  -h, --help      Show this help.
+
+Refused and stopped systems
+  A system with an empty field or a field of exactly "0" is refused: the window's
+  message "Не все поля заполнены!!!" goes to standard error and, as in the window,
+  no table is shown (json: all cells "", "refused" set). A field that is not a
+  number stops the system the same way, with the error's text. An error during
+  the solve (such as a zero pivot) prints the table as far as it got, with no
+  answer; the error's text, with a period added as the window's error box adds
+  it, goes to standard error. In batch mode each message begins with
+  "line N: ". Characters that would not print show as \xNN. The run goes on
+  with the next system.
+
+Exit status
+  0  every system was solved
+  1  a system was refused or stopped, a line was malformed, or output failed
+  2  wrong command line
+
+Examples
+  trivekta-table --separator , 1,14 -2,15 -5,11 -4,16 -0,71 0,81 -0,02 -0,17 \
+                 0,42 -1,13 7,05 6,15
+  printf '2;1;-1;8;-3;-1;2;-11;-2;1;2;-3\n' | trivekta-table --format json
+)";
+}
+
+}  // namespace cli

@@ -1,0 +1,45 @@
+// The command line of trivekta-table.
+//
+//   trivekta-table [--format text|csv|markdown|json] [--separator C] [F1 … F12]
+//
+// Field texts often begin with "-" ("-2,15", even "--2,5"), so an argument counts as an option
+// only when it begins with "-" followed by a letter; every other argument is a field text, kept
+// verbatim. "--" ends the options: everything after it is a field text.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/report.h"
+#include "numtext/separator.h"
+
+namespace cli {
+
+struct CommandLine {
+  enum class Action { kRun, kHelp, kUsageError };
+  Action action = Action::kRun;
+  std::string error;  // for kUsageError: what is wrong, one line
+
+  Format format = Format::kText;
+  std::optional<numtext::DecimalSeparator> separator;  // none: follow the regional settings
+  std::vector<std::string> fields;                     // twelve, or none to read standard input
+};
+
+// `args` without the program name.
+//   {"--format", "json"}             -> kRun, json, read standard input
+//   {"--format=csv", "1", … "12"}    -> kRun, csv, twelve fields
+//   {"-2,15", … }                    -> "-2,15" is a field text
+//   {"--separator", ",,"}            -> kUsageError: not one character
+//   {"1", "2", "3"}                  -> kUsageError: three field texts
+CommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// One line of usage, printed after a command-line error.
+std::string_view UsageText();
+
+// What --help prints.
+std::string_view HelpText();
+
+}  // namespace cli

@@ -1,0 +1,45 @@
+// trivekta-table: the solve of the Trivekta window, without a window. See HelpText() for the
+// command line and batch.h for how the work is split up.
+#include <iostream>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/command_line.h"
+#include "cli/locale_separator.h"
+#include "numtext/faults.h"
+
+int main(int argc, char** argv) {
+  numtext::ResetFloatingPoint();
+  std::ios::sync_with_stdio(false);
+
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const cli::CommandLine command = cli::ParseCommandLine(args);
+  switch (command.action) {
+    case cli::CommandLine::Action::kHelp:
+      std::cout << cli::HelpText();
+      std::cout.flush();
+      return std::cout ? cli::kExitAllSolved : cli::kExitNotAllSolved;
+    case cli::CommandLine::Action::kUsageError:
+      std::cerr << "trivekta-table: " << command.error << '\n' << cli::UsageText();
+      return cli::kExitUsage;
+    case cli::CommandLine::Action::kRun:
+      break;
+  }
+
+  cli::RunOptions options;
+  options.format = command.format;
+  options.separator = command.separator.value_or(cli::LocaleSeparator());
+  try {
+    if (command.fields.empty()) return cli::RunBatch(std::cin, options, std::cout, std::cerr);
+    entry::FieldTexts fields;
+    for (std::size_t k = 0; k < fields.size(); ++k) fields[k] = command.fields[k];
+    return cli::RunFields(fields, options, std::cout, std::cerr);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "trivekta-table: out of memory\n";
+  } catch (const std::exception& error) {
+    std::cerr << "trivekta-table: " << error.what() << '\n';
+  }
+  return cli::kExitNotAllSolved;
+}

@@ -1,0 +1,42 @@
+// The four ways a solved (or refused, or stopped) system is written to standard output.
+//
+//   text      the 13 × 8 table in columns aligned by display width, then "ОТВЕТ:" and the lines
+//             x1, x2, x3 as the window stacks them
+//   csv       the 13 rows ";"-delimited, quoted where needed, then the three answer lines
+//   markdown  a pipe table (row 0 as its header row), then the answer as a list
+//   json      one line per system: {"cells": …, "answer": …, "refused": …, "error": …}
+//
+// text, csv and markdown show a table only where the window would show one (SystemRun::
+// tableShown) and an answer only for a solved system; json always gives its one line, with ""
+// for cells that were never written and null for what does not apply.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/system_run.h"
+
+namespace cli {
+
+enum class Format { kText, kCsv, kMarkdown, kJson };
+
+// True when the format writes anything for this run.
+bool HasReport(const SystemRun& run, Format format);
+
+// Appends the run's report, ending in "\n"; appends nothing when HasReport is false.
+void AppendReport(const SystemRun& run, Format format, std::string& out);
+
+void AppendTextReport(const SystemRun& run, std::string& out);
+void AppendCsvReport(const SystemRun& run, std::string& out);
+void AppendMarkdownReport(const SystemRun& run, std::string& out);
+void AppendJsonReport(const SystemRun& run, std::string& out);
+
+// A JSON string literal for any bytes: quotes, backslashes and control characters escaped, and
+// every byte outside a well-formed UTF-8 sequence replaced by U+FFFD, so the line is always
+// valid JSON and valid UTF-8.
+//   a"b      -> "a\"b"
+//   \x00     -> "\u0000"
+//   \xFF     -> "\uFFFD" (written as the character itself)
+void AppendJsonString(std::string_view text, std::string& out);
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+// UTF-8 helpers for what the tool prints: well-formed sequences, display width, and a safe form
+// of arbitrary bytes for the terminal.
+//
+// Field texts come from the user and may hold anything: NUL bytes, control characters, invalid
+// UTF-8. They reach the output only inside error messages ("'…' is not a valid floating point
+// value"); the cells and answer lines are made by the solve and are always well-formed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Length of the well-formed UTF-8 sequence that starts at text[pos], or 0 when the bytes there
+// are not one (a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF,
+// or a sequence cut short).
+//   "x"  -> 1     "ж" -> 2     "\xD0" at the end -> 0     "\xC0\xAF" (overlong "/") -> 0
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
+
+// Width of a text in a column of monospaced output: one per code point, so that the two-byte
+// Cyrillic letters count once. A byte outside a well-formed sequence also counts one.
+//   "x1" -> 2     "свободные" -> 9     "невязки" -> 7
+std::size_t DisplayWidth(std::string_view text);
+
+// The text with every byte that would not print as itself written as "\xNN": control characters
+// (U+0000 to U+001F and U+007F) and bytes outside a well-formed UTF-8 sequence. Everything else,
+// Cyrillic included, is kept. So a message about a field that holds a NUL byte, a tab or an
+// escape sequence stays on one line and cannot drive the terminal.
+//   "'\t1' is not …"   -> "'\x09' …"      "'\xFF'" -> "'\xFF'"      "Не все" -> "Не все"
+std::string PrintableText(std::string_view text);
+
+}  // namespace cli
