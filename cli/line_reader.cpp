@@ -48,7 +48,8 @@ bool LineReader::Next(std::string& line, bool& overlong) {
     const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
     const std::size_t taken = newline != nullptr ? static_cast<std::size_t>(newline - start) : end_ - begin_;
     if (!overlong) {
-      if (line.size() + taken > maxBytes_) {
+      // One byte beyond the limit is room for the "\r" of a CRLF, which does not count.
+      if (line.size() + taken > maxBytes_ + 1) {
         overlong = true;
         std::string().swap(line);  // give the memory back at once
       } else {
@@ -66,6 +67,10 @@ bool LineReader::Next(std::string& line, bool& overlong) {
   if (atStart_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
   atStart_ = false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > maxBytes_) {
+    overlong = true;
+    line.clear();
+  }
   return true;
 }
 

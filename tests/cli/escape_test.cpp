@@ -1,0 +1,59 @@
+// What the tool does to text on its way out: JSON strings, the safe form for the terminal, and
+// the width that aligns the text table.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cli/report.h"
+#include "cli/utf8.h"
+
+namespace {
+
+TEST(JsonString, EscapesWhatJsonRequiresAndReplacesInvalidUtf8) {
+  const struct {
+    std::string text;
+    std::string json;
+  } cases[] = {
+      {"", "\"\""},
+      {"1,0000", "\"1,0000\""},
+      {"свободные", "\"свободные\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {std::string("\0", 1), "\"\\u0000\""},
+      {"\n\r\t\x01\x1F\x7F", "\"\\n\\r\\t\\u0001\\u001f\x7F\""},
+      {"\xFF", "\"\xEF\xBF\xBD\""},
+      {"a\xD0", "\"a\xEF\xBF\xBD\""},                               // a sequence cut off at the end
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong "/"
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                  // four bytes, well-formed
+      {"\xD0\xB6\x80", "\"\xD0\xB6\xEF\xBF\xBD\""},                  // a stray continuation byte
+  };
+  for (const auto& c : cases) {
+    std::string out = "x";
+    cli::AppendJsonString(c.text, out);
+    EXPECT_EQ(out, "x" + c.json) << c.text;
+  }
+}
+
+TEST(PrintableText, ShowsControlCharactersAndInvalidBytesAsHex) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"Не все поля заполнены!!!", "Не все поля заполнены!!!"},
+      {std::string("'\0'", 3), "'\\x00'"},
+      {"\t\x1B[2J\x7F", "\\x09\\x1B[2J\\x7F"},
+      {"\xFF\xD0", "\\xFF\\xD0"},
+      {"a\\b", "a\\b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cli::PrintableText(c.text), c.shown) << c.text;
+}
+
+TEST(DisplayWidth, CountsCharactersNotBytes) {
+  const struct {
+    std::string text;
+    std::size_t width;
+  } cases[] = {{"", 0}, {"-10,2800", 8}, {"свободные", 9}, {"ОТВЕТ:", 6}, {"1\u066B5", 3}, {"\xFF\xFE", 2}};
+  for (const auto& c : cases) EXPECT_EQ(cli::DisplayWidth(c.text), c.width) << c.text;
+}
+
+}  // namespace

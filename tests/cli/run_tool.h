@@ -1,0 +1,88 @@
+// Runs the built trivekta-table as a separate process: given arguments, standard input and
+// regional settings; gives back its output, its messages and its exit status.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace clitest {
+
+struct ToolRun {
+  std::string out;
+  std::string err;
+  int status = -1;  // exit status, or -1 when the process did not exit normally (a crash)
+};
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// `env` replaces every locale variable of the test's own environment (LC_*, LANG, LANGUAGE), so
+// that the developer's settings never decide a result.
+inline ToolRun RunTool(const std::vector<std::string>& args, std::string_view input = {},
+                       std::initializer_list<std::pair<const char*, const char*>> env = {}) {
+  static int serial = 0;
+  const std::string base = ::testing::TempDir() + "trivekta_table_" + std::to_string(getpid()) + "_" +
+                           std::to_string(++serial);
+  const std::string inPath = base + ".in", outPath = base + ".out", errPath = base + ".err";
+  std::ofstream(inPath, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
+
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry = *e;
+    if (entry.starts_with("LC_") || entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=")) continue;
+    environment.emplace_back(entry);
+  }
+  for (const auto& [name, value] : env) environment.push_back(std::string(name) + "=" + value);
+
+  std::vector<std::string> argv = {TRIVEKTA_TABLE_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> p;
+    for (std::string& s : strings) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+  };
+  std::vector<char*> argvPointers = pointers(argv), envPointers = pointers(environment);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(), envPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+
+  ToolRun run;
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << TRIVEKTA_TABLE_BINARY;
+    return run;
+  }
+  int wait = 0;
+  waitpid(pid, &wait, 0);
+  run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  run.out = ReadWholeFile(outPath);
+  run.err = ReadWholeFile(errPath);
+  for (const std::string& path : {inPath, outPath, errPath}) unlink(path.c_str());
+  return run;
+}
+
+}  // namespace clitest
