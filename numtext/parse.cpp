@@ -100,8 +100,10 @@ Extended Parse(std::string_view text, DecimalSeparator separator) {
   while (i < n && text[i] == ' ') ++i;
   if (i != n) throw InvalidNumber(text);
 
+  // A mantissa that is already beyond the extended range is refused as well, even when a long
+  // run of decimals would scale it down to zero: its value is not zero.
   const Extended value = ScaleByPow10(mantissa.Value(), exponent - decimals);
-  if (std::isinf(value)) throw InvalidNumber(text);
+  if (std::isinf(value) || std::isinf(mantissa.Value())) throw InvalidNumber(text);
   return negative ? -value : value;
 }
 

@@ -108,9 +108,13 @@ TEST(DecimalSeparatorRule, OneCharacterOrElsePoint) {
 TEST(Parse, HostileInputEndsInAValueOrAConversionError) {
   const std::string megabyteOfDigits(1 << 20, '7');
   EXPECT_THROW(numtext::Parse(megabyteOfDigits, kComma), numtext::EConvertError) << "beyond the extended range";
-  EXPECT_EQ(ParseToDouble("0," + megabyteOfDigits, kComma), 0) << "scaled by 10^-(2^20): zero";
+  EXPECT_THROW(numtext::Parse("0," + megabyteOfDigits, kComma), numtext::EConvertError)
+      << "the digits overflow before they are scaled down";
+  EXPECT_EQ(ParseToDouble("0," + std::string(4000, '7'), kComma), 0.7777777777777778);
   EXPECT_EQ(ParseToDouble("0," + std::string(4000, '0') + "1E4000", kComma), 0.1);
   ExpectRefused("1E" + std::string(3000, '9'), kComma);
+  // 6000 nines and 6000 decimal zeros: N overflows before 10^-6000 would scale it to zero.
+  EXPECT_THROW(numtext::Parse(std::string(6000, '9') + "," + std::string(6000, '0'), kComma), numtext::EConvertError);
   ExpectSameDouble(ParseToDouble("1E" + std::string(3000, '0') + "2", kComma), 100, "exponent with 3000 zeros");
   ExpectRefused(std::string("1\0", 2), kComma);
   ExpectRefused("1\x01", kComma);
