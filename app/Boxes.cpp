@@ -1,0 +1,56 @@
+#include "app/Boxes.h"
+
+#include <cxxabi.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "numtext/errors.h"
+#include "numtext/faults.h"
+
+namespace {
+
+void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+  // No parent: the box belongs to the application, is centred on the screen and, run with
+  // exec(), blocks input to every window until it is closed.
+  QMessageBox box(icon, title, text, QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  // A message may quote a field's text, which can hold anything pasted: show it as it is.
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+// The error's class name: our own classes name themselves, others by their C++ type.
+QString KindOf(const std::exception& error) {
+  if (const auto* own = dynamic_cast<const numtext::Exception*>(&error)) return QString::fromLatin1(own->ClassName());
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
+                                                          &std::free);
+  return QString::fromLatin1(status == 0 && name ? name.get() : typeid(error).name());
+}
+
+QString BoxText(const std::exception& error) {
+  return QString::fromStdString(numtext::ErrorBoxText(error.what()));
+}
+
+}  // namespace
+
+void TBoxes::ShowException(const std::exception& error) {
+  ShowError(BoxText(error));
+  numtext::ResetFloatingPoint();
+}
+
+void TDialogBoxes::ShowMessage(const QString& text) { ShowBox(QMessageBox::NoIcon, title_, text); }
+
+void TDialogBoxes::ShowError(const QString& text) { ShowBox(QMessageBox::Critical, title_, text); }
+
+void ShowStartupError(const std::exception& error) {
+  const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  ShowBox(QMessageBox::Critical, QStringLiteral("Application Error"),
+          QStringLiteral("Exception %1 in module %2.\n%3").arg(KindOf(error), module, BoxText(error)));
+}

@@ -1,0 +1,28 @@
+// TImage: a picture box. It draws its picture unscaled from its top-left corner, cut off at its
+// own edges, and reports a click (left button pressed and released over it).
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class TImage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TImage(QWidget* parent);
+
+  const QPixmap& Picture() const { return picture_; }
+  void SetPicture(const QPixmap& picture);
+
+ signals:
+  void Clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QPixmap picture_;
+  bool pressed_ = false;
+};

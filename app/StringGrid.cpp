@@ -1,0 +1,159 @@
+#include "app/StringGrid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+constexpr int kPitchX = TStringGrid::kColumnWidth + TStringGrid::kLine;  // 65
+constexpr int kPitchY = TStringGrid::kRowHeight + TStringGrid::kLine;    // 25
+constexpr int kTextIndent = 2;
+
+const QColor kSilver(192, 192, 192);
+const QColor kGrey(128, 128, 128);
+
+// The line after column c (x) and after row r (y), in grid coordinates.
+int LineX(int column) { return TStringGrid::kBorder + column * kPitchX + TStringGrid::kColumnWidth; }
+int LineY(int row) { return TStringGrid::kBorder + row * kPitchY + TStringGrid::kRowHeight; }
+
+}  // namespace
+
+TStringGrid::TStringGrid(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  resize(kWidth, kHeight);
+}
+
+void TStringGrid::SetCell(int column, int row, const QString& text) {
+  cells_[Index(column, row)] = text;
+  update(CellRect(column, row));
+}
+
+QRect TStringGrid::CellRect(int column, int row) {
+  return {kBorder + column * kPitchX, kBorder + row * kPitchY, kColumnWidth, kRowHeight};
+}
+
+void TStringGrid::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(Qt::black);
+  painter.drawRect(0, 0, kWidth - 1, kHeight - 1);  // the flat border
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) PaintCell(painter, column, row);
+  PaintLines(painter);
+}
+
+// Silver first, black over it: where a heading line crosses an ordinary one, the crossing is black.
+void TStringGrid::PaintLines(QPainter& painter) const {
+  const int left = kBorder;
+  const int top = kBorder;
+  const int right = kWidth - kBorder - 1;
+  const int bottom = kHeight - kBorder - 1;
+  const int ordinaryTop = LineY(0) + 1;
+  const int ordinaryLeft = LineX(0) + 1;
+
+  painter.setPen(palette().color(QPalette::Base) == kSilver ? kGrey : kSilver);
+  for (int column = 1; column < kColumns; ++column) painter.drawLine(LineX(column), ordinaryTop, LineX(column), bottom);
+  for (int row = 1; row < kRows; ++row) painter.drawLine(ordinaryLeft, LineY(row), right, LineY(row));
+
+  painter.setPen(Qt::black);
+  for (int column = 0; column < kColumns; ++column) painter.drawLine(LineX(column), top, LineX(column), LineY(0));
+  for (int row = 0; row < kRows; ++row) painter.drawLine(left, LineY(row), LineX(0), LineY(row));
+  painter.drawLine(LineX(0), top, LineX(0), bottom);
+  painter.drawLine(left, LineY(0), right, LineY(0));
+}
+
+void TStringGrid::PaintCell(QPainter& painter, int column, int row) const {
+  const QRect cell = CellRect(column, row);
+  const bool heading = column == 0 || row == 0;
+  const bool current = QPoint(column, row) == current_;
+  const bool highlighted = current && !hasFocus();
+
+  QPalette::ColorRole background = heading ? QPalette::Button : QPalette::Base;
+  QPalette::ColorRole foreground = QPalette::WindowText;
+  if (highlighted) {
+    background = QPalette::Highlight;
+    foreground = QPalette::HighlightedText;
+  }
+  painter.fillRect(cell, palette().color(background));
+
+  painter.save();
+  painter.setClipRect(cell);
+  painter.setPen(palette().color(foreground));
+  painter.drawText(cell.adjusted(kTextIndent, kTextIndent, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   Cell(column, row));
+  painter.restore();
+
+  if (current && hasFocus()) {
+    QPen dotted(palette().color(QPalette::WindowText), 0, Qt::CustomDashLine);
+    dotted.setDashPattern({1, 1});
+    painter.save();
+    painter.setPen(dotted);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.restore();
+  }
+}
+
+void TStringGrid::MoveCurrentTo(QPoint cell) {
+  // Only ordinary cells can be current.
+  cell.setX(std::clamp(cell.x(), 1, kColumns - 1));
+  cell.setY(std::clamp(cell.y(), 1, kRows - 1));
+  if (cell == current_) return;
+  update(CellRect(current_.x(), current_.y()));
+  current_ = cell;
+  update(CellRect(current_.x(), current_.y()));
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  QPoint step;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      step = {-1, 0};
+      break;
+    case Qt::Key_Right:
+      step = {1, 0};
+      break;
+    case Qt::Key_Up:
+      step = {0, -1};
+      break;
+    case Qt::Key_Down:
+      step = {0, 1};
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  MoveCurrentTo(current_ + step);
+}
+
+// A pointer over a cell or the lines after it selects that cell; heading cells and the border
+// select nothing.
+void TStringGrid::MoveCurrentToPointer(QPoint position) {
+  const int x = position.x() - kBorder;
+  const int y = position.y() - kBorder;
+  if (x < 0 || y < 0) return;
+  const int column = x / kPitchX;
+  const int row = y / kPitchY;
+  if (column < 1 || column >= kColumns || row < 1 || row >= kRows) return;
+  MoveCurrentTo({column, row});
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) MoveCurrentToPointer(event->position().toPoint());
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons().testFlag(Qt::LeftButton)) MoveCurrentToPointer(event->position().toPoint());
+}
+
+// The current cell changes its look with the focus.
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+  update(CellRect(current_.x(), current_.y()));
+  QWidget::focusInEvent(event);
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event) {
+  update(CellRect(current_.x(), current_.y()));
+  QWidget::focusOutEvent(event);
+}

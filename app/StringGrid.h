@@ -1,0 +1,66 @@
+// TStringGrid: the calculation table's grid, 8 columns by 13 rows of texts, painted by hand so
+// that its lines and colours are exact.
+//
+// Geometry (device-independent pixels): a 1-px border, then every column 64 px wide and every
+// row 24 px high, each followed by a 1-px line, so the inside is 8 × 65 by 13 × 25 = 520 × 325
+// and the whole grid 522 × 327. Row 0 and column 0 are heading cells. Lines around and between
+// heading cells are black, lines between ordinary cells silver (grey where the window colour is
+// silver itself). Text starts 2 px right of and 2 px below a cell's corner and is cut off at its
+// edges.
+//
+// The user cannot edit anything. One current cell, an ordinary one, starts at (1, 1) and moves
+// with the mouse and the arrow keys; it is drawn in the highlight colours while the grid does not
+// have the focus and with a dotted focus rectangle while it has.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class TStringGrid : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kColumns = 8;
+  static constexpr int kRows = 13;
+  static constexpr int kColumnWidth = 64;
+  static constexpr int kRowHeight = 24;
+  static constexpr int kLine = 1;
+  static constexpr int kBorder = 1;
+  // 2 × 1 + 8 × (64 + 1) = 522 and 2 × 1 + 13 × (24 + 1) = 327.
+  static constexpr int kWidth = 2 * kBorder + kColumns * (kColumnWidth + kLine);
+  static constexpr int kHeight = 2 * kBorder + kRows * (kRowHeight + kLine);
+
+  explicit TStringGrid(QWidget* parent);
+
+  const QString& Cell(int column, int row) const { return cells_[Index(column, row)]; }
+  void SetCell(int column, int row, const QString& text);
+
+  // The current cell as (column, row).
+  QPoint CurrentCell() const { return current_; }
+
+  // Where a cell lies in the grid's own coordinates, without its lines.
+  static QRect CellRect(int column, int row);
+
+  QSize sizeHint() const override { return {kWidth, kHeight}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row * kColumns + column); }
+  void MoveCurrentTo(QPoint cell);
+  void MoveCurrentToPointer(QPoint position);
+  void PaintLines(class QPainter& painter) const;
+  void PaintCell(class QPainter& painter, int column, int row) const;
+
+  std::array<QString, kColumns * kRows> cells_;
+  QPoint current_{1, 1};
+};

@@ -1,0 +1,103 @@
+// TForm1: the main window. It carries the three equations with their twelve entry fields, the
+// Solve button, the calculation table, the answer lines, the logo and the link label, and switches
+// between two states:
+//   entry state    the equations are in view; the table, the back button, the answer and the
+//                  table caption are hidden (the state at start and after Button2);
+//   results state  the table and Button2 cover the equation area, which stays enabled and in the
+//                  tab order beneath it; after a complete solve the answer and caption show too.
+//
+// The pieces: TFieldFilter (the key filter of the fields), TStringGrid (the table), TImage (the
+// pictures), TBoxes (message and error box). The solve itself is solver::Calculation, which this
+// window drives through the solver::SolveView callbacks.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <exception>
+
+#include "entry/entry.h"
+#include "numtext/separator.h"
+#include "solver/calculation.h"
+#include "solver/solve_view.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TBoxes;
+class TFieldFilter;
+class TForm2;
+class TImage;
+class TLinkLabel;
+class TStringGrid;
+
+class TForm1 : public QWidget, private solver::SolveView {
+  Q_OBJECT
+
+ public:
+  // `boxes` shows the message box and the errors that leave the click handlers; it must outlive
+  // the window.
+  explicit TForm1(TBoxes& boxes, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The About window that a click on the logo shows; created after this window, so set later.
+  void SetAboutWindow(TForm2* about) { about_ = about; }
+
+  const solver::Calculation& Calculation() const { return calculation_; }
+  numtext::DecimalSeparator Separator() const { return separator_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateFields();
+  void SetTabOrder();
+  void FormCreate();
+  void ReadSeparator();
+
+  void Button1Click();
+  void Button2Click();
+  void Image2Click();
+
+  // Runs a click handler; an error that leaves it is shown in the error box, and the program
+  // goes on. Slots must not let exceptions through Qt's signal code.
+  template <void (TForm1::*Handler)()>
+  void Guarded();
+
+  // solver::SolveView
+  void ShowTable() override;
+  void CellWritten(int column, int row) override;
+  void ShowAnswer(const solver::Answer& answer) override;
+
+  TBoxes& boxes_;
+  TForm2* about_ = nullptr;
+  solver::Calculation calculation_;
+  numtext::DecimalSeparator separator_;
+
+  // The controls, in creation order. Each also carries its name as its objectName.
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  TImage* Image1;
+  TImage* Image2;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLabel* Label7;
+  QLabel* Label8;
+  QLabel* Label9;
+  QLabel* Label10;
+  QLabel* Label11;
+  QLabel* Label12;
+  QLabel* Label13;
+  QLabel* Label14;
+  QLabel* Label15;
+  QLabel* Label16;
+  QLabel* Label17;
+  TLinkLabel* LinkLabel1;
+  std::array<QLineEdit*, entry::kFieldCount> Edit;  // Edit1 … Edit12 are Edit[0] … Edit[11]
+  QPushButton* Button1;
+  TStringGrid* StringGrid1;
+  QPushButton* Button2;
+  TFieldFilter* fieldFilter_;
+};
