@@ -2,7 +2,8 @@
 
 #include <cxxabi.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <cstdlib>
@@ -14,10 +15,34 @@
 
 namespace {
 
+// QMessageBox sizes itself to its text only when it is shown, after QDialog has placed it, so
+// it would sit off centre; it is centred here once its size is known. Until the box is mapped its
+// own frame is unknown (its position is then its client area's), so the frame of the window that
+// has the focus stands in for it, as QDialog does.
+class CentredBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    QRect outer(QPoint(), size());
+    QPoint clientOffset;
+    const QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active != this && frameGeometry() == geometry()) {
+      outer.adjust(0, 0, active->frameGeometry().width() - active->width(),
+                   active->frameGeometry().height() - active->height());
+      clientOffset = active->geometry().topLeft() - active->frameGeometry().topLeft();
+    }
+    outer.moveCenter(screen()->availableGeometry().center());
+    move(outer.topLeft() + clientOffset);
+  }
+};
+
 void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
   // No parent: the box belongs to the application, is centred on the screen and, run with
   // exec(), blocks input to every window until it is closed.
-  QMessageBox box(icon, title, text, QMessageBox::Ok);
+  CentredBox box(icon, title, text, QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   // A message may quote a field's text, which can hold anything pasted: show it as it is.

@@ -35,8 +35,14 @@ QRect TStringGrid::CellRect(int column, int row) {
   return {kBorder + column * kPitchX, kBorder + row * kPitchY, kColumnWidth, kRowHeight};
 }
 
+// Silver, or grey where the window colour is silver itself.
+QColor TStringGrid::OrdinaryLineColour() const { return palette().color(QPalette::Base) == kSilver ? kGrey : kSilver; }
+
 void TStringGrid::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  // Everything first in the line colour: at a fractional scale factor a device pixel between a
+  // cell and its line may belong to neither, and must not show what lies beneath the grid.
+  painter.fillRect(rect(), OrdinaryLineColour());
   painter.setPen(Qt::black);
   painter.drawRect(0, 0, kWidth - 1, kHeight - 1);  // the flat border
   for (int row = 0; row < kRows; ++row)
@@ -53,7 +59,7 @@ void TStringGrid::PaintLines(QPainter& painter) const {
   const int ordinaryTop = LineY(0) + 1;
   const int ordinaryLeft = LineX(0) + 1;
 
-  painter.setPen(palette().color(QPalette::Base) == kSilver ? kGrey : kSilver);
+  painter.setPen(OrdinaryLineColour());
   for (int column = 1; column < kColumns; ++column) painter.drawLine(LineX(column), ordinaryTop, LineX(column), bottom);
   for (int row = 1; row < kRows; ++row) painter.drawLine(ordinaryLeft, LineY(row), right, LineY(row));
 

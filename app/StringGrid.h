@@ -58,6 +58,7 @@ class TStringGrid : public QWidget {
   static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row * kColumns + column); }
   void MoveCurrentTo(QPoint cell);
   void MoveCurrentToPointer(QPoint position);
+  QColor OrdinaryLineColour() const;
   void PaintLines(class QPainter& painter) const;
   void PaintCell(class QPainter& painter, int column, int row) const;
 
