@@ -185,11 +185,18 @@ void TForm1::CreateControls() {
 
 void TForm1::CreateFields() {
   fieldFilter_ = new TFieldFilter(this);
+  // A field shows its selection only while it has the focus: in a window that is not active the
+  // selection is drawn like plain text (Qt keeps it selected, so it is back on return).
+  QPalette hiddenSelection = palette();
+  hiddenSelection.setColor(QPalette::Inactive, QPalette::Highlight, hiddenSelection.color(QPalette::Active, QPalette::Base));
+  hiddenSelection.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                           hiddenSelection.color(QPalette::Active, QPalette::Text));
   for (std::size_t i = 0; i < Edit.size(); ++i) {
     const FieldPlace& place = kFieldPlaces[i];
     auto* field = new QLineEdit(QString::fromStdString(entry::kExampleSystem[i]), this);
     field->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
     field->setGeometry(place.left, place.top, place.width, kFieldHeight);
+    field->setPalette(hiddenSelection);
     field->installEventFilter(fieldFilter_);
     Edit[i] = field;
   }
