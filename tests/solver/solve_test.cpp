@@ -1,4 +1,5 @@
 // The solve: whole tables of the worked systems, where a fault stops, and the order of writing.
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +128,9 @@ struct StopCase {
   std::pair<int, int> failingCell;  // (column, row): not written
   std::pair<int, int> lastCell;     // written
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class SolveStops : public testing::TestWithParam<StopCase> {};
 
