@@ -12,12 +12,6 @@
 
 namespace cli {
 
-// Length of the well-formed UTF-8 sequence that starts at text[pos], or 0 when the bytes there
-// are not one (a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF,
-// or a sequence cut short).
-//   "x"  -> 1     "ж" -> 2     "\xD0" at the end -> 0     "\xC0\xAF" (overlong "/") -> 0
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
-
 // Width of a text in a column of monospaced output: one per code point, so that the two-byte
 // Cyrillic letters count once. A byte outside a well-formed sequence also counts one.
 //   "x1" -> 2     "свободные" -> 9     "невязки" -> 7

@@ -1,0 +1,16 @@
+// Well-formed UTF-8: the one check that the separator rule and the command-line tool's output
+// both need.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace numtext {
+
+// Length of the well-formed UTF-8 sequence that starts at text[pos], or 0 when the bytes there
+// are not one (a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF,
+// or a sequence cut short). pos must be inside the text.
+//   "x"  -> 1     "ж" -> 2     "\xD0" at the end -> 0     "\xC0\xAF" (overlong "/") -> 0
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
+
+}  // namespace numtext
