@@ -21,81 +21,104 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// value < 10^9 as exactly nine digits.
-void WriteNineDigits(std::uint32_t value, char* out) {
-  for (int i = 7; i >= 1; i -= 2) {
-    const std::uint32_t pair = value % 100;
+// value < 10^count as exactly `count` digits, leading zeros included, two at a time.
+void WriteDigits(std::uint64_t value, int count, char* out) {
+  int i = count;
+  while (i >= 2) {
+    const auto pair = static_cast<unsigned>(value % 100);
     value /= 100;
-    out[i] = kDigitPairs[2 * pair];
-    out[i + 1] = kDigitPairs[2 * pair + 1];
+    out[--i] = kDigitPairs[2 * pair + 1];
+    out[--i] = kDigitPairs[2 * pair];
   }
-  out[0] = static_cast<char>('0' + value);
+  if (i == 1) out[0] = static_cast<char>('0' + value);
 }
 
-constexpr unsigned long long kTenTo17 = 100000000000000000ULL;
-constexpr unsigned long long kTenTo18 = 1000000000000000000ULL;
+// 10^0 … 10^18, all below 2^64.
+constexpr std::uint64_t kPow10[19] = {1ULL,
+                                      10ULL,
+                                      100ULL,
+                                      1000ULL,
+                                      10000ULL,
+                                      100000ULL,
+                                      1000000ULL,
+                                      10000000ULL,
+                                      100000000ULL,
+                                      1000000000ULL,
+                                      10000000000ULL,
+                                      100000000000ULL,
+                                      1000000000000ULL,
+                                      10000000000000ULL,
+                                      100000000000000ULL,
+                                      1000000000000000ULL,
+                                      10000000000000000ULL,
+                                      100000000000000000ULL,
+                                      1000000000000000000ULL};
 
-}  // namespace
-
-bool EighteenDigitForm(Extended v, char (&digits)[18], int& exponent) {
+// Steps 1 to 5: the 18-digit form as one integer below 10^18 (leading zeros implied), and E.
+// False for the zero form.
+bool EighteenDigitInteger(Extended v, std::uint64_t& whole, int& exponent) {
   int binaryExponent = 0;
   if (!NormalBinaryExponent(v, binaryExponent)) return false;  // zero or subnormal
 
   // 19728 / 65536 = 0.301025390625, just below log10(2) = 0.30102999…
   exponent = FloorDiv(binaryExponent * 19728, 65536) + 1;
-  Extended s = ScaleByPow10(v < 0 ? -v : v, 18 - exponent);
-  s = RoundToWhole(s);
-  if (s >= static_cast<Extended>(kTenTo18)) {
+  Extended s = RoundToWhole(ScaleByPow10(v < 0 ? -v : v, 18 - exponent));
+  if (s >= static_cast<Extended>(kPow10[18])) {
     s = RoundToWhole(s / 10);
     ++exponent;
   }
-  // s < 10^18 · 1.1 here, far below 2^63.
-  auto whole = static_cast<unsigned long long>(WholeToInteger(s));
-  if (whole >= kTenTo18) {
+  // s < 1.1 · 10^18 here, far below 2^63.
+  whole = static_cast<std::uint64_t>(WholeToInteger(s));
+  if (whole >= kPow10[18]) {
     // Only a value within half a unit of 10^19 after the first rounding gets here; its 18 digits
     // are those of the next power of ten.
-    whole = kTenTo17;
+    whole = kPow10[17];
     ++exponent;
   }
-  // Two halves of nine digits each, two digits at a time.
-  WriteNineDigits(static_cast<std::uint32_t>(whole / 1'000'000'000), digits);
-  WriteNineDigits(static_cast<std::uint32_t>(whole % 1'000'000'000), digits + 9);
   return true;
 }
 
+}  // namespace
+
+bool EighteenDigitForm(Extended v, char (&digits)[18], int& exponent) {
+  std::uint64_t whole = 0;
+  if (!EighteenDigitInteger(v, whole, exponent)) return false;
+  WriteDigits(whole, 18, digits);
+  return true;
+}
+
+// Steps 6 to 8 on the integer: the digits before the cut are whole / 10^(18 − cut), and the digit
+// at the cut is 5 or more exactly when the remainder is at least 5 · 10^(17 − cut).
 DecimalForm MakeDecimalForm(Extended v, int precision, int decimals) {
   DecimalForm form;
-  char digits[18];
+  std::uint64_t whole = 0;
   int exponent = 0;
-  if (!EighteenDigitForm(v, digits, exponent)) return form;
-
+  if (!EighteenDigitInteger(v, whole, exponent)) return form;
 
   int cut = exponent + decimals;
   if (cut < 0) return form;
   cut = std::min({cut, precision, 18});
 
-  if (cut < 18 && digits[cut] >= '5') {
-    // Round half away from zero: drop everything from the cut on and carry into the digit before.
-    int last = cut - 1;
-    while (last >= 0 && digits[last] == '9') --last;  // a 9 that reaches 10 is dropped
-    if (last < 0) {
+  const std::uint64_t unit = kPow10[18 - cut];
+  std::uint64_t kept = whole / unit;
+  if (cut < 18 && whole % unit >= 5 * (unit / 10)) {
+    ++kept;  // half away from zero
+    if (kept == kPow10[cut]) {
+      // The carry ran past the first digit.
       form.digits[0] = '1';
       form.count = 1;
       form.exponent = exponent + 1;
-    } else {
-      std::copy(digits, digits + last, form.digits);
-      form.digits[last] = static_cast<char>(digits[last] + 1);
-      form.count = last + 1;
-      form.exponent = exponent;
+      form.negative = v < 0;
+      return form;
     }
-    form.negative = v < 0;
-    return form;
   }
-
+  if (kept == 0) return form;  // nothing left: zero, without a sign
   int count = cut;
-  while (count > 0 && digits[count - 1] == '0') --count;
-  if (count == 0) return form;
-  std::copy(digits, digits + count, form.digits);
+  while (kept % 10 == 0) {
+    kept /= 10;
+    --count;
+  }
+  WriteDigits(kept, count, form.digits);
   form.count = count;
   form.exponent = exponent;
   form.negative = v < 0;
