@@ -1,9 +1,17 @@
 #include "app/Image.h"
 
+#include <QAccessible>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+#include "app/ImageAccessible.h"
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+  QAccessible::installFactory(CreateImageAccessible);  // once: Qt ignores a factory it already has
+}
+
+bool TImage::HasClickHandler() const { return isSignalConnected(QMetaMethod::fromSignal(&TImage::Clicked)); }
 
 void TImage::SetPicture(const QPixmap& picture) {
   picture_ = picture;

@@ -1,5 +1,6 @@
 // TImage: a picture box. It draws its picture unscaled from its top-left corner, cut off at its
-// own edges, and reports a click (left button pressed and released over it).
+// own edges, and reports a click (left button pressed and released over it). A screen reader
+// sees it as a graphic that it can press while the click is handled (ImageAccessible.h).
 #pragma once
 
 #include <QPixmap>
@@ -13,6 +14,9 @@ class TImage : public QWidget {
 
   const QPixmap& Picture() const { return picture_; }
   void SetPicture(const QPixmap& picture);
+
+  // Whether anything is connected to Clicked.
+  bool HasClickHandler() const;
 
  signals:
   void Clicked();

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "app/GridAccessible.h"
+
 namespace {
 
 constexpr int kPitchX = TStringGrid::kColumnWidth + TStringGrid::kLine;  // 65
@@ -21,6 +23,7 @@ int LineY(int row) { return TStringGrid::kBorder + row * kPitchY + TStringGrid::
 }  // namespace
 
 TStringGrid::TStringGrid(QWidget* parent) : QWidget(parent) {
+  QAccessible::installFactory(CreateGridAccessible);  // once: Qt ignores a factory it already has
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(kWidth, kHeight);
@@ -29,10 +32,31 @@ TStringGrid::TStringGrid(QWidget* parent) : QWidget(parent) {
 void TStringGrid::SetCell(int column, int row, const QString& text) {
   cells_[Index(column, row)] = text;
   update(CellRect(column, row));
+  // A screen reader may keep the names it has read; this one is out of date now.
+  NotifyCell(column, row, QAccessible::NameChanged);
 }
 
 QRect TStringGrid::CellRect(int column, int row) {
   return {kBorder + column * kPitchX, kBorder + row * kPitchY, kColumnWidth, kRowHeight};
+}
+
+std::optional<QPoint> TStringGrid::CellAt(QPoint position) {
+  const int x = position.x() - kBorder;
+  const int y = position.y() - kBorder;
+  if (x < 0 || y < 0) return std::nullopt;
+  const int column = x / kPitchX;
+  const int row = y / kPitchY;
+  if (column >= kColumns || row >= kRows) return std::nullopt;
+  return QPoint(column, row);
+}
+
+// Only while a screen reader listens: otherwise asking for the cell would build its accessible
+// interface for nothing.
+void TStringGrid::NotifyCell(int column, int row, QAccessible::Event type) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(this, type);
+  event.setChild(CellIndex(column, row));
+  QAccessible::updateAccessibility(&event);
 }
 
 // Silver, or grey where the window colour is silver itself.
@@ -109,6 +133,8 @@ void TStringGrid::MoveCurrentTo(QPoint cell) {
   update(CellRect(current_.x(), current_.y()));
   current_ = cell;
   update(CellRect(current_.x(), current_.y()));
+  // The reader follows the current cell as it follows the focus, and reads it out.
+  if (hasFocus()) NotifyCell(current_.x(), current_.y(), QAccessible::Focus);
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
@@ -136,13 +162,9 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 // A pointer over a cell or the lines after it selects that cell; heading cells and the border
 // select nothing.
 void TStringGrid::MoveCurrentToPointer(QPoint position) {
-  const int x = position.x() - kBorder;
-  const int y = position.y() - kBorder;
-  if (x < 0 || y < 0) return;
-  const int column = x / kPitchX;
-  const int row = y / kPitchY;
-  if (column < 1 || column >= kColumns || row < 1 || row >= kRows) return;
-  MoveCurrentTo({column, row});
+  const std::optional<QPoint> cell = CellAt(position);
+  if (!cell || cell->x() < 1 || cell->y() < 1) return;
+  MoveCurrentTo(*cell);
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {

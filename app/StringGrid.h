@@ -11,13 +11,19 @@
 // The user cannot edit anything. One current cell, an ordinary one, starts at (1, 1) and moves
 // with the mouse and the arrow keys; it is drawn in the highlight colours while the grid does not
 // have the focus and with a dotted focus rectangle while it has.
+//
+// A screen reader sees the grid as a table of 13 rows × 8 columns whose 104 children are its
+// cells, row by row, heading cells included (GridAccessible.h). The grid tells it when a cell's
+// text changes and, while it has the focus, which cell has become current.
 #pragma once
 
+#include <QAccessible>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class TStringGrid : public QWidget {
   Q_OBJECT
@@ -44,6 +50,14 @@ class TStringGrid : public QWidget {
   // Where a cell lies in the grid's own coordinates, without its lines.
   static QRect CellRect(int column, int row);
 
+  // The cell (column, row) under a point in grid coordinates; the lines right of and below a
+  // cell count as that cell's. None on the outer border.
+  static std::optional<QPoint> CellAt(QPoint position);
+
+  // A cell's place among the cells counted row by row: (column, row) is row · 8 + column. It is
+  // also the cell's index among the grid's accessible children.
+  static int CellIndex(int column, int row) { return row * kColumns + column; }
+
   QSize sizeHint() const override { return {kWidth, kHeight}; }
 
  protected:
@@ -55,9 +69,10 @@ class TStringGrid : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row * kColumns + column); }
+  static std::size_t Index(int column, int row) { return static_cast<std::size_t>(CellIndex(column, row)); }
   void MoveCurrentTo(QPoint cell);
   void MoveCurrentToPointer(QPoint position);
+  void NotifyCell(int column, int row, QAccessible::Event type);
   QColor OrdinaryLineColour() const;
   void PaintLines(class QPainter& painter) const;
   void PaintCell(class QPainter& painter, int column, int row) const;

@@ -89,6 +89,14 @@ constexpr std::array<FieldPlace, entry::kFieldCount> kFieldPlaces = {{
 }};
 constexpr int kFieldHeight = 21;
 
+// The element that field k (1 to 12) fills, as a screen reader names the field: "a11" … "a13",
+// "b1", "a21" … "b3". Equation i has the fields 4·(i − 1) + 1 to 4·i; the fourth is bi.
+QString ElementName(int k) {
+  const int equation = (k - 1) / 4 + 1;
+  const int place = (k - 1) % 4 + 1;
+  return place == 4 ? QStringLiteral("b%1").arg(equation) : QStringLiteral("a%1%2").arg(equation).arg(place);
+}
+
 }  // namespace
 
 TForm1::TForm1(TBoxes& boxes, QWidget* parent)
@@ -139,6 +147,7 @@ void TForm1::CreateControls() {
                     QPixmap::fromImage(DecodeJpeg(ReadResource(QStringLiteral(":/trivekta/brace.jpg")))));
   Image2 = NewImage(this, "Image2", {496, 424, 41, 41}, QPixmap(QStringLiteral(":/trivekta/logo.png")));
   Image2->setToolTip(QStringLiteral("О программе"));
+  Image2->setAccessibleName(QStringLiteral("О программе"));  // a screen reader's name for the logo
   Label5 = NewLabel(this, "Label5", 176, 248, x1, bold15);
   Label6 = NewLabel(this, "Label6", 176, 184, x1, bold15);
   Label7 = NewLabel(this, "Label7", 256, 248, x2, bold15);
@@ -173,6 +182,7 @@ void TForm1::CreateControls() {
   Button1 = NewButton(this, "Button1", {200, 320, 113, 25}, QStringLiteral("Решить систему"));
   StringGrid1 = new TStringGrid(this);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->setAccessibleName(QStringLiteral("Расчетная таблица"));
   StringGrid1->move(16, 24);
   StringGrid1->hide();
   Button2 = NewButton(this, "Button2", {16, 360, 153, 25}, QStringLiteral("<-       ввести новые данные"));
@@ -195,6 +205,7 @@ void TForm1::CreateFields() {
     const FieldPlace& place = kFieldPlaces[i];
     auto* field = new QLineEdit(QString::fromStdString(entry::kExampleSystem[i]), this);
     field->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+    field->setAccessibleName(ElementName(static_cast<int>(i) + 1));
     field->setGeometry(place.left, place.top, place.width, kFieldHeight);
     field->setPalette(hiddenSelection);
     field->installEventFilter(fieldFilter_);
