@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program as a screen reader finds it (a virtual X display, a private D-Bus session
 # and the accessibility bus) and drives it through the bus with scripts/atspi_check.py: fields,
-# typing, the Solve button, every cell of the table, the answer lines, the error box, the back
-# button and the About window. Builds into build/ unless a build folder is given.
+# typing, the Solve button, every cell of the table, the answer lines, the message and error
+# boxes, the back button and the About window. Builds into build/ unless a build folder is given.
 #   bash scripts/atspi-check.sh [build-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 if [ -z "${TRIVEKTA_ATSPI_SESSION:-}" ]; then
   bash scripts/setup.sh
   dir=${1:-build}
-  [ -x "$dir/app/trivekta" ] && [ -x "$dir/cli/trivekta-table" ] || bash scripts/build.sh "$dir"
+  bash scripts/build.sh "$dir"
   # A session bus of our own, ended with this script; the accessibility bus lives inside it.
   exec env TRIVEKTA_ATSPI_SESSION=1 dbus-run-session -- bash "$0" "$dir"
 fi

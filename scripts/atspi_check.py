@@ -1,7 +1,8 @@
 """Drives a running Тривекта through the desktop's accessibility bus (AT-SPI), as a screen reader
 or a test tool does, and checks what it reads: the fields by name, typing, the Solve button, every
 cell of the table and the answer lines (against trivekta-table for the same system), the keyboard
-walk through the table, the error box of a stopped solve, the back button and the About window.
+walk through the table, the message box of a refused system, the error box of a stopped solve,
+the back button and the About window.
 
 Started by atspi-check.sh, which gives it a display, a session bus and the accessibility bus.
 Arguments: the program's process id and the path of trivekta-table. Exit status 1 on a mismatch.
@@ -173,10 +174,6 @@ def main():
     else:
         check("Down, Right: the focus is on a cell", False, repr(walked))
 
-    print("== a zero first pivot")
-    fields["a11"].queryEditableText().setTextContents("0,0")
-    press(solve)
-
     def error_box():
         for i in range(app.childCount):
             child = app.getChildAtIndex(i)
@@ -184,8 +181,23 @@ def main():
                 return child
         return None
 
+    def box_texts(box):
+        return [a.name for a in pyatspi.findAllDescendants(box, lambda a: a.getRole() == pyatspi.ROLE_LABEL)]
+
+    print("== an empty field")
+    fields["a32"].queryEditableText().setTextContents("")
+    press(solve)
+    box = wait_for(error_box, "the message box")
+    check("message box says so", "Не все поля заполнены!!!" in box_texts(box), repr(box_texts(box)))
+    press(descendant(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+    wait_for(lambda: error_box() is None, "the message box to close")
+    fields["a32"].queryEditableText().setTextContents("1")
+
+    print("== a zero first pivot")
+    fields["a11"].queryEditableText().setTextContents("0,0")
+    press(solve)
     box = wait_for(error_box, "the error box")
-    texts = [a.name for a in pyatspi.findAllDescendants(box, lambda a: a.getRole() == pyatspi.ROLE_LABEL)]
+    texts = box_texts(box)
     check("error box says so", "Floating point division by zero." in texts, repr(texts))
     reached = [table.getAccessibleAt(r, c).name for r, c in ((4, 1), (4, 2), (1, 1), (1, 5))]
     print(f"      while it is open: (1,4) (2,4) (1,1) (5,1) read {reached}")
