@@ -17,8 +17,8 @@ Extended X(double d) { return d; }
 
 }  // namespace
 
-void Calculation::Write(int column, int row, std::string text) {
-  table_.SetCell(column, row, std::move(text));
+void Calculation::Write(int column, int row, std::string_view text) {
+  table_.SetCell(column, row, text);
   if (view_ != nullptr) view_->CellWritten(column, row);
 }
 

@@ -56,7 +56,7 @@ class Calculation {
  private:
   static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row * kColumns + column); }
   double& V(int column, int row) { return kept_[Index(column, row)]; }
-  void Write(int column, int row, std::string text);
+  void Write(int column, int row, std::string_view text);
 
   void WriteGivenSystem();
   void Eliminate();

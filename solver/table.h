@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace solver {
 
@@ -14,7 +15,8 @@ inline constexpr int kRows = 13;
 class Table {
  public:
   const std::string& Cell(int column, int row) const { return cells_[Index(column, row)]; }
-  void SetCell(int column, int row, std::string text) { cells_[Index(column, row)] = std::move(text); }
+  // Assigns in place: a cell keeps its buffer from one solve to the next.
+  void SetCell(int column, int row, std::string_view text) { cells_[Index(column, row)].assign(text); }
 
  private:
   static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row * kColumns + column); }
