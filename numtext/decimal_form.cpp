@@ -54,6 +54,8 @@ constexpr std::uint64_t kPow10[19] = {1ULL,
                                       100000000000000000ULL,
                                       1000000000000000000ULL};
 
+constexpr Extended kBelowTenTo18 = 999999999999999999.5L;
+
 // Steps 1 to 5: the 18-digit form as one integer below 10^18 (leading zeros implied), and E.
 // False for the zero form.
 bool EighteenDigitInteger(Extended v, std::uint64_t& whole, int& exponent) {
@@ -62,13 +64,16 @@ bool EighteenDigitInteger(Extended v, std::uint64_t& whole, int& exponent) {
 
   // 19728 / 65536 = 0.301025390625, just below log10(2) = 0.30102999…
   exponent = FloorDiv(binaryExponent * 19728, 65536) + 1;
-  Extended s = RoundToWhole(ScaleByPow10(v < 0 ? -v : v, 18 - exponent));
-  if (s >= static_cast<Extended>(kPow10[18])) {
-    s = RoundToWhole(s / 10);
+  const Extended scaled = ScaleByPow10(v < 0 ? -v : v, 18 - exponent);
+  // Steps 4 and 5. Below 10^18 − 1/2 the first rounding stays below 10^18 and the second changes
+  // nothing, so one rounding to an integer does both (10^18 − 1/2 is exact: the unit in the last
+  // place there is 1/16).
+  if (scaled < kBelowTenTo18) {
+    whole = static_cast<std::uint64_t>(RoundToInteger(scaled));
+  } else {
+    whole = static_cast<std::uint64_t>(RoundToInteger(RoundToWhole(scaled) / 10));
     ++exponent;
   }
-  // s < 1.1 · 10^18 here, far below 2^63.
-  whole = static_cast<std::uint64_t>(WholeToInteger(s));
   if (whole >= kPow10[18]) {
     // Only a value within half a unit of 10^19 after the first rounding gets here; its 18 digits
     // are those of the next power of ten.

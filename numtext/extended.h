@@ -6,6 +6,7 @@
 // same format can take its place later without touching the callers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -44,16 +45,16 @@ inline Extended RoundToWhole(Extended v) {
   return shifted - kTwoTo63;
 }
 
-// A whole number 0 <= v < 2^63 as an integer. The plain conversion truncates, which on the x87
-// unit means switching its rounding mode twice; for a whole number a store in the current mode
-// gives the same result without that.
-inline std::int64_t WholeToInteger(Extended v) {
+// v rounded to an integer, to nearest with ties to even (the current rounding mode), for
+// |v| < 2^63. On the x87 unit one store does it; the plain conversion would truncate, which
+// means switching the unit's rounding mode twice.
+inline std::int64_t RoundToInteger(Extended v) {
 #if defined(__x86_64__) || defined(__i386__)
   std::int64_t result;
   __asm__("fistpll %0" : "=m"(result) : "t"(v) : "st");
   return result;
 #else
-  return static_cast<std::int64_t>(v);
+  return static_cast<std::int64_t>(std::nearbyint(v));
 #endif
 }
 
