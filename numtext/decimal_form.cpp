@@ -58,7 +58,7 @@ constexpr Extended kBelowTenTo18 = 999999999999999999.5L;
 
 // Steps 1 to 5: the 18-digit form as one integer below 10^18 (leading zeros implied), and E.
 // False for the zero form.
-bool EighteenDigitInteger(Extended v, std::uint64_t& whole, int& exponent) {
+[[gnu::always_inline]] inline bool EighteenDigitInteger(Extended v, std::uint64_t& whole, int& exponent) {
   int binaryExponent = 0;
   if (!NormalBinaryExponent(v, binaryExponent)) return false;  // zero or subnormal
 

@@ -6,19 +6,12 @@
 
 namespace numtext {
 
-Extended Divide(Extended a, Extended b) {
-  if (b == 0) {
-    if (a == 0 || std::isnan(a)) throw EInvalidOp();
-    throw EZeroDivide();
-  }
-  return a / b;
+void ThrowDivisionFault(Extended dividend) {
+  if (dividend == 0 || std::isnan(dividend)) throw EInvalidOp();
+  throw EZeroDivide();
 }
 
-double StoreDouble(Extended x) {
-  const double stored = static_cast<double>(x);
-  if (std::isinf(stored) && !std::isinf(x)) throw EOverflow();
-  return stored;
-}
+void ThrowOverflow() { throw EOverflow(); }
 
 void ResetFloatingPoint() {
   std::fesetenv(FE_DFL_ENV);

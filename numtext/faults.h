@@ -14,17 +14,30 @@
 #pragma once
 
 #include <cfenv>
+#include <cmath>
 
 #include "numtext/extended.h"
 
 namespace numtext {
 
+[[noreturn]] void ThrowDivisionFault(Extended dividend);
+[[noreturn]] void ThrowOverflow();
+
 // a / b rounded to extended; a zero divisor raises EZeroDivide, or EInvalidOp when a is zero too.
-Extended Divide(Extended a, Extended b);
+// Inline, like StoreDouble: every formula of a solve goes through them, and an Extended argument
+// of a call is passed through memory.
+inline Extended Divide(Extended a, Extended b) {
+  if (b == 0) ThrowDivisionFault(a);
+  return a / b;
+}
 
 // x rounded once to a double, to nearest with ties to even; a finite x whose rounding lies beyond
 // the double range raises EOverflow. Subnormal and zero results are kept without notice.
-double StoreDouble(Extended x);
+inline double StoreDouble(Extended x) {
+  const double stored = static_cast<double>(x);
+  if (std::isinf(stored) && !std::isinf(x)) ThrowOverflow();
+  return stored;
+}
 
 // Sets the start-up floating-point state: round to nearest, 64-bit significand on the x87 unit,
 // every exception masked, no flag raised. Called at start-up and after a fault has been shown.
