@@ -59,6 +59,18 @@ inline int ExtendedFaultFlags() {
 #endif
 }
 
+// The faults among the three that are unmasked (would trap) for extended arithmetic: on x86 the
+// x87 control word, whose mask bits are those of <cfenv>; elsewhere the general query.
+inline int ExtendedFaultsUnmasked() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned short control;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return ~control & kFaultFlags;
+#else
+  return fegetexcept() & kFaultFlags;
+#endif
+}
+
 // Runs a scope of extended arithmetic with the three faults silenced and leaves, at its end, no
 // fault flag that the scope raised and the control settings as it found them. The usual case
 // (faults masked, as this program keeps them) costs a few register reads; only a caller that has
@@ -66,7 +78,7 @@ inline int ExtendedFaultFlags() {
 class QuietFloatingPoint {
  public:
   QuietFloatingPoint() : flagsBefore_(ExtendedFaultFlags()) {
-    held_ = (fegetexcept() & kFaultFlags) != 0;
+    held_ = ExtendedFaultsUnmasked() != 0;
     if (held_) std::feholdexcept(&saved_);
   }
   ~QuietFloatingPoint() {
