@@ -14,7 +14,6 @@
 #include "app/Jpeg.h"
 #include "app/StringGrid.h"
 #include "app/Unit2.h"
-#include "app/maker_mark.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/build_settings.h"
 

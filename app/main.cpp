@@ -24,8 +24,8 @@ int main(int argc, char* argv[]) {
 
     Form1 = std::make_unique<TForm1>(boxes);
     // After the main window, so that it stays the application's main window; hidden until the
-    // logo is clicked.
-    Form2 = std::make_unique<TForm2>();
+    // logo is clicked. Its parent makes the desktop keep it above the main window it blocks.
+    Form2 = std::make_unique<TForm2>(Form1.get());
     Form1->SetAboutWindow(Form2.get());
     Form1->show();
   } catch (const std::exception& error) {
