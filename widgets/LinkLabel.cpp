@@ -1,5 +1,6 @@
 #include "widgets/LinkLabel.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QDesktopServices>
 #include <QFont>
@@ -7,6 +8,7 @@
 #include <QPalette>
 #include <utility>
 
+#include "widgets/LinkLabelAccessible.h"
 #include "widgets/invalid_cast.h"
 
 QString LinkPrefix(tLinkType type) {
@@ -43,6 +45,7 @@ QWidget* AsForm(QWidget* owner) {
 }  // namespace
 
 TLinkLabel::TLinkLabel(QWidget* owner) : QLabel(AsForm(owner)) {
+  QAccessible::installFactory(CreateLinkLabelAccessible);  // once: Qt ignores a factory it already has
   SetLinkType(tLinkType::lthttp);
 
   // Only the style and the colour are set, so face and size still follow the owner's font.

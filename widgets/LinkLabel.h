@@ -59,12 +59,13 @@ class TLinkLabel : public QLabel {
   // function puts back the default, QDesktopServices::openUrl (its result is not looked at).
   static UrlOpener SetUrlOpener(UrlOpener opener);
 
+  // Opens prefix + link, as a left press does (a screen reader's press action calls it too).
+  void OpenLink() const;
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void OpenLink() const;
-
   tLinkType linkType_ = tLinkType::lthttp;
   QString hyperLink_;
 };

@@ -1,5 +1,6 @@
 // Link label: its defaults, when the link becomes the caption, the URL that each link type opens,
 // which presses open it, and the refusal of an owner that is not a window.
+#include <QAccessible>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -50,6 +51,7 @@ class LinkLabelTest : public QObject {
   void opensOnThePressAndOnEveryPress();
   void doubleClickOpensOncePerPress();
   void rightPressOpensNothing();
+  void screenReaderSeesALinkThatItCanPress();
   void ownerMustBeAWindow_data();
   void ownerMustBeAWindow();
 
@@ -206,6 +208,25 @@ void LinkLabelTest::rightPressOpensNothing() {
   QTest::mouseRelease(&label, Qt::RightButton);
 
   QVERIFY(opened_.isEmpty());
+}
+
+// A reader finds a link named by its caption; its press action opens the link once the request
+// has returned, as a left press does.
+void LinkLabelTest::screenReaderSeesALinkThatItCanPress() {
+  QWidget window;
+  auto* label = new TLinkLabel(&window);
+  label->SetHyperLink(QStringLiteral("example.org/page"));
+  QAccessibleInterface* link = QAccessible::queryAccessibleInterface(label);
+  QVERIFY(link != nullptr);
+  QCOMPARE(link->role(), QAccessible::Link);
+  QCOMPARE(link->text(QAccessible::Name), QStringLiteral("example.org/page"));
+  QAccessibleActionInterface* actions = link->actionInterface();
+  QVERIFY(actions != nullptr);
+  QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  QVERIFY(opened_.isEmpty());
+  QTRY_COMPARE(opened_.size(), 1);
+  QCOMPARE(opened_.front(), QUrl(QStringLiteral("http://example.org/page")));
 }
 
 namespace {
