@@ -13,7 +13,7 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "modal_run.h"
-#include "tests/gui/RecordingBoxes.h"
+#include "tests/gui/WindowTestMain.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/build_settings.h"
 
@@ -161,15 +161,6 @@ void MainWindowAboutTest::linkLabelOpensMakersAddress() {
   QCOMPARE(opened, expectedUrls);
 }
 
-int main(int argc, char* argv[]) {
-  TApplication application(argc, argv);
-  application.SetTitle(QStringLiteral("Тривекта"));
-  RecordingBoxes boxes;
-  application.SetBoxes(&boxes);
-  // The example system is written with a decimal comma.
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  MainWindowAboutTest test(boxes);
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return RunWindowTest<MainWindowAboutTest>(argc, argv); }
 
 #include "main_window_about_test.moc"

@@ -14,7 +14,7 @@
 #include "app/StringGrid.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
-#include "RecordingBoxes.h"
+#include "WindowTestMain.h"
 
 namespace {
 
@@ -408,15 +408,6 @@ void AccessibilityTest::aboutWindowReadsItsTexts() {
   about.hide();
 }
 
-int main(int argc, char* argv[]) {
-  TApplication application(argc, argv);
-  application.SetTitle(QStringLiteral("Тривекта"));
-  RecordingBoxes boxes;
-  application.SetBoxes(&boxes);
-  // The regional settings the program is made for, whatever the machine's are.
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  AccessibilityTest test(boxes);
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return RunWindowTest<AccessibilityTest>(argc, argv); }
 
 #include "accessibility_test.moc"

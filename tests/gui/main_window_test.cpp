@@ -11,7 +11,7 @@
 #include "app/StringGrid.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
-#include "RecordingBoxes.h"
+#include "WindowTestMain.h"
 #include "entry/entry.h"
 #include "numtext/errors.h"
 
@@ -477,15 +477,6 @@ void MainWindowTest::errorFromEventHandlerIsShown() {
   QCOMPARE(boxes_.TakeErrors(), QStringList{"Floating point overflow."});
 }
 
-int main(int argc, char* argv[]) {
-  TApplication application(argc, argv);
-  application.SetTitle(QStringLiteral("Тривекта"));
-  RecordingBoxes boxes;
-  application.SetBoxes(&boxes);
-  // The regional settings the program is made for, whatever the machine's are.
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  MainWindowTest test(boxes);
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return RunWindowTest<MainWindowTest>(argc, argv); }
 
 #include "main_window_test.moc"
