@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   xvfb xauth fonts-liberation fonts-comic-neue
   dbus dbus-x11 at-spi2-core python3-pyatspi
   imagemagick xdotool

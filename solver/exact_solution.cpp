@@ -1,0 +1,151 @@
+#include "solver/exact_solution.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "numtext/parse.h"
+
+namespace solver {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+mpz_class Pow10(unsigned long n) {
+  mpz_class p;
+  mpz_ui_pow_ui(p.get_mpz_t(), 10, n);
+  return p;
+}
+
+// q · 10^n for a whole n of either sign.
+mpq_class ScaledByPow10(const mpq_class& q, long n) {
+  mpq_class r = q;
+  if (n >= 0)
+    r *= mpq_class(Pow10(static_cast<unsigned long>(n)));
+  else
+    r /= mpq_class(Pow10(static_cast<unsigned long>(-n)));
+  return r;
+}
+
+// Reads a text that parse has already accepted: sign, all mantissa digits as one integer, the
+// number of decimals and the exponent.
+mpq_class ReadAccepted(std::string_view text, std::string_view sep) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::string digits;
+  long decimals = 0;
+  while (i < n && IsDigit(text[i])) digits += text[i++];
+  if (text.substr(i, sep.size()) == sep) {
+    i += sep.size();
+    while (i < n && IsDigit(text[i])) {
+      digits += text[i++];
+      ++decimals;
+    }
+  }
+  long exponent = 0;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool exponentNegative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+    // Parse accepted the text, so the exponent is below 5000 however many leading zeros it has.
+    while (i < n && IsDigit(text[i])) exponent = exponent * 10 + (text[i++] - '0');
+    if (exponentNegative) exponent = -exponent;
+  }
+  const mpz_class mantissa = digits.empty() ? mpz_class(0) : mpz_class(digits, 10);
+  mpq_class value = ScaledByPow10(mpq_class(mantissa), exponent - decimals);
+  value.canonicalize();
+  return negative ? mpq_class(-value) : value;
+}
+
+}  // namespace
+
+mpq_class ExactFieldValue(std::string_view text, numtext::DecimalSeparator separator) {
+  if (!text.empty() && text.front() == '-') return -ExactFieldValue(text.substr(1), separator);
+  numtext::Parse(text, separator);  // the same acceptance and the same error as the entry
+  return ReadAccepted(text, separator.Text());
+}
+
+ExactMatrix ExactFieldValues(const entry::FieldTexts& fields, numtext::DecimalSeparator separator) {
+  ExactMatrix m;
+  for (std::size_t k = 0; k < m.size(); ++k) m[k] = ExactFieldValue(fields[k], separator);
+  return m;
+}
+
+mpq_class ExactValueOf(double value) {
+  mpq_class q(value);  // GMP converts a finite double exactly
+  return q;
+}
+
+std::optional<ExactVector> SolveExactly(const ExactMatrix& m) {
+  // Gaussian elimination with row exchanges on the augmented 3 × 4 matrix; exact, so any
+  // non-zero pivot will do.
+  std::array<std::array<mpq_class, 4>, 3> a;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) a[i][j] = m[static_cast<std::size_t>(4 * i + j)];
+  for (int col = 0; col < 3; ++col) {
+    int pivot = col;
+    while (pivot < 3 && sgn(a[pivot][col]) == 0) ++pivot;
+    if (pivot == 3) return std::nullopt;
+    std::swap(a[col], a[pivot]);
+    for (int r = col + 1; r < 3; ++r) {
+      if (sgn(a[r][col]) == 0) continue;
+      const mpq_class factor = a[r][col] / a[col][col];
+      for (int j = col; j < 4; ++j) a[r][j] -= factor * a[col][j];
+    }
+  }
+  ExactVector x;
+  for (int i = 2; i >= 0; --i) {
+    mpq_class sum = a[i][3];
+    for (int j = i + 1; j < 3; ++j) sum -= a[i][j] * x[static_cast<std::size_t>(j)];
+    x[static_cast<std::size_t>(i)] = sum / a[i][i];
+  }
+  return x;
+}
+
+std::string ExactDecimalText(const mpq_class& value, int significant, numtext::DecimalSeparator separator) {
+  if (sgn(value) == 0) return "0";
+  const mpq_class magnitude = abs(value);
+
+  // E with 10^(E−1) ≤ |value| < 10^E, from an estimate through the sizes of the two integers.
+  long e = static_cast<long>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
+           static_cast<long>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
+  while (ScaledByPow10(mpq_class(1), e) <= magnitude) ++e;
+  while (ScaledByPow10(mpq_class(1), e - 1) > magnitude) --e;
+
+  // The digits: |value| · 10^(significant − E) rounded half away from zero.
+  auto roundedDigits = [&](long exponent) {
+    const mpq_class scaled = ScaledByPow10(magnitude, significant - exponent);
+    mpz_class twice = (2 * scaled.get_num()) / scaled.get_den();  // ⌊2·scaled⌋
+    return mpz_class((twice + 1) / 2);
+  };
+  mpz_class digits = roundedDigits(e);
+  if (digits == Pow10(static_cast<unsigned long>(significant))) {
+    ++e;
+    digits = roundedDigits(e);
+  }
+  std::string d = digits.get_str();
+  while (d.size() > 1 && d.back() == '0') d.pop_back();
+
+  const std::string sep(separator.Text());
+  std::string out = sgn(value) < 0 ? "-" : "";
+  if (e > significant || e < -4) {
+    out += d.substr(0, 1);
+    if (d.size() > 1) out += sep + d.substr(1);
+    out += "E" + std::to_string(e - 1);
+  } else if (e <= 0) {
+    out += "0" + sep + std::string(static_cast<std::size_t>(-e), '0') + d;
+  } else {
+    const auto whole = static_cast<std::size_t>(e);
+    if (d.size() <= whole) {
+      out += d + std::string(whole - d.size(), '0');
+    } else {
+      out += d.substr(0, whole) + sep + d.substr(whole);
+    }
+  }
+  return out;
+}
+
+}  // namespace solver

@@ -1,0 +1,47 @@
+// The exact solution of a system as typed, to measure the program's answer against.
+//
+// Each field's text is taken as the exact decimal number it denotes, read as the entry reads it
+// (a leading "-" negates the rest, so "--2,5" is 2.5), and the system is solved in rationals with
+// GMP. Nothing here touches the table or the answer: it only looks at the same field texts.
+//   fields of the system with solution 2, 3, -1   -> exactly 2, 3, -1
+//   "0,1" (separator ',')                         -> exactly 1/10, not the double nearest to it
+//   a system with two equal rows                  -> no solution (singular)
+#pragma once
+
+#include <gmpxx.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "entry/entry.h"
+#include "numtext/separator.h"
+
+namespace solver {
+
+using ExactMatrix = std::array<mpq_class, entry::kFieldCount>;  // a11, a12, a13, b1, a21, … b3
+using ExactVector = std::array<mpq_class, 3>;                   // x1, x2, x3
+
+// The exact decimal value of a field's text. Accepts exactly the texts that the entry accepts
+// (raises the same EConvertError for the others); "1E400", which the entry refuses only when it
+// keeps the value as a double, has its exact value here.
+mpq_class ExactFieldValue(std::string_view text, numtext::DecimalSeparator separator);
+
+// All twelve fields, in field order.
+ExactMatrix ExactFieldValues(const entry::FieldTexts& fields, numtext::DecimalSeparator separator);
+
+// The exact double as a rational (finite values only).
+mpq_class ExactValueOf(double value);
+
+// x1, x2, x3 of the system, or nothing when its determinant is zero.
+std::optional<ExactVector> SolveExactly(const ExactMatrix& m);
+
+// An exact value as a decimal rounded to `significant` significant digits, half away from zero,
+// trailing zeros dropped, with the given separator. Plain notation from 10^-5 up to below
+// 10^significant, the exponent form outside:
+//   2 -> "2"      1/3 -> "0,3333333333"      -2/3 -> "-0,6666666667"
+//   1/80000 -> "0,0000125"      10^-7 / 3 -> "3,333333333E-8"      0 -> "0"
+std::string ExactDecimalText(const mpq_class& value, int significant, numtext::DecimalSeparator separator);
+
+}  // namespace solver
