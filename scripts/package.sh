@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 dir=${1:-build}
 bash scripts/build.sh "$dir"
-(cd "$dir" && cpack -G DEB >/dev/null)
-deb=$(ls "$dir"/packages/trivekta_*.deb)
+deb=$(cd "$dir" && cpack -G DEB | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p')
+[ -n "$deb" ] || { echo "cpack made no package" >&2; exit 1; }
 lintian --fail-on error,warning "$deb"
 echo "$deb"
