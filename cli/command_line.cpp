@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/version.h"
 #include "entry/entry.h"
 
 namespace cli {
@@ -44,6 +45,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     }
     if (arg == "--help" || arg == "-h") {
       line.action = CommandLine::Action::kHelp;
+      return line;
+    }
+    if (arg == "--version") {
+      line.action = CommandLine::Action::kVersion;
       return line;
     }
 
@@ -129,6 +134,7 @@ Options
                             Cells that the solve never wrote are "".
                   For text, csv and markdown an empty line parts the systems.
   -h, --help      Show this help.
+  --version       Show the version.
 
 Refused and stopped systems
   A system with an empty field or a field of exactly "0" is refused: the window's
@@ -152,5 +158,7 @@ Examples
   printf '2;1;-1;8;-3;-1;2;-11;-2;1;2;-3\n' | trivekta-table --format json
 )";
 }
+
+std::string_view VersionText() { return kVersionLine; }
 
 }  // namespace cli

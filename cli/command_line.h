@@ -19,7 +19,7 @@
 namespace cli {
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kUsageError };
+  enum class Action { kRun, kHelp, kVersion, kUsageError };
   Action action = Action::kRun;
   std::string error;  // for kUsageError: what is wrong, one line
 
@@ -41,5 +41,8 @@ std::string_view UsageText();
 
 // What --help prints.
 std::string_view HelpText();
+
+// What --version prints: the program's name and the project version, one line.
+std::string_view VersionText();
 
 }  // namespace cli

@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
       std::cout << cli::HelpText();
       std::cout.flush();
       return std::cout ? cli::kExitAllSolved : cli::kExitNotAllSolved;
+    case cli::CommandLine::Action::kVersion:
+      std::cout << cli::VersionText();
+      std::cout.flush();
+      return std::cout ? cli::kExitAllSolved : cli::kExitNotAllSolved;
     case cli::CommandLine::Action::kUsageError:
       std::cerr << "trivekta-table: " << command.error << '\n' << cli::UsageText();
       return cli::kExitUsage;

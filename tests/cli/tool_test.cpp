@@ -256,8 +256,26 @@ TEST(CommandLine, HelpDescribesTheOptionsAndSucceeds) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   for (const char* word : {"--separator", "--format", "text", "csv", "markdown", "json", "LC_ALL", "LC_NUMERIC", "LANG",
-                           "Exit status", "Не все поля заполнены!!!", "line N"})
+                           "Exit status", "Не все поля заполнены!!!", "line N", "--version"})
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+TEST(CommandLine, VersionPrintsTheProjectVersionAndSucceeds) {
+  const std::vector<std::string> cases[] = {
+      {"--version"},
+      {"--format", "json", "--version"},
+      {"--version", "1", "2"},  // answered before the field count is checked, as --help is
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 0) << args.size();
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "trivekta-table " TRIVEKTA_VERSION "\n");
+  }
+  // After "--" it is a field text like any other.
+  const ToolRun field = RunTool(With({"--"}, {"--version", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+  EXPECT_EQ(field.status, 1);
+  EXPECT_EQ(field.out, "");
 }
 
 TEST(RegionalSettings, SeparatorFollowsTheFirstSetOfLcAllLcNumericLang) {
