@@ -128,7 +128,7 @@ void AppendHtml(const std::vector<GeneratedSystem>& systems, std::string& out) {
   AppendHtmlText(kTasksTitle, out);
   out += "</h2>\n";
   for (std::size_t i = 0; i < systems.size(); ++i) {
-    out += "<p><b>" + TaskHeading(i + 1) + "</b></p>\n";
+    out += "<p class=\"task\">" + TaskHeading(i + 1) + "</p>\n";
     AppendHtmlSystem(systems[i].fields, out);
   }
   for (std::size_t i = 0; i < systems.size(); ++i) {
