@@ -50,6 +50,7 @@ std::string UnitsText(std::int64_t units, int decimals, numtext::DecimalSeparato
   const std::uint64_t magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
   const std::uint64_t scale = static_cast<std::uint64_t>(Pow10(decimals));
   text += std::to_string(magnitude / scale);
+  if (decimals == 0) return text;
   std::string fraction = std::to_string(magnitude % scale);
   fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();

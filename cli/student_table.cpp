@@ -92,6 +92,18 @@ bool IsAnswerLine(const Record& record) {
   return text.starts_with("x1=") || text.starts_with("x2=") || text.starts_with("x3=");
 }
 
+bool IsBlockLabel(std::string_view text) { return text == "A" || text == "A1" || text == "A2" || text == "B"; }
+
+// Letters outside a block label (row 1 begins with "A").
+bool HasHeadingText(const Record& record) {
+  for (const Field& field : record.fields) {
+    if (IsBlockLabel(field.text)) continue;
+    for (const char c : field.text)
+      if (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 'e' && c != 'E') return true;
+  }
+  return false;
+}
+
 bool IsEmpty(const Record& record) { return record.fields.size() == 1 && record.fields.front().text.empty(); }
 
 }  // namespace
@@ -117,35 +129,42 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
   // What may follow the table: empty lines and the answer lines.
   while (!records.empty() && (IsEmpty(records.back()) || IsAnswerLine(records.back()))) records.pop_back();
 
-  const int rows = static_cast<int>(records.size());
-  if (rows != solver::kRows && rows != solver::kRows - 1) {
-    const int line = rows == 0 ? 1 : records.back().line + 1;
+  // The heading row holds "x1" …, the only letters in a table of numbers but the exponent's E;
+  // the heading column holds the block labels. Telling them by content, not by count, keeps a
+  // lost row or column from shifting every cell.
+  const bool headingRow = !records.empty() && HasHeadingText(records.front());
+  bool headingColumn = false;
+  for (const Record& record : records)
+    headingColumn = headingColumn || IsBlockLabel(record.fields.front().text);
+
+  const int rows = static_cast<int>(records.size()) - (headingRow ? 1 : 0);
+  if (rows != solver::kRows - 1) {
+    const int line = records.empty() ? 1 : records.back().line + 1;
     error = {line, 1,
-             "the table has " + std::to_string(rows) + " rows, where 13 (with the heading row) or 12 (without) are needed"};
+             "the table has " + std::to_string(rows) + " rows" + (headingRow ? " below its heading row" : "") +
+                 ", where 12 are needed"};
     return std::nullopt;
   }
   std::size_t width = 0;
   for (const Record& record : records) width = std::max(width, record.fields.size());
+  headingColumn = headingColumn || width == static_cast<std::size_t>(solver::kColumns);
+  const std::size_t allowed = headingColumn ? solver::kColumns : solver::kColumns - 1;
   for (const Record& record : records) {
-    if (record.fields.size() > static_cast<std::size_t>(solver::kColumns)) {
-      const Field& extra = record.fields[solver::kColumns];
-      error = {record.line, extra.column, "more than 8 cells in a row"};
+    if (record.fields.size() > allowed) {
+      const Field& extra = record.fields[allowed];
+      error = {record.line, extra.column,
+               "more than " + std::to_string(allowed) + " cells in a row" +
+                   (headingColumn ? "" : " (the table has no heading column)")};
       return std::nullopt;
     }
   }
-  if (width < static_cast<std::size_t>(solver::kColumns - 1)) {
-    error = {records.front().line, records.front().endColumn,
-             "the longest row has " + std::to_string(width) +
-                 " cells, where 8 (with the heading column) or 7 (without) are needed"};
-    return std::nullopt;
-  }
 
   StudentTable table;
-  table.headingRow = rows == solver::kRows;
-  table.headingColumn = width == static_cast<std::size_t>(solver::kColumns);
+  table.headingRow = headingRow;
+  table.headingColumn = headingColumn;
   const int firstRow = table.headingRow ? 0 : 1;
   const int firstColumn = table.headingColumn ? 0 : 1;
-  for (int i = 0; i < rows; ++i) {
+  for (int i = 0; i < static_cast<int>(records.size()); ++i) {
     const Record& record = records[static_cast<std::size_t>(i)];
     const int row = firstRow + i;
     for (int c = firstColumn; c < solver::kColumns; ++c) {

@@ -2,9 +2,11 @@
 // ";"-separated cells, quoted as RFC 4180 quotes them ("…", with "" for a quote).
 //
 // What is accepted:
-//   - 13 rows (with the heading row) or 12 (without); 8 cells a row (with the heading column)
-//     or 7 (without), decided by the longest row; shorter rows are filled up with blank cells,
-//     as spreadsheets drop trailing empty cells;
+//   - 12 rows of the table, after a heading row or without one; 8 cells a row with the heading
+//     column or 7 without; shorter rows are filled up with blank cells, as spreadsheets drop
+//     trailing empty cells. The heading row is told by its letters (a row of numbers has none
+//     but the exponent's "E"), the heading column by its block labels "A", "A1", "A2", "B" or
+//     by rows of 8 cells; so a lost row or column is an error, not a shift of every cell;
 //   - cells with any number of decimals, blanks around them ignored; a blank cell is a cell not
 //     filled in;
 //   - the three answer lines that `--format csv` writes after the table ("x1= …", "x2= …",

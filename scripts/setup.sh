@@ -8,7 +8,7 @@ packages=(
   libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   xvfb xauth fonts-liberation fonts-comic-neue
   dbus dbus-x11 at-spi2-core python3-pyatspi
-  imagemagick xdotool
+  imagemagick xdotool poppler-utils fonts-dejavu-core
 )
 
 missing=()
