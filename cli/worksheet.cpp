@@ -157,13 +157,16 @@ void AppendLatex(const std::vector<GeneratedSystem>& systems, numtext::DecimalSe
   AppendLatexText(kTasksTitle, out);
   out += "}\n";
   for (std::size_t i = 0; i < systems.size(); ++i) {
-    out += "\n\\noindent\\textbf{" + TaskHeading(i + 1) + "}\n\\[\n\\left\\{\\begin{array}{rrrrrrr}\n";
+    // Columns: term, sign, term, sign, term, "=", free term; thin spaces in place of the
+    // binary-operator spacing that a sign alone in its cell loses.
+    out += "\n\\noindent\\textbf{" + TaskHeading(i + 1) +
+           "}\n\\[\n\\left\\{\\begin{array}{r@{\\;}c@{\\;}r@{\\;}c@{\\;}r@{\\;}c@{\\;}r}\n";
     for (int row = 1; row <= 3; ++row) {
       ForEachTerm(
           systems[i].fields, row,
           [&](int j, Signed term) {
-            if (j > 1) out += term.negative ? " - & " : " + & ";
-            else out += term.negative ? "-" : "";
+            if (j > 1) out += term.negative ? " & - & " : " & + & ";
+            else if (term.negative) out += '-';
             AppendLatexNumber(term.magnitude, separator, out);
             out += "\\,x_" + std::to_string(j);
           },

@@ -69,6 +69,8 @@ TEST(CheckTool, ExitStatusTellsTheResult) {
 TEST(CheckTool, UnreadableInput) {
   std::string bad = ExampleCsv();
   bad.replace(bad.find("A1;;-0,5291;"), 12, "A1;;-0,5x91;");
+  std::string unsolvable = ExampleCsv();
+  unsolvable.replace(unsolvable.find("A;1,14;"), 7, "A;0,0;");
   const struct {
     std::vector<std::string> args;
     std::string input;
@@ -76,6 +78,8 @@ TEST(CheckTool, UnreadableInput) {
   } cases[] = {
       {{"check", "--separator", ","}, bad, "standard input: line 6, column 5: cell (2,5) '-0,5x91' is not a number"},
       {{"check", "--separator", ","}, "1;2;3\n", "line 2, column 1: the table has 1 rows"},
+      // A first pivot of zero: there is no key to mark against.
+      {{"check", "--separator", ","}, unsolvable, "the program cannot solve this system: Floating point division by zero."},
       {{"check", TempPath("does-not-exist.csv")}, "", "cannot read"},
       {{"check", "--format", "pdf"}, "", "unknown format 'pdf'"},
       {{"check", "a.csv", "1", "2"}, "", "3 arguments given"},
