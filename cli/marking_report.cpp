@@ -159,10 +159,20 @@ void AppendHtml(const Marking& marking, const StudentTable& table, numtext::Deci
     out += "</p>\n";
   }
   const solver::Table shown = MarkedTable(marking, table, false);
-  AppendHtmlTable(shown, out, [&marking](int c, int r) -> std::string_view {
-    const CellMark* mark = marking.Find(c, r);
-    return mark == nullptr ? std::string_view() : VerdictName(mark->verdict);
-  });
+  // The verdict as the cell's colour; the key and the carried value in its tooltip.
+  AppendHtmlTable(
+      shown, out,
+      [&marking](int c, int r) -> std::string_view {
+        const CellMark* mark = marking.Find(c, r);
+        return mark == nullptr ? std::string_view() : VerdictName(mark->verdict);
+      },
+      [&marking](int c, int r) -> std::string {
+        const CellMark* mark = marking.Find(c, r);
+        if (mark == nullptr) return {};
+        std::string title = std::string(Label(mark->verdict)) + "; в ключе " + mark->expected;
+        if (!mark->carried.empty() && mark->carried != mark->expected) title += "; по вашим числам " + mark->carried;
+        return title;
+      });
   out += "<p>";
   for (std::size_t v = 0; v < kVerdictCount; ++v) {
     out += "<span class=\"";

@@ -4,7 +4,8 @@
 
 namespace cli {
 
-void AppendHtmlTable(const solver::Table& table, std::string& out, const CellClass& cellClass) {
+void AppendHtmlTable(const solver::Table& table, std::string& out, const CellClass& cellClass,
+                     const CellTitle& cellTitle) {
   out += "<table class=\"trivekta\">\n";
   for (int r = 0; r < solver::kRows; ++r) {
     out += "<tr>";
@@ -16,6 +17,14 @@ void AppendHtmlTable(const solver::Table& table, std::string& out, const CellCla
         if (!name.empty()) {
           out += " class=\"";
           AppendHtmlText(name, out);
+          out += '"';
+        }
+      }
+      if (cellTitle) {
+        const std::string title = cellTitle(c, r);
+        if (!title.empty()) {
+          out += " title=\"";
+          AppendHtmlText(title, out);
           out += '"';
         }
       }

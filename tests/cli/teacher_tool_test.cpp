@@ -51,7 +51,7 @@ TEST(CheckTool, ExitStatusTellsTheResult) {
       {{"check", "--separator", ","}, key, 0, "не заполнено: 0"},
       {{"check", "--separator", ",", path}, "", 1, "Первая ошибка: клетка (2,5)"},
       {{"check", "--separator", ",", "--format", "json", path}, "", 1, "\"first_error\": {\"cell\": [2, 5]"},
-      {{"check", "--separator", ",", "--format", "html", path}, "", 1, "<td class=\"wrong\">-0,5391</td>"},
+      {{"check", "--separator", ",", "--format", "html", path}, "", 1, "<td class=\"wrong\" title=\"неверно; в ключе -0,5291\">-0,5391</td>"},
       {{"check", "--separator", ",", "--format", "markdown", path}, "", 1, "| A1 |  | -0,5391 ✗ |"},
       // The system given as fields: rows 1 to 3 marked as well.
       {{"check", "--separator", ",", "--format", "json", "-", "1,14", "-2,15", "-5,11", "-4,16", "-0,71", "0,81",
