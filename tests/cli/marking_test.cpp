@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/generate.h"
 #include "cli/marking.h"
 #include "cli/marking_report.h"
 #include "cli/report.h"
@@ -232,6 +233,31 @@ TEST(Marking, GivenFieldsMarkTheCopiedSystemToo) {
   EXPECT_EQ(VerdictOf(marking, 2, 5), Verdict::kCorrect);
   ASSERT_TRUE(marking.firstError);
   EXPECT_EQ(marking.marks[*marking.firstError].row, 2);
+}
+
+// The bound on E − S must hold for the program's own tables: there every difference is rounding.
+TEST(Marking, ProgramsOwnTablesAreNeverFlagged) {
+  const struct {
+    std::uint64_t seed;
+    int decimals;
+    int range;
+  } settings[] = {{5, 2, 10}, {6, 4, 2}, {7, 0, 300}, {8, 3, 1000}};
+  for (const auto& s : settings) {
+    cli::GenerateOptions options;
+    options.count = 250;
+    options.seed = s.seed;
+    options.decimals = s.decimals;
+    options.range = s.range;
+    std::string error;
+    for (const cli::GeneratedSystem& system : cli::GenerateSystems(options, error)) {
+      const cli::Marking marking = Mark(Csv(system.run.calculation.Table()));
+      ASSERT_TRUE(marking.AllCorrect());
+      ASSERT_EQ(marking.rows.size(), 6u);
+      for (const cli::RowCheck& row : marking.rows)
+        ASSERT_FALSE(row.flagged) << "row " << row.row << ": remainder " << row.remainder << ", bound " << row.bound
+                                  << "\n" << Csv(system.run.calculation.Table());
+    }
+  }
 }
 
 TEST(Marking, JsonHasOneVerdictPerCellAndTheCounts) {
