@@ -18,6 +18,8 @@ std::optional<Format> FormatNamed(std::string_view name) {
   if (name == "csv") return Format::kCsv;
   if (name == "markdown") return Format::kMarkdown;
   if (name == "json") return Format::kJson;
+  if (name == "html") return Format::kHtml;
+  if (name == "latex") return Format::kLatex;
   return std::nullopt;
 }
 
@@ -67,7 +69,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
 
     if (name == "--format") {
       const std::optional<Format> format = FormatNamed(*value);
-      if (!format) return UsageError("unknown format '" + std::string(*value) + "' (text, csv, markdown or json)");
+      if (!format) return UsageError("unknown format '" + std::string(*value) + "' (text, csv, markdown, json, html or latex)");
       line.format = *format;
     } else {
       // An explicit separator must be what it says; the fallback to "." is only for the
@@ -83,12 +85,16 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
 }
 
 std::string_view UsageText() {
-  return "Usage: trivekta-table [--format text|csv|markdown|json] [--separator C] [F1 ... F12]\n"
+  return "Usage: trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [F1 ... F12]\n"
+         "       trivekta-table check|generate [OPTIONS]\n"
          "Try 'trivekta-table --help' for more.\n";
 }
 
 std::string_view HelpText() {
-  return R"(Usage: trivekta-table [--format text|csv|markdown|json] [--separator C] [F1 ... F12]
+  return R"(Usage: trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [F1 ... F12]
+       trivekta-table check [OPTIONS] [FILE] [F1 ... F12]   mark a student's table
+       trivekta-table generate [OPTIONS]                    worksheets with answer keys
+       (see 'trivekta-table check --help' and 'trivekta-table generate --help')
 
 Solves systems of three linear equations by the Gauss single-division scheme with
 control sums, as the Trivekta window does, and prints the calculation table
@@ -132,7 +138,10 @@ Options
                              "refused": "Не все поля заполнены!!!" or null,
                              "error": {"class": ..., "message": ...} or null}
                             Cells that the solve never wrote are "".
-                  For text, csv and markdown an empty line parts the systems.
+                  html      a <table> fragment, then the answer
+                  latex     a tabular fragment, then the answer (for a
+                            document with T2A fonts and Russian babel)
+                  For text, csv, markdown, html and latex an empty line parts the systems.
   -h, --help      Show this help.
   --version       Show the version.
 

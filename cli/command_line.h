@@ -1,6 +1,8 @@
 // The command line of trivekta-table.
 //
-//   trivekta-table [--format text|csv|markdown|json] [--separator C] [F1 … F12]
+//   trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [F1 … F12]
+//   ("check" and "generate" as the first argument are subcommands: check_command.h,
+//   generate_command.h)
 //
 // Field texts often begin with "-" ("-2,15", even "--2,5"), so an argument counts as an option
 // only when it begins with "-" followed by a letter; every other argument is a field text, kept

@@ -2,19 +2,37 @@
 // command line and batch.h for how the work is split up.
 #include <iostream>
 #include <new>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/check_command.h"
+#include "cli/generate_command.h"
 #include "cli/command_line.h"
 #include "cli/locale_separator.h"
 #include "numtext/faults.h"
+
+#ifdef TRIVEKTA_HAVE_PDF
+#include "cli/pdf_worksheet.h"
+#endif
 
 int main(int argc, char** argv) {
   numtext::ResetFloatingPoint();
   std::ios::sync_with_stdio(false);
 
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // The teacher's subcommands; no field text can be either word.
+  if (!args.empty() && (args[0] == "check" || args[0] == "generate")) {
+    const std::span<const std::string_view> rest = std::span(args).subspan(1);
+    if (args[0] == "check") return cli::RunCheckCommand(rest, cli::LocaleSeparator(), std::cin, std::cout, std::cerr);
+#ifdef TRIVEKTA_HAVE_PDF
+    const cli::PdfWriter writePdf = cli::WritePdfWorksheet;
+#else
+    const cli::PdfWriter writePdf;
+#endif
+    return cli::RunGenerateCommand(rest, cli::LocaleSeparator(), writePdf, std::cout, std::cerr);
+  }
   const cli::CommandLine command = cli::ParseCommandLine(args);
   switch (command.action) {
     case cli::CommandLine::Action::kHelp:

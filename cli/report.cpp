@@ -19,6 +19,12 @@ void AppendReport(const SystemRun& run, Format format, std::string& out) {
     case Format::kJson:
       AppendJsonReport(run, out);
       break;
+    case Format::kHtml:
+      AppendHtmlReport(run, out);
+      break;
+    case Format::kLatex:
+      AppendLatexReport(run, out);
+      break;
   }
 }
 

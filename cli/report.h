@@ -5,6 +5,8 @@
 //   csv       the 13 rows ";"-delimited, quoted where needed, then the three answer lines
 //   markdown  a pipe table (row 0 as its header row), then the answer as a list
 //   json      one line per system: {"cells": …, "answer": …, "refused": …, "error": …}
+//   html      a <table> fragment, then the answer as a paragraph
+//   latex     a tabular fragment, then the answer
 //
 // text, csv and markdown show a table only where the window would show one (SystemRun::
 // tableShown) and an answer only for a solved system; json always gives its one line, with ""
@@ -18,7 +20,7 @@
 
 namespace cli {
 
-enum class Format { kText, kCsv, kMarkdown, kJson };
+enum class Format { kText, kCsv, kMarkdown, kJson, kHtml, kLatex };
 
 // True when the format writes anything for this run.
 bool HasReport(const SystemRun& run, Format format);
@@ -30,6 +32,8 @@ void AppendTextReport(const SystemRun& run, std::string& out);
 void AppendCsvReport(const SystemRun& run, std::string& out);
 void AppendMarkdownReport(const SystemRun& run, std::string& out);
 void AppendJsonReport(const SystemRun& run, std::string& out);
+void AppendHtmlReport(const SystemRun& run, std::string& out);
+void AppendLatexReport(const SystemRun& run, std::string& out);
 
 // A JSON string literal for any bytes: quotes, backslashes and control characters escaped, and
 // every byte outside a well-formed UTF-8 sequence replaced by U+FFFD, so the line is always

@@ -10,6 +10,7 @@ packages=(
   dbus dbus-x11 at-spi2-core python3-pyatspi
   imagemagick xdotool
   dpkg-dev file lintian appstream desktop-file-utils man-db groff-base
+  poppler-utils fonts-dejavu-core
 )
 
 missing=()

@@ -3,7 +3,8 @@
 //
 // A Calculation holds what the solver module keeps for the life of the program: the coefficient
 // matrix (written by the entry stage), the table of texts and the kept values v(c,r). Solve()
-// runs the four stages in order, each cell finished before the next formula is evaluated:
+// writes the headings and then runs the formula table (cell_formula.h), whose entries are the
+// four stages in order, each cell finished before the next formula is evaluated:
 //   1. headings, block labels, the given rows as general text, their control sums (column 5);
 //   2. forward elimination, rows 4 to 9 (29 cells, all committed);
 //   3. back substitution, rows 10 to 12 (x3, x2, x1 and their checks);
@@ -21,6 +22,7 @@
 
 #include "entry/coefficients.h"
 #include "numtext/separator.h"
+#include "solver/cell_formula.h"
 #include "solver/solve_view.h"
 #include "solver/table.h"
 
@@ -58,14 +60,14 @@ class Calculation {
   double& V(int column, int row) { return kept_[Index(column, row)]; }
   void Write(int column, int row, std::string_view text);
 
-  void WriteGivenSystem();
-  void Eliminate();
-  void SubstituteBack();
-  void Correct();
+  void WriteHeadings();
+  void WriteFormulaCells();
+  void WriteFormulaCell(const CellFormula& formula, double value);
+  void ShowAnswer();
 
   entry::Coefficients matrix_;
   solver::Table table_;
-  std::array<double, kColumns * kRows> kept_{};
+  KeptValues kept_{};
   std::array<double, 3> corrected_{};
   solver::Answer answer_;
   numtext::DecimalSeparator separator_;

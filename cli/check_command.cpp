@@ -1,0 +1,175 @@
+#include "cli/check_command.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "cli/batch.h"
+#include "cli/marking_report.h"
+#include "cli/subcommand_options.h"
+#include "cli/utf8.h"
+
+namespace cli {
+
+namespace {
+
+// A table is a few kilobytes; anything far larger is not one.
+constexpr std::size_t kMaxInputBytes = std::size_t{1} << 20;
+
+constexpr int kExitUnreadable = 2;
+
+std::optional<MarkingFormat> MarkingFormatNamed(std::string_view name) {
+  if (name == "text") return MarkingFormat::kText;
+  if (name == "markdown") return MarkingFormat::kMarkdown;
+  if (name == "html") return MarkingFormat::kHtml;
+  if (name == "json") return MarkingFormat::kJson;
+  return std::nullopt;
+}
+
+int UsageError(std::ostream& err, const std::string& message) {
+  err << "trivekta-table check: " << PrintableText(message) << "\nTry 'trivekta-table check --help' for more.\n";
+  return kExitUsage;
+}
+
+// Up to kMaxInputBytes + 1 bytes, so that an overlong input can be told.
+bool ReadAll(std::istream& in, std::string& text) {
+  text.clear();
+  char buffer[65536];
+  while (in && text.size() <= kMaxInputBytes) {
+    in.read(buffer, sizeof buffer);
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  return !in.bad();
+}
+
+}  // namespace
+
+int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
+                    std::istream& in, std::ostream& out, std::ostream& err) {
+  static constexpr std::string_view kNames[] = {"format", "separator"};
+  SubcommandArgs parsed;
+  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed); !error.empty())
+    return UsageError(err, error);
+  if (parsed.help) {
+    out << CheckHelpText();
+    return kExitAllSolved;
+  }
+  MarkingFormat format = MarkingFormat::kText;
+  numtext::DecimalSeparator separator = localeSeparator;
+  if (const auto it = parsed.values.find("format"); it != parsed.values.end()) {
+    const auto f = MarkingFormatNamed(it->second);
+    if (!f) return UsageError(err, "unknown format '" + it->second + "' (text, markdown, html or json)");
+    format = *f;
+  }
+  if (const auto it = parsed.values.find("separator"); it != parsed.values.end()) {
+    const auto s = SeparatorOption(it->second);
+    if (!s) return UsageError(err, "the separator must be exactly one character");
+    separator = *s;
+  }
+
+  // [FILE] [F1 … F12]
+  std::vector<std::string>& positional = parsed.positional;
+  std::string path;
+  if (positional.size() == 1 || positional.size() == 1 + entry::kFieldCount) {
+    path = positional.front();
+    positional.erase(positional.begin());
+  }
+  std::optional<entry::FieldTexts> fields;
+  if (positional.size() == entry::kFieldCount) {
+    fields.emplace();
+    std::copy(positional.begin(), positional.end(), fields->begin());
+  } else if (!positional.empty()) {
+    return UsageError(err, "give the table's file (or none for standard input), then none or all 12 field texts; " +
+                               std::to_string(parsed.positional.size()) + " arguments given");
+  }
+
+  std::string input;
+  const std::string name = path.empty() || path == "-" ? "standard input" : path;
+  bool readable;
+  if (path.empty() || path == "-") {
+    readable = ReadAll(in, input);
+  } else {
+    std::ifstream file(path, std::ios::binary);
+    readable = file.is_open() && ReadAll(file, input);
+  }
+  if (!readable) {
+    err << "trivekta-table check: cannot read " << PrintableText(name) << '\n';
+    return kExitUnreadable;
+  }
+  if (input.size() > kMaxInputBytes) {
+    err << "trivekta-table check: " << PrintableText(name) << ": longer than " << kMaxInputBytes
+        << " bytes; not a table\n";
+    return kExitUnreadable;
+  }
+
+  ReadError error;
+  const std::optional<StudentTable> table = ReadStudentTable(input, error);
+  std::optional<Marking> marking;
+  if (table) marking = MarkTable(*table, fields, separator, error);
+  if (!marking) {
+    err << "trivekta-table check: " << PrintableText(name) << ": "
+        << PrintableText(error.line > 0 ? error.Text() : error.message) << '\n';
+    return kExitUnreadable;
+  }
+
+  std::string report;
+  AppendMarking(*marking, *table, format, separator, report);
+  out.write(report.data(), static_cast<std::streamsize>(report.size()));
+  out.flush();
+  if (!out) {
+    err << "trivekta-table check: cannot write the output\n";
+    return kExitNotAllSolved;
+  }
+  return marking->AllCorrect() ? kExitAllSolved : kExitNotAllSolved;
+}
+
+std::string_view CheckHelpText() {
+  return R"(Usage: trivekta-table check [--format text|markdown|html|json] [--separator C]
+                           [FILE] [F1 ... F12]
+
+Marks a student's calculation table against the program's own.
+
+Input
+  FILE            The table in the layout of --format csv: rows of cells
+                  separated by ";", quoted where needed. 13 rows with the
+                  heading row or 12 without; 8 cells a row with the heading
+                  column or 7 without. Blank cells are cells not filled in;
+                  numbers may have any number of decimals. The answer lines
+                  that --format csv adds are ignored. "-" or no FILE: standard
+                  input.
+  F1 ... F12      The system, as field texts. Without them the system is read
+                  from the table's rows 1 to 3, which are then not marked.
+  --separator C   The decimal separator (default: the regional settings').
+
+Verdicts, for every cell that a complete solve writes (the first that fits):
+  correct   equal, as a number, to the program's text
+  carried   the cell's formula applied to the student's own earlier numbers,
+            rounded as the table rounds, gives the student's number
+  rounding  one unit in the fourth decimal off either of those
+  wrong     none of these
+  missing   blank
+
+Control sums: in rows 4 to 9, E - S of the student's numbers is flagged when,
+less what earlier rows carry into it, it exceeds the sum of the half-units of
+the rounded cells that it depends on.
+
+Output (--format)
+  text      summary, first error with its formula and numbers, flagged rows,
+            the table with a mark after each cell (the default)
+  markdown  the same as markdown
+  html      a page with the cells coloured by verdict
+  json      {"verdicts": [...], "rows": [...], "first_error": {...} or null,
+             "counts": {...}}
+
+Exit status
+  0  every cell correct
+  1  some cell not correct
+  2  input that cannot be read (the message gives its line and column), a
+     system that the program cannot solve, or a wrong command line
+
+Example
+  trivekta-table check --separator , student.csv
+)";
+}
+
+}  // namespace cli

@@ -1,0 +1,153 @@
+#include "cli/generate_command.h"
+
+#include <fstream>
+
+#include "cli/batch.h"
+#include "cli/subcommand_options.h"
+#include "cli/worksheet.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kMaxCount = 10000;
+
+std::optional<WorksheetFormat> WorksheetFormatNamed(std::string_view name) {
+  if (name == "lines") return WorksheetFormat::kLines;
+  if (name == "markdown") return WorksheetFormat::kMarkdown;
+  if (name == "html") return WorksheetFormat::kHtml;
+  if (name == "latex") return WorksheetFormat::kLatex;
+  if (name == "pdf") return WorksheetFormat::kPdf;
+  return std::nullopt;
+}
+
+int UsageError(std::ostream& err, const std::string& message) {
+  err << "trivekta-table generate: " << message << "\nTry 'trivekta-table generate --help' for more.\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
+                       const PdfWriter& writePdf, std::ostream& out, std::ostream& err) {
+  static constexpr std::string_view kNames[] = {"count", "seed", "decimals", "range", "format", "output", "separator"};
+  SubcommandArgs parsed;
+  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed); !error.empty())
+    return UsageError(err, error);
+  if (parsed.help) {
+    out << GenerateHelpText();
+    return kExitAllSolved;
+  }
+  if (!parsed.positional.empty()) return UsageError(err, "unexpected argument '" + parsed.positional.front() + "'");
+
+  GenerateOptions options;
+  options.separator = localeSeparator;
+  WorksheetFormat format = WorksheetFormat::kLines;
+  std::string output;
+  for (const auto& [name, value] : parsed.values) {
+    if (name == "count") {
+      const auto n = WholeNumber(value, 1, kMaxCount);
+      if (!n) return UsageError(err, "--count must be a whole number from 1 to " + std::to_string(kMaxCount));
+      options.count = static_cast<int>(*n);
+    } else if (name == "seed") {
+      const auto n = WholeNumber(value, 0, UINT64_MAX);
+      if (!n) return UsageError(err, "--seed must be a whole number from 0 to 18446744073709551615");
+      options.seed = *n;
+    } else if (name == "decimals") {
+      const auto n = WholeNumber(value, 0, 4);
+      if (!n) return UsageError(err, "--decimals must be a whole number from 0 to 4");
+      options.decimals = static_cast<int>(*n);
+    } else if (name == "range") {
+      const auto n = WholeNumber(value, 1, 1000);
+      if (!n) return UsageError(err, "--range must be a whole number from 1 to 1000");
+      options.range = static_cast<int>(*n);
+    } else if (name == "format") {
+      const auto f = WorksheetFormatNamed(value);
+      if (!f) return UsageError(err, "unknown format '" + value + "' (lines, markdown, html, latex or pdf)");
+      format = *f;
+    } else if (name == "output") {
+      if (value.empty()) return UsageError(err, "--output needs a file name");
+      output = value;
+    } else if (name == "separator") {
+      const auto separator = SeparatorOption(value);
+      if (!separator) return UsageError(err, "the separator must be exactly one character");
+      options.separator = *separator;
+    }
+  }
+  // The lines are input for the batch mode, which splits at every ";".
+  if (options.separator.Text() == ";") return UsageError(err, "the separator ';' would split the fields of a line");
+  if (format == WorksheetFormat::kPdf && output.empty()) return UsageError(err, "--format pdf needs --output FILE");
+
+  std::string error;
+  const std::vector<GeneratedSystem> systems = GenerateSystems(options, error);
+  if (!error.empty()) {
+    err << "trivekta-table generate: " << error << '\n';
+    return kExitNotAllSolved;
+  }
+  std::string text;
+  AppendWorksheet(systems, format, options.separator, text);
+
+  if (format == WorksheetFormat::kPdf) {
+    if (!writePdf) {
+      err << "trivekta-table generate: this build has no PDF writer (it was built without Qt Gui); "
+             "use --format html or latex and print that\n";
+      return kExitNotAllSolved;
+    }
+    if (const std::string failure = writePdf(text, output); !failure.empty()) {
+      err << "trivekta-table generate: " << failure << '\n';
+      return kExitNotAllSolved;
+    }
+    return kExitAllSolved;
+  }
+  if (!output.empty()) {
+    std::ofstream file(output, std::ios::binary);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) {
+      err << "trivekta-table generate: cannot write '" << output << "'\n";
+      return kExitNotAllSolved;
+    }
+    return kExitAllSolved;
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  return out ? kExitAllSolved : kExitNotAllSolved;
+}
+
+std::string_view GenerateHelpText() {
+  return R"(Usage: trivekta-table generate [--count N] [--seed S] [--decimals D] [--range R]
+                              [--format lines|markdown|html|latex|pdf] [--output FILE]
+                              [--separator C]
+
+Random systems for a worksheet, the same for the same seed on every machine.
+Each field is a number with at most D decimals (default 2) from -R to R
+(default 10), never 0. A system is kept only when a student can finish it:
+  - the solve completes;
+  - every pivot (a11 and the table's v(2,5) and v(3,8)) is at least 0,1 in
+    magnitude;
+  - the matrix is well conditioned: ||A||inf * ||A^-1||inf <= 100, exactly;
+  - every answer line is within 0,0001 of the exact solution.
+
+Options
+  --count N       Number of systems, 1 to 10000 (default 1).
+  --seed S        Seed, 0 to 2^64-1 (default 1). The first N systems of a seed
+                  are the same whatever --count is.
+  --decimals D    Decimals of the fields, 0 to 4 (default 2).
+  --range R       Largest magnitude of a field, 1 to 1000 (default 10).
+  --separator C   Decimal separator (default: the regional settings'); not ";".
+  --format F      lines     the twelve fields ";"-separated, one system a line,
+                            ready for the batch mode (the default)
+                  markdown  tasks, then the answer key (tables and answers)
+                  html      a page to print: tasks, then the key on new pages
+                  latex     the same as a LaTeX document (T2A, Russian babel)
+                  pdf       the html worksheet printed to an A4 PDF; needs
+                            --output
+  --output FILE   Write to FILE instead of standard output.
+  -h, --help      Show this help.
+
+Example
+  trivekta-table generate --count 6 --seed 2026 --format pdf --output work.pdf
+)";
+}
+
+}  // namespace cli

@@ -1,0 +1,276 @@
+#include "cli/marking_report.h"
+
+#include <algorithm>
+
+#include "cli/markup.h"
+#include "cli/report.h"
+#include "cli/table_markup.h"
+#include "cli/utf8.h"
+#include "solver/exact_solution.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kVerdictLabels[kVerdictCount] = {"верно", "верно по своим числам", "ошибка округления",
+                                                            "неверно", "не заполнено"};
+
+std::string_view Label(Verdict verdict) { return kVerdictLabels[static_cast<std::size_t>(verdict)]; }
+
+std::string CellName(int column, int row) { return "(" + std::to_string(column) + "," + std::to_string(row) + ")"; }
+
+std::string BoundText(double bound, numtext::DecimalSeparator separator) {
+  return solver::ExactDecimalText(mpq_class(bound), 2, separator);
+}
+
+// The summary lines, in plain text: the counts, the first error, the control sums.
+std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSeparator separator) {
+  std::vector<std::string> lines;
+  std::string counts = "Клеток: " + std::to_string(marking.marks.size()) + ". ";
+  for (std::size_t v = 0; v < kVerdictCount; ++v) {
+    if (v > 0) counts += ", ";
+    counts += std::string(kVerdictLabels[v]) + ": " + std::to_string(marking.counts[v]);
+  }
+  lines.push_back(counts + ".");
+
+  if (!marking.firstError) {
+    lines.push_back("Ошибок нет.");
+  } else {
+    const CellMark& mark = marking.marks[*marking.firstError];
+    std::string line = "Первая ошибка: клетка " + CellName(mark.column, mark.row) + " (" +
+                       std::string(Label(mark.verdict)) + "), " + marking.firstErrorFormula;
+    if (marking.firstErrorWithNumbers != marking.firstErrorFormula) line += " = " + marking.firstErrorWithNumbers;
+    line += ": ";
+    if (!mark.carried.empty() && mark.carried != mark.expected) line += "по вашим числам " + mark.carried + ", ";
+    line += "в ключе " + mark.expected + ", у вас " + mark.student + ".";
+    lines.push_back(line);
+  }
+
+  std::string flagged;
+  for (const RowCheck& row : marking.rows) {
+    if (!row.flagged) continue;
+    flagged += flagged.empty() ? "" : "; ";
+    flagged += "строка " + std::to_string(row.row) + ": E − S = " +
+               solver::ExactDecimalText(row.eMinusS, 15, separator) + ", округление объясняет до " +
+               BoundText(row.bound, separator);
+  }
+  lines.push_back(flagged.empty() ? "Контрольные суммы: расхождений E и S сверх округления нет."
+                                  : "Контрольные суммы не сходятся сверх округления: " + flagged + ".");
+  return lines;
+}
+
+// The table to show: the key's headings and block labels, the student's texts, each marked cell
+// followed by its mark.
+solver::Table MarkedTable(const Marking& marking, const StudentTable& table, bool withMarks) {
+  solver::Table shown;
+  const solver::Table& key = marking.key.calculation.Table();
+  for (int r = 0; r < solver::kRows; ++r)
+    for (int c = 0; c < solver::kColumns; ++c) {
+      if (r == 0 || c == 0) {
+        shown.SetCell(c, r, key.Cell(c, r));
+        continue;
+      }
+      std::string text = table.cells.Cell(c, r);
+      if (const CellMark* mark = marking.Find(c, r); mark != nullptr && withMarks) {
+        if (!text.empty()) text += ' ';
+        text += VerdictMark(mark->verdict);
+      }
+      shown.SetCell(c, r, text);
+    }
+  return shown;
+}
+
+std::string Legend() {
+  std::string legend;
+  for (std::size_t v = 0; v < kVerdictCount; ++v) {
+    if (v > 0) legend += "   ";
+    legend += std::string(VerdictMark(static_cast<Verdict>(v))) + " " + std::string(kVerdictLabels[v]);
+  }
+  return legend;
+}
+
+void AppendText(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
+                std::string& out) {
+  for (const std::string& line : SummaryLines(marking, separator)) out += PrintableText(line) + "\n";
+  out += '\n';
+  // Columns aligned by characters, as the solve's text report aligns them.
+  const solver::Table marked = MarkedTable(marking, table, true);
+  std::array<std::size_t, solver::kColumns> width{};
+  for (int r = 0; r < solver::kRows; ++r)
+    for (int c = 0; c < solver::kColumns; ++c) width[c] = std::max(width[c], DisplayWidth(marked.Cell(c, r)));
+  for (int r = 0; r < solver::kRows; ++r) {
+    std::string line;
+    for (int c = 0; c < solver::kColumns; ++c) {
+      const std::string text = PrintableText(marked.Cell(c, r));
+      if (c > 0) line += "  ";
+      line += text;
+      line.append(width[c] - std::min(width[c], DisplayWidth(text)), ' ');
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  out += "\n" + Legend() + "\n";
+}
+
+void AppendMarkdownEscaped(std::string_view text, std::string& out) {
+  for (char c : text) {
+    if (std::string_view("\\|*_`<>[]~&#").find(c) != std::string_view::npos) out += '\\';
+    if (c == '\n' || c == '\r') {
+      out += ' ';
+      continue;
+    }
+    out += c;
+  }
+}
+
+void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
+                    std::string& out) {
+  for (const std::string& line : SummaryLines(marking, separator)) {
+    AppendMarkdownEscaped(line, out);
+    out += "\n\n";
+  }
+  const solver::Table marked = MarkedTable(marking, table, true);
+  for (int r = 0; r < solver::kRows; ++r) {
+    out += '|';
+    for (int c = 0; c < solver::kColumns; ++c) {
+      out += ' ';
+      AppendMarkdownEscaped(marked.Cell(c, r), out);
+      out += " |";
+    }
+    out += '\n';
+    if (r == 0) {
+      out += '|';
+      for (int c = 0; c < solver::kColumns; ++c) out += "---|";
+      out += '\n';
+    }
+  }
+  out += '\n';
+  AppendMarkdownEscaped(Legend(), out);
+  out += '\n';
+}
+
+void AppendHtml(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
+                std::string& out) {
+  AppendHtmlDocumentStart("Проверка таблицы", out);
+  out += "<h2>Проверка таблицы</h2>\n";
+  for (const std::string& line : SummaryLines(marking, separator)) {
+    out += "<p>";
+    AppendHtmlText(line, out);
+    out += "</p>\n";
+  }
+  const solver::Table shown = MarkedTable(marking, table, false);
+  // The verdict as the cell's colour; the key and the carried value in its tooltip.
+  AppendHtmlTable(
+      shown, out,
+      [&marking](int c, int r) -> std::string_view {
+        const CellMark* mark = marking.Find(c, r);
+        return mark == nullptr ? std::string_view() : VerdictName(mark->verdict);
+      },
+      [&marking](int c, int r) -> std::string {
+        const CellMark* mark = marking.Find(c, r);
+        if (mark == nullptr) return {};
+        std::string title = std::string(Label(mark->verdict)) + "; в ключе " + mark->expected;
+        if (!mark->carried.empty() && mark->carried != mark->expected) title += "; по вашим числам " + mark->carried;
+        return title;
+      });
+  out += "<p>";
+  for (std::size_t v = 0; v < kVerdictCount; ++v) {
+    out += "<span class=\"";
+    out += VerdictName(static_cast<Verdict>(v));
+    out += "\">&nbsp;";
+    AppendHtmlText(kVerdictLabels[v], out);
+    out += "&nbsp;</span> ";
+  }
+  out += "</p>\n";
+  AppendHtmlDocumentEnd(out);
+}
+
+void AppendCell(int column, int row, std::string& out) {
+  out += "[" + std::to_string(column) + ", " + std::to_string(row) + "]";
+}
+
+void AppendJsonOrNull(const std::string& text, std::string& out) {
+  if (text.empty())
+    out += "null";
+  else
+    AppendJsonString(text, out);
+}
+
+void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std::string& out) {
+  out += "{\"verdicts\": [";
+  for (std::size_t i = 0; i < marking.marks.size(); ++i) {
+    const CellMark& mark = marking.marks[i];
+    out += i == 0 ? "{\"cell\": " : ", {\"cell\": ";
+    AppendCell(mark.column, mark.row, out);
+    out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"expected\": ";
+    AppendJsonString(mark.expected, out);
+    out += ", \"student\": ";
+    AppendJsonString(mark.student, out);
+    out += ", \"carried\": ";
+    AppendJsonOrNull(mark.carried, out);
+    out += '}';
+  }
+  out += "], \"rows\": [";
+  for (std::size_t i = 0; i < marking.rows.size(); ++i) {
+    const RowCheck& row = marking.rows[i];
+    out += i == 0 ? "{\"row\": " : ", {\"row\": ";
+    out += std::to_string(row.row) + ", \"e_minus_s\": ";
+    AppendJsonString(solver::ExactDecimalText(row.eMinusS, 15, separator), out);
+    out += ", \"bound\": ";
+    AppendJsonString(BoundText(row.bound, separator), out);
+    out += row.flagged ? ", \"flagged\": true}" : ", \"flagged\": false}";
+  }
+  out += "], \"first_error\": ";
+  if (!marking.firstError) {
+    out += "null";
+  } else {
+    const CellMark& mark = marking.marks[*marking.firstError];
+    out += "{\"cell\": ";
+    AppendCell(mark.column, mark.row, out);
+    out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"formula\": ";
+    AppendJsonString(marking.firstErrorFormula, out);
+    out += ", \"with_numbers\": ";
+    AppendJsonString(marking.firstErrorWithNumbers, out);
+    out += ", \"expected\": ";
+    AppendJsonString(mark.expected, out);
+    out += ", \"carried\": ";
+    AppendJsonOrNull(mark.carried, out);
+    out += ", \"student\": ";
+    AppendJsonString(mark.student, out);
+    out += '}';
+  }
+  out += ", \"counts\": {";
+  for (std::size_t v = 0; v < kVerdictCount; ++v) {
+    if (v > 0) out += ", ";
+    out += "\"" + std::string(VerdictName(static_cast<Verdict>(v))) + "\": " + std::to_string(marking.counts[v]);
+  }
+  out += "}}\n";
+}
+
+}  // namespace
+
+std::string_view VerdictMark(Verdict verdict) {
+  static constexpr std::string_view kMarks[kVerdictCount] = {"\xE2\x9C\x93", "\xE2\x86\x92", "\xE2\x89\x88",
+                                                             "\xE2\x9C\x97", "?"};  // ✓ → ≈ ✗ ?
+  return kMarks[static_cast<std::size_t>(verdict)];
+}
+
+void AppendMarking(const Marking& marking, const StudentTable& table, MarkingFormat format,
+                   numtext::DecimalSeparator separator, std::string& out) {
+  switch (format) {
+    case MarkingFormat::kText:
+      AppendText(marking, table, separator, out);
+      break;
+    case MarkingFormat::kMarkdown:
+      AppendMarkdown(marking, table, separator, out);
+      break;
+    case MarkingFormat::kHtml:
+      AppendHtml(marking, table, separator, out);
+      break;
+    case MarkingFormat::kJson:
+      AppendJson(marking, separator, out);
+      break;
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,30 @@
+// A marked table, written for a person (text, markdown, html; Russian) or for a program (json).
+//
+//   text      a summary line with the counts, the first error with its formula and numbers, the
+//             rows whose E − S is flagged, then the table with a mark after each marked cell
+//   markdown  the same, the table as a pipe table
+//   html      a whole page, the table's cells coloured by verdict
+//   json      one object, one line:
+//             {"verdicts": [{"cell": [c, r], "verdict": …, "expected": …, "student": …,
+//                            "carried": … or null}, …],
+//              "rows": [{"row": r, "e_minus_s": …, "bound": …, "flagged": …}, …],
+//              "first_error": {"cell": [c, r], "verdict": …, "formula": …, "with_numbers": …,
+//                              "expected": …, "carried": … or null, "student": …} or null,
+//              "counts": {"correct": n, "carried": n, "rounding": n, "wrong": n, "missing": n}}
+#pragma once
+
+#include <string>
+
+#include "cli/marking.h"
+
+namespace cli {
+
+enum class MarkingFormat { kText, kMarkdown, kHtml, kJson };
+
+// The mark written after a cell's text: "✓", "→", "≈", "✗", "?".
+std::string_view VerdictMark(Verdict verdict);
+
+void AppendMarking(const Marking& marking, const StudentTable& table, MarkingFormat format,
+                   numtext::DecimalSeparator separator, std::string& out);
+
+}  // namespace cli

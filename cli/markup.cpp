@@ -1,0 +1,118 @@
+#include "cli/markup.h"
+
+#include "numtext/utf8.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// Calls `ascii` for each byte below 0x80 and copies well-formed multi-byte sequences; a byte
+// outside one becomes U+FFFD.
+template <typename Ascii>
+void ForEachCharacter(std::string_view text, std::string& out, Ascii ascii) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      ascii(static_cast<char>(byte));
+      ++pos;
+      continue;
+    }
+    const std::size_t length = numtext::Utf8SequenceLength(text, pos);
+    if (length == 0) {
+      out += kReplacement;
+      ++pos;
+    } else {
+      out.append(text, pos, length);
+      pos += length;
+    }
+  }
+}
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+}  // namespace
+
+void AppendHtmlText(std::string_view text, std::string& out) {
+  ForEachCharacter(text, out, [&out](char c) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      case '\t':
+      case '\n':
+      case '\r': out += c; break;
+      default:
+        if (IsControl(c))
+          out += kReplacement;
+        else
+          out += c;
+    }
+  });
+}
+
+void AppendLatexText(std::string_view text, std::string& out) {
+  ForEachCharacter(text, out, [&out](char c) {
+    switch (c) {
+      case '\\': out += "\\textbackslash{}"; break;
+      case '{': out += "\\{"; break;
+      case '}': out += "\\}"; break;
+      case '$': out += "\\$"; break;
+      case '&': out += "\\&"; break;
+      case '#': out += "\\#"; break;
+      case '%': out += "\\%"; break;
+      case '_': out += "\\_"; break;
+      case '^': out += "\\textasciicircum{}"; break;
+      case '~': out += "\\textasciitilde{}"; break;
+      // Ligatures and quotes that TeX would merge: keep them as typed.
+      case '-': out += "-{}"; break;
+      case '<': out += "\\textless{}"; break;
+      case '>': out += "\\textgreater{}"; break;
+      case '|': out += "\\textbar{}"; break;
+      case '"': out += "\\textquotedbl{}"; break;
+      case '\t':
+      case '\n':
+      case '\r': out += ' '; break;
+      default:
+        if (IsControl(c))
+          out += kReplacement;
+        else
+          out += c;
+    }
+  });
+}
+
+void AppendHtmlDocumentStart(std::string_view title, std::string& out) {
+  out += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  AppendHtmlText(title, out);
+  out += "</title>\n<style>\n"
+         "body { font-family: 'Liberation Sans', 'DejaVu Sans', Arial, sans-serif; }\n"
+         "table.trivekta { border-collapse: collapse; margin: 0.5em 0; }\n"
+         "table.trivekta th, table.trivekta td { border: 1px solid #888; padding: 2px 6px; text-align: right; white-space: nowrap; }\n"
+         "table.trivekta th { background: #eee; white-space: nowrap; }\n"
+         "table.system td { padding: 2px 4px; font-size: 13pt; white-space: nowrap; }\n"
+         "p.task { margin-top: 14px; font-weight: bold; }\n"
+         ".correct { background: #c8f0c8; } .carried { background: #d8e8ff; }\n"
+         ".rounding { background: #fff0b0; } .wrong { background: #f8c0c0; } .missing { background: #ddd; }\n"
+         ".pagebreak { page-break-before: always; break-before: page; }\n"
+         "</style>\n</head>\n<body>\n";
+}
+
+void AppendHtmlDocumentEnd(std::string& out) { out += "</body>\n</html>\n"; }
+
+void AppendLatexDocumentStart(std::string& out) {
+  out += "\\documentclass[a4paper,11pt]{article}\n"
+         "\\usepackage[T2A]{fontenc}\n"
+         "\\usepackage[utf8]{inputenc}\n"
+         "\\usepackage[russian]{babel}\n"
+         "\\usepackage[margin=2cm]{geometry}\n"
+         "\\usepackage{amsmath}\n"
+         "\\begin{document}\n";
+}
+
+void AppendLatexDocumentEnd(std::string& out) { out += "\\end{document}\n"; }
+
+}  // namespace cli

@@ -1,0 +1,184 @@
+#include "cli/student_table.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+constexpr char kDelimiter = ';';
+
+struct Field {
+  std::string text;
+  int column = 0;  // of its first character
+};
+
+struct Record {
+  int line = 0;
+  std::vector<Field> fields;
+  int endColumn = 0;  // just after the line's last character
+};
+
+// Characters from the start of the line up to byte `pos`, plus one: UTF-8 continuation bytes
+// do not start a character.
+int ColumnAt(std::string_view line, std::size_t pos) {
+  int column = 1;
+  for (std::size_t i = 0; i < pos && i < line.size(); ++i)
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+  return column;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool SplitRecord(std::string_view line, int lineNumber, Record& record, ReadError& error) {
+  record.line = lineNumber;
+  record.endColumn = ColumnAt(line, line.size());
+  std::size_t pos = 0;
+  while (true) {
+    Field field;
+    field.column = ColumnAt(line, pos);
+    const std::size_t start = pos;
+    // A quoted field may have blanks before its opening quote.
+    std::size_t quote = pos;
+    while (quote < line.size() && line[quote] == ' ') ++quote;
+    if (quote < line.size() && line[quote] == '"') {
+      pos = quote + 1;
+      bool closed = false;
+      while (pos < line.size()) {
+        if (line[pos] == '"') {
+          if (pos + 1 < line.size() && line[pos + 1] == '"') {
+            field.text += '"';
+            pos += 2;
+            continue;
+          }
+          closed = true;
+          ++pos;
+          break;
+        }
+        field.text += line[pos++];
+      }
+      if (!closed) {
+        error = {lineNumber, ColumnAt(line, quote), "a quoted cell has no closing quote"};
+        return false;
+      }
+      while (pos < line.size() && line[pos] == ' ') ++pos;
+      if (pos < line.size() && line[pos] != kDelimiter) {
+        error = {lineNumber, ColumnAt(line, pos), "text after a quoted cell's closing quote"};
+        return false;
+      }
+      field.text = std::string(Trimmed(field.text));
+    } else {
+      const std::size_t end = line.find(kDelimiter, start);
+      pos = end == std::string_view::npos ? line.size() : end;
+      const std::string_view raw = line.substr(start, pos - start);
+      const std::size_t lead = raw.find_first_not_of(" \t");
+      if (lead != std::string_view::npos && lead > 0) field.column = ColumnAt(line, start + lead);
+      field.text = std::string(Trimmed(raw));
+    }
+    record.fields.push_back(std::move(field));
+    if (pos >= line.size()) return true;
+    ++pos;  // the delimiter
+  }
+}
+
+bool IsAnswerLine(const Record& record) {
+  if (record.fields.size() != 1) return false;
+  const std::string_view text = record.fields.front().text;
+  return text.starts_with("x1=") || text.starts_with("x2=") || text.starts_with("x3=");
+}
+
+bool IsBlockLabel(std::string_view text) { return text == "A" || text == "A1" || text == "A2" || text == "B"; }
+
+// Letters outside a block label (row 1 begins with "A").
+bool HasHeadingText(const Record& record) {
+  for (const Field& field : record.fields) {
+    if (IsBlockLabel(field.text)) continue;
+    for (const char c : field.text)
+      if (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 'e' && c != 'E') return true;
+  }
+  return false;
+}
+
+bool IsEmpty(const Record& record) { return record.fields.size() == 1 && record.fields.front().text.empty(); }
+
+}  // namespace
+
+std::string ReadError::Text() const {
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
+}
+
+std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& error) {
+  if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
+  std::vector<Record> records;
+  int lineNumber = 0;
+  for (std::size_t pos = 0; pos < input.size();) {
+    std::size_t end = input.find('\n', pos);
+    if (end == std::string_view::npos) end = input.size();
+    std::string_view line = input.substr(pos, end - pos);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    pos = end + 1;
+    Record record;
+    if (!SplitRecord(line, ++lineNumber, record, error)) return std::nullopt;
+    records.push_back(std::move(record));
+  }
+  // What may follow the table: empty lines and the answer lines.
+  while (!records.empty() && (IsEmpty(records.back()) || IsAnswerLine(records.back()))) records.pop_back();
+
+  // The heading row holds "x1" …, the only letters in a table of numbers but the exponent's E;
+  // the heading column holds the block labels. Telling them by content, not by count, keeps a
+  // lost row or column from shifting every cell.
+  const bool headingRow = !records.empty() && HasHeadingText(records.front());
+  bool headingColumn = false;
+  for (const Record& record : records)
+    headingColumn = headingColumn || IsBlockLabel(record.fields.front().text);
+
+  const int rows = static_cast<int>(records.size()) - (headingRow ? 1 : 0);
+  if (rows != solver::kRows - 1) {
+    const int line = records.empty() ? 1 : records.back().line + 1;
+    error = {line, 1,
+             "the table has " + std::to_string(rows) + " rows" + (headingRow ? " below its heading row" : "") +
+                 ", where 12 are needed"};
+    return std::nullopt;
+  }
+  std::size_t width = 0;
+  for (const Record& record : records) width = std::max(width, record.fields.size());
+  headingColumn = headingColumn || width == static_cast<std::size_t>(solver::kColumns);
+  const std::size_t allowed = headingColumn ? solver::kColumns : solver::kColumns - 1;
+  for (const Record& record : records) {
+    if (record.fields.size() > allowed) {
+      const Field& extra = record.fields[allowed];
+      error = {record.line, extra.column,
+               "more than " + std::to_string(allowed) + " cells in a row" +
+                   (headingColumn ? "" : " (the table has no heading column)")};
+      return std::nullopt;
+    }
+  }
+
+  StudentTable table;
+  table.headingRow = headingRow;
+  table.headingColumn = headingColumn;
+  const int firstRow = table.headingRow ? 0 : 1;
+  const int firstColumn = table.headingColumn ? 0 : 1;
+  for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+    const Record& record = records[static_cast<std::size_t>(i)];
+    const int row = firstRow + i;
+    for (int c = firstColumn; c < solver::kColumns; ++c) {
+      const std::size_t f = static_cast<std::size_t>(c - firstColumn);
+      const std::size_t index = static_cast<std::size_t>(row * solver::kColumns + c);
+      if (f < record.fields.size()) {
+        table.cells.SetCell(c, row, record.fields[f].text);
+        table.origin[index] = {record.line, record.fields[f].column};
+      } else {
+        table.origin[index] = {record.line, record.endColumn};
+      }
+    }
+  }
+  return table;
+}
+
+}  // namespace cli

@@ -1,0 +1,58 @@
+// A student's calculation table, read from the layout that `--format csv` writes: rows of
+// ";"-separated cells, quoted as RFC 4180 quotes them ("…", with "" for a quote).
+//
+// What is accepted:
+//   - 12 rows of the table, after a heading row or without one; 8 cells a row with the heading
+//     column or 7 without; shorter rows are filled up with blank cells, as spreadsheets drop
+//     trailing empty cells. The heading row is told by its letters (a row of numbers has none
+//     but the exponent's "E"), the heading column by its block labels "A", "A1", "A2", "B" or
+//     by rows of 8 cells; so a lost row or column is an error, not a shift of every cell;
+//   - cells with any number of decimals, blanks around them ignored; a blank cell is a cell not
+//     filled in;
+//   - the three answer lines that `--format csv` writes after the table ("x1= …", "x2= …",
+//     "x3= …"), empty lines at the end, a "\r" before each line end and a UTF-8 byte-order
+//     mark at the start; all ignored.
+// The heading row and column are not read; their texts do not matter. Numbers are checked by the
+// marking (marking.h), which knows which cells a solve writes.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "solver/table.h"
+
+namespace cli {
+
+// Where the reading stopped: line and column (of characters, not bytes) counted from 1.
+struct ReadError {
+  int line = 0;
+  int column = 0;
+  std::string message;
+
+  // "line 5, column 12: …"
+  std::string Text() const;
+};
+
+struct StudentTable {
+  // Texts trimmed of blanks, at their (column, row) in the program's table; "" for a blank cell.
+  solver::Table cells;
+  // Where each cell came from, for messages: line and column, as in ReadError.
+  std::array<std::pair<int, int>, solver::kColumns * solver::kRows> origin{};
+  bool headingRow = false;
+  bool headingColumn = false;
+
+  std::pair<int, int> Origin(int column, int row) const {
+    return origin[static_cast<std::size_t>(row * solver::kColumns + column)];
+  }
+};
+
+// The table, or std::nullopt with `error` set.
+//   ";x1;x2;…" then 12 rows of 8 cells   -> headingRow, headingColumn
+//   12 rows of 7 cells                   -> neither; row 1 of the file is the table's row 1
+//   a row of 9 cells                     -> error at the 9th cell
+//   "\"1,5" (no closing quote)           -> error at the quote
+std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& error);
+
+}  // namespace cli

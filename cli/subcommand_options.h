@@ -1,0 +1,38 @@
+// Options of the tool's subcommands ("check", "generate"): "--name VALUE" or "--name=VALUE",
+// every other argument positional. As on the main command line, an argument counts as an option
+// only when it begins with "-" and a letter (or "--" and a letter), so that field texts such as
+// "-2,15" stay positional; "--" ends the options.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numtext/separator.h"
+
+namespace cli {
+
+struct SubcommandArgs {
+  std::map<std::string, std::string, std::less<>> values;  // option name without "--" -> value
+  std::vector<std::string> positional;
+  bool help = false;
+};
+
+// `names` lists the options that take a value. Returns the error, one line, or "" on success.
+//   {"--count", "3", "--seed=7"}  -> values count=3, seed=7
+//   {"--count"}                   -> "option '--count' needs a value"
+//   {"--colour", "red"}           -> "unknown option '--colour'"
+std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::span<const std::string_view> names,
+                                SubcommandArgs& parsed);
+
+// A whole number from `low` to `high`, written in decimal digits only; std::nullopt otherwise.
+std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t low, std::uint64_t high);
+
+// --separator: exactly one character (its UTF-8 sequence); std::nullopt otherwise.
+std::optional<numtext::DecimalSeparator> SeparatorOption(std::string_view text);
+
+}  // namespace cli

@@ -1,0 +1,151 @@
+// The teacher's subcommands run as a program: marking a table from a file and from standard
+// input with the exit status that tells the result, unreadable input, and the printed worksheet.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/cli/run_tool.h"
+
+namespace {
+
+using clitest::RunTool;
+using clitest::ToolRun;
+
+const std::vector<std::string> kExample = {"--separator", ",", "--format", "csv", "1,14", "-2,15", "-5,11", "-4,16",
+                                           "-0,71",       "0,81", "-0,02",  "-0,17", "0,42", "-1,13", "7,05", "6,15"};
+
+std::string ExampleCsv() { return RunTool(kExample).out; }
+
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + "trivekta_" + std::to_string(getpid()) + "_" + name; }
+
+// The output of a command, or "" when it cannot run.
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+TEST(CheckTool, ExitStatusTellsTheResult) {
+  const std::string key = ExampleCsv();
+  ASSERT_NE(key.find("A1;;-0,5291;"), std::string::npos);
+  std::string slipped = key;
+  slipped.replace(slipped.find("A1;;-0,5291;"), 12, "A1;;-0,5391;");
+  const std::string path = TempPath("student.csv");
+  std::ofstream(path) << slipped;
+
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string_view inOutput;
+  } cases[] = {
+      {{"check", "--separator", ",", "-"}, key, 0, "Ошибок нет."},
+      {{"check", "--separator", ","}, key, 0, "не заполнено: 0"},
+      {{"check", "--separator", ",", path}, "", 1, "Первая ошибка: клетка (2,5)"},
+      {{"check", "--separator", ",", "--format", "json", path}, "", 1, "\"first_error\": {\"cell\": [2, 5]"},
+      {{"check", "--separator", ",", "--format", "html", path}, "", 1, "<td class=\"wrong\" title=\"неверно; в ключе -0,5291\">-0,5391</td>"},
+      {{"check", "--separator", ",", "--format", "markdown", path}, "", 1, "| A1 |  | -0,5391 ✗ |"},
+      // The system given as fields: rows 1 to 3 marked as well.
+      {{"check", "--separator", ",", "--format", "json", "-", "1,14", "-2,15", "-5,11", "-4,16", "-0,71", "0,81",
+        "-0,02", "-0,17", "0,42", "-1,13", "7,05", "6,15"},
+       key, 0, "{\"cell\": [1, 1], \"verdict\": \"correct\""},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(c.args, c.input);
+    EXPECT_EQ(run.status, c.status) << c.args.back() << "\n" << run.err;
+    EXPECT_NE(run.out.find(c.inOutput), std::string::npos) << run.out;
+  }
+  std::remove(path.c_str());
+}
+
+TEST(CheckTool, UnreadableInput) {
+  std::string bad = ExampleCsv();
+  bad.replace(bad.find("A1;;-0,5291;"), 12, "A1;;-0,5x91;");
+  std::string unsolvable = ExampleCsv();
+  unsolvable.replace(unsolvable.find("A;1,14;"), 7, "A;0,0;");
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string_view message;
+  } cases[] = {
+      {{"check", "--separator", ","}, bad, "standard input: line 6, column 5: cell (2,5) '-0,5x91' is not a number"},
+      {{"check", "--separator", ","}, "1;2;3\n", "line 2, column 1: the table has 1 rows"},
+      // A first pivot of zero: there is no key to mark against.
+      {{"check", "--separator", ","}, unsolvable, "the program cannot solve this system: Floating point division by zero."},
+      {{"check", TempPath("does-not-exist.csv")}, "", "cannot read"},
+      {{"check", "--format", "pdf"}, "", "unknown format 'pdf'"},
+      {{"check", "a.csv", "1", "2"}, "", "3 arguments given"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(c.args, c.input);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(GenerateTool, LinesFeedTheBatchMode) {
+  const ToolRun lines = RunTool({"generate", "--count", "4", "--seed", "5", "--separator", ","});
+  ASSERT_EQ(lines.status, 0) << lines.err;
+  const ToolRun solved = RunTool({"--separator", ",", "--format", "json"}, lines.out);
+  EXPECT_EQ(solved.status, 0) << solved.err;
+  EXPECT_EQ(std::count(solved.out.begin(), solved.out.end(), '\n'), 4);
+  const struct {
+    std::vector<std::string> args;
+    std::string_view message;
+  } wrong[] = {
+      {{"generate", "--count", "0"}, "--count must be"},
+      {{"generate", "--decimals", "5"}, "--decimals must be"},
+      {{"generate", "--separator", ";"}, "would split"},
+      {{"generate", "--format", "pdf"}, "needs --output"},
+      {{"generate", "--seed", "-1"}, "--seed must be"},
+  };
+  for (const auto& c : wrong) {
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(GenerateTool, PdfWorksheetPagesAndText) {
+  if (CommandOutput("command -v pdfinfo pdftotext").empty()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const std::string path = TempPath("worksheet.pdf");
+  const ToolRun run =
+      RunTool({"generate", "--count", "5", "--seed", "11", "--separator", ",", "--format", "pdf", "--output", path});
+  if (run.status == 1 && run.err.find("no PDF writer") != std::string::npos) GTEST_SKIP() << run.err;
+  ASSERT_EQ(run.status, 0) << run.err;
+  // One page of tasks, then the key two systems a page: 1 + 3.
+  EXPECT_NE(CommandOutput("pdfinfo '" + path + "'").find("Pages:           4\n"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdfinfo '" + path + "'").find("A4"), std::string::npos);
+  const std::string text = CommandOutput("pdftotext -layout '" + path + "' -");
+  for (const char* expected : {"Решите системы уравнений", "Задача 1", "Задача 5", "Ответы", "свободные", "невязки", "ОТВЕТ:"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  // Page breaks: the tasks page holds no table, the key pages no tasks.
+  const std::string firstPage = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' -");
+  EXPECT_EQ(firstPage.find("Ответы"), std::string::npos);
+  EXPECT_NE(firstPage.find("Задача 5"), std::string::npos);
+  std::remove(path.c_str());
+}
+
+TEST(SolveTool, HtmlAndLatexFormats) {
+  std::vector<std::string> args = kExample;
+  args[3] = "html";
+  const ToolRun html = RunTool(args);
+  EXPECT_EQ(html.status, 0);
+  EXPECT_TRUE(html.out.starts_with("<table class=\"trivekta\">\n<tr><th></th><th>x1</th>")) << html.out;
+  EXPECT_NE(html.out.find("<td>-0,5291</td>"), std::string::npos);
+  args[3] = "latex";
+  const ToolRun latex = RunTool(args);
+  EXPECT_EQ(latex.status, 0);
+  EXPECT_NE(latex.out.find("A1 &  & -{}0,5291 & "), std::string::npos) << latex.out;
+}
+
+}  // namespace
