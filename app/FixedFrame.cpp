@@ -27,9 +27,11 @@ MotifHints FixedFrameHints(Qt::WindowFlags flags) {
 }
 
 void AnnounceFixedFrame(QWidget* window) {
+  // The offscreen platform offers an X11 interface too, without a connection to a display.
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->isWindow()) return;
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || !window->isWindow()) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return;
   const auto native = static_cast<xcb_window_t>(window->winId());
 
   static constexpr char kName[] = "_MOTIF_WM_HINTS";
