@@ -38,6 +38,7 @@ struct Seen {
   bool plain = false;       // the one button has no icon
   bool enterAndEscape = false;  // it is the default and the escape button
   bool fixedSize = false;
+  bool closedByEscape = false;
   MotifHints frame;
 };
 
@@ -58,6 +59,7 @@ Seen Open(const std::function<void()>& show) {
     seen.fixedSize = box->minimumSize() == box->maximumSize();
     seen.frame = FixedFrameHints(box->windowFlags());
     QTest::keyClick(box, Qt::Key_Escape);
+    seen.closedByEscape = !box->isVisible();
   });
   QTimer watchdog;
   watchdog.setInterval(5000);
@@ -105,6 +107,7 @@ void MessageBoxTest::box() {
   QCOMPARE(seen.buttons, QStringList{"OK"});
   QVERIFY(seen.plain);
   QVERIFY(seen.enterAndEscape);
+  QVERIFY(seen.closedByEscape);
   QVERIFY(seen.fixedSize);
   QCOMPARE(seen.frame.functions & (MotifHints::kResize | MotifHints::kMaximize), 0U);
   QCOMPARE(seen.frame.decorations & (MotifHints::kResizeHandle | MotifHints::kMaximizeButton), 0U);
