@@ -28,8 +28,8 @@ void DrawSunkenEdge(QPainter& painter, const QRect& rect, const QPalette& palett
 
 QAction* AddCommand(QMenu* menu, const QString& text, const QKeySequence& keys, bool enabled) {
   QAction* action = menu->addAction(text);
-  // Only keys that the key filter lets through; the shortcut lives while the menu is open, as
-  // the field itself handles these keys.
+  // Shown only for keys that pass the key filter. The shortcut acts only inside the open menu:
+  // elsewhere the field handles these keys itself.
   action->setShortcut(keys);
   action->setShortcutContext(Qt::WidgetShortcut);
   action->setEnabled(enabled);

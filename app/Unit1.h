@@ -6,8 +6,8 @@
 //   results state  the table and Button2 cover the equation area, which stays enabled and in the
 //                  tab order beneath it; after a complete solve the answer and caption show too.
 //
-// The pieces: TFieldFilter (the key filter of the fields), TStringGrid (the table), TImage (the
-// pictures), TBoxes (message and error box). The solve itself is solver::Calculation, which this
+// The pieces: TEdit (the fields) with TFieldFilter (their key filter), TStringGrid (the table),
+// TImage (the pictures), TBoxes (message and error box); FixedFrame.h announces the fixed frame. The solve itself is solver::Calculation, which this
 // window drives through the solver::SolveView callbacks.
 //
 // A screen reader reads the labels and buttons by their texts; the window names the fields after
