@@ -1,6 +1,10 @@
 #include "app/Application.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Ties the windows to the desktop entry trivekta.desktop, whose Name is the title, so that a
+  // taskbar shows the program by its entry's name and icon.
+  setDesktopFileName(QString::fromLatin1(kDesktopEntry));
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {

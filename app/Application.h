@@ -16,6 +16,10 @@ class TApplication : public QApplication {
   Q_OBJECT
 
  public:
+  // The desktop entry's name, without ".desktop" (app/trivekta.desktop, installed with the
+  // program).
+  static constexpr char kDesktopEntry[] = "trivekta";
+
   TApplication(int& argc, char** argv);
 
   const QString& Title() const { return title_; }

@@ -6,10 +6,12 @@
 #include <QScreen>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
+#include "app/FixedFrame.h"
 #include "numtext/errors.h"
 #include "numtext/faults.h"
 
@@ -36,15 +38,28 @@ class CentredBox : public QMessageBox {
     }
     outer.moveCenter(screen()->availableGeometry().center());
     move(outer.topLeft() + clientOffset);
+    AnnounceFixedFrame(this);
   }
 };
+
+// What the box shows of a text. A message can quote a pasted field of any length, and laying out
+// a megabyte of text would hold the program for many seconds, while no screen shows more than a
+// few thousand characters of it: a longer text keeps its beginning and its end, with "…" between.
+QString ShownText(const QString& text) {
+  constexpr qsizetype kMaxShownText = TDialogBoxes::kMaxShownText;
+  if (text.size() <= kMaxShownText) return text;
+  const qsizetype head = kMaxShownText / 2;
+  return text.first(head) + QChar(0x2026) + text.last(kMaxShownText - head - 1);
+}
 
 void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
   // No parent: the box belongs to the application, is centred on the screen and, run with
   // exec(), blocks input to every window until it is closed.
-  CentredBox box(icon, title, text, QMessageBox::Ok);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
+  CentredBox box(icon, title, ShownText(text), QMessageBox::NoButton);
+  // A plain text button: the standard OK button carries an icon in some desktop styles.
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
   // A message may quote a field's text, which can hold anything pasted: show it as it is.
   box.setTextFormat(Qt::PlainText);
   box.exec();

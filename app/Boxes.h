@@ -22,9 +22,13 @@ class TBoxes {
   void ShowException(const std::exception& error);
 };
 
-// The real boxes: QMessageBox, centred on the screen, captioned with the application title.
+// The real boxes: QMessageBox, centred on the screen, captioned with the application title, with
+// a fixed frame and a plain "OK" button.
 class TDialogBoxes final : public TBoxes {
  public:
+  // The most characters that a box shows of its text; the middle of a longer one is left out.
+  static constexpr qsizetype kMaxShownText = 1000;
+
   explicit TDialogBoxes(QString title) : title_(std::move(title)) {}
   void ShowMessage(const QString& text) override;
   void ShowError(const QString& text) override;

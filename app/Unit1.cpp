@@ -8,8 +8,11 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "app/Application.h"
 #include "app/Boxes.h"
+#include "app/Edit.h"
 #include "app/FieldFilter.h"
+#include "app/FixedFrame.h"
 #include "app/Image.h"
 #include "app/Jpeg.h"
 #include "app/StringGrid.h"
@@ -28,8 +31,10 @@ QFont WindowFont(int pixels = 11, bool bold = false) {
   return font;
 }
 
+// The answer's comic face must draw Cyrillic ("ОТВЕТ:"), or the heading would mix two families;
+// Fantasque Sans Mono is a comic-style face that has it (Debian: fonts-fantasque-sans).
 QFont AnswerFont(bool underline) {
-  QFont font(QStringList{QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
+  QFont font(QStringList{QStringLiteral("Comic Sans MS"), QStringLiteral("Fantasque Sans Mono")});
   font.setPixelSize(19);
   font.setBold(true);
   font.setUnderline(underline);
@@ -109,6 +114,9 @@ TForm1::TForm1(TBoxes& boxes, QWidget* parent)
   setPalette(white);
   setAutoFillBackground(true);
   setWindowIcon(QIcon(QStringLiteral(":/trivekta/icon.png")));
+  // The name a taskbar button shows: the application title.
+  if (const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance()))
+    setWindowIconText(application->Title());
   // Client area 549 × 484, fixed; the frame's top-left corner at 261, 129 as designed.
   setFixedSize(549, 484);
   move(261, 129);
@@ -202,7 +210,7 @@ void TForm1::CreateFields() {
                            hiddenSelection.color(QPalette::Active, QPalette::Text));
   for (std::size_t i = 0; i < Edit.size(); ++i) {
     const FieldPlace& place = kFieldPlaces[i];
-    auto* field = new QLineEdit(QString::fromStdString(entry::kExampleSystem[i]), this);
+    auto* field = new TEdit(QString::fromStdString(entry::kExampleSystem[i]), this);
     field->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
     field->setAccessibleName(ElementName(static_cast<int>(i) + 1));
     field->setGeometry(place.left, place.top, place.width, kFieldHeight);
@@ -229,6 +237,11 @@ void TForm1::FormCreate() { setWindowTitle(QStringLiteral("Тривекта. С�
 // the system's, and Qt sends LocaleChange when either changes.
 void TForm1::ReadSeparator() {
   separator_ = numtext::DecimalSeparator::FromLocaleText(locale().decimalPoint().toStdString());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  AnnounceFixedFrame(this);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -6,8 +6,8 @@
 //   results state  the table and Button2 cover the equation area, which stays enabled and in the
 //                  tab order beneath it; after a complete solve the answer and caption show too.
 //
-// The pieces: TFieldFilter (the key filter of the fields), TStringGrid (the table), TImage (the
-// pictures), TBoxes (message and error box). The solve itself is solver::Calculation, which this
+// The pieces: TEdit (the fields) with TFieldFilter (their key filter), TStringGrid (the table),
+// TImage (the pictures), TBoxes (message and error box); FixedFrame.h announces the fixed frame. The solve itself is solver::Calculation, which this
 // window drives through the solver::SolveView callbacks.
 //
 // A screen reader reads the labels and buttons by their texts; the window names the fields after
@@ -24,9 +24,9 @@
 #include "solver/solve_view.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class TBoxes;
+class TEdit;
 class TFieldFilter;
 class TForm2;
 class TImage;
@@ -49,6 +49,7 @@ class TForm1 : public QWidget, private solver::SolveView {
   numtext::DecimalSeparator Separator() const { return separator_; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -98,7 +99,7 @@ class TForm1 : public QWidget, private solver::SolveView {
   QLabel* Label16;
   QLabel* Label17;
   TLinkLabel* LinkLabel1;
-  std::array<QLineEdit*, entry::kFieldCount> Edit;  // Edit1 … Edit12 are Edit[0] … Edit[11]
+  std::array<TEdit*, entry::kFieldCount> Edit;  // Edit1 … Edit12 are Edit[0] … Edit[11]
   QPushButton* Button1;
   TStringGrid* StringGrid1;
   QPushButton* Button2;

@@ -20,7 +20,6 @@ int main(int argc, char* argv[]) {
   try {
     application.SetBoxes(&boxes);
     application.setWindowIcon(QIcon(QStringLiteral(":/trivekta/icon.png")));
-    QApplication::setDesktopFileName(QStringLiteral("trivekta"));
 
     Form1 = std::make_unique<TForm1>(boxes);
     // After the main window, so that it stays the application's main window; hidden until the

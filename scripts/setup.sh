@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
-  xvfb xauth fonts-liberation fonts-comic-neue
+  xvfb xauth fonts-liberation fonts-fantasque-sans libxcb1-dev
   dbus dbus-x11 at-spi2-core python3-pyatspi
   imagemagick xdotool
   dpkg-dev file lintian appstream desktop-file-utils man-db groff-base

@@ -1,12 +1,16 @@
 // The main window: its controls against the design, its two states, the solve as the user starts
 // it, refusals and errors in the boxes, and the keyboard around the covered equation area.
+#include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/Application.h"
+#include "app/FixedFrame.h"
 #include "app/Image.h"
 #include "app/StringGrid.h"
 #include "app/Unit1.h"
@@ -62,6 +66,14 @@ class MainWindowTest : public QObject {
   void button1KeysSolveAgain();
   void separatorFollowsLocale_data();
   void separatorFollowsLocale();
+
+  void answerFaceDrawsCyrillic_data();
+  void answerFaceDrawsCyrillic();
+  void fixedFrameHints_data();
+  void fixedFrameHints();
+  void taskbarName();
+  void pastedMegabyte_data();
+  void pastedMegabyte();
 
   void logoOpensAboutWindow();
   void errorFromEventHandlerIsShown();
@@ -451,6 +463,108 @@ void MainWindowTest::separatorFollowsLocale() {
     VerifyResultsState(true);
   } else {
     QCOMPARE(boxes_.TakeErrors(), QStringList{error});
+    VerifyEntryState();
+  }
+}
+
+void MainWindowTest::answerFaceDrawsCyrillic_data() {
+  QTest::addColumn<QString>("text");
+
+  QTest::newRow("Label12") << QString::fromUtf8("ОТВЕТ:");
+  QTest::newRow("Label13") << "x3= -0,8604";
+  QTest::newRow("Label14") << "x2= 0,0100";
+  QTest::newRow("Label15") << "x1= 0,2266";
+}
+
+// The answer's face is one of the comic faces asked for and draws every character of its label
+// itself: a face without Cyrillic would leave "ОТВЕТ" to a fallback family beside its own colon.
+void MainWindowTest::answerFaceDrawsCyrillic() {
+  QFETCH(QString, text);
+
+  const QFont font = Find<QLabel>(QString::fromLatin1(QTest::currentDataTag()))->font();
+  const QString face = QFontInfo(font).family();
+  QVERIFY2(font.families().contains(face), qPrintable(face));
+  for (const QFontDatabase::WritingSystem script : {QFontDatabase::Latin, QFontDatabase::Cyrillic}) {
+    const QRawFont raw = QRawFont::fromFont(font, script);
+    QCOMPARE(raw.familyName(), face);
+    for (const QChar c : text) QVERIFY2(raw.supportsCharacter(c), qPrintable(QString(c)));
+  }
+}
+
+void MainWindowTest::fixedFrameHints_data() {
+  QTest::addColumn<int>("flags");
+  QTest::addColumn<uint>("functions");
+  QTest::addColumn<uint>("decorations");
+
+  // Motif bits: functions resize 2, move 4, minimise 8, maximise 16, close 32; decorations
+  // border 2, resize handle 4, title 8, menu 16, minimise 32, maximise 64.
+  QTest::newRow("main window: move and close only") << -1 << 0x24U << 0x1aU;
+  QTest::newRow("dialog with a close box") << int(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                  Qt::WindowCloseButtonHint)
+                                           << 0x24U << 0x1aU;
+  QTest::newRow("buttons asked for stay, resizing does not")
+      << int(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+             Qt::WindowCloseButtonHint)
+      << 0x3cU << 0x7aU;
+}
+
+// The frame announced to an X11 window manager: never a resize function or handle; for the main
+// window, no minimise and no maximise either.
+void MainWindowTest::fixedFrameHints() {
+  QFETCH(int, flags);
+  QFETCH(uint, functions);
+  QFETCH(uint, decorations);
+
+  const Qt::WindowFlags windowFlags = flags < 0 ? form_->windowFlags() : Qt::WindowFlags(flags);
+  const MotifHints hints = FixedFrameHints(windowFlags);
+  QCOMPARE(hints.flags, 3U);  // functions and decorations given
+  QCOMPARE(hints.functions, functions);
+  QCOMPARE(hints.decorations, decorations);
+}
+
+// A taskbar shows the program as "Тривекта": the windows are tied to the desktop entry of that
+// name, and the main window's icon name is the title while its caption stays the designed one.
+void MainWindowTest::taskbarName() {
+  QCOMPARE(form_->windowIconText(), QString::fromUtf8("Тривекта"));
+  QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("trivekta"));
+  QFile entry(QStringLiteral(TRIVEKTA_SOURCE_DIR "/app/%1.desktop").arg(QGuiApplication::desktopFileName()));
+  QVERIFY2(entry.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(entry.fileName()));
+  const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+  QVERIFY(lines.contains(QString::fromUtf8("Name=Тривекта")));
+  QVERIFY(lines.contains(QStringLiteral("StartupWMClass=trivekta")));
+}
+
+void MainWindowTest::pastedMegabyte_data() {
+  QTest::addColumn<int>("field");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("accepted");
+
+  const int megabyte = 1 << 20;
+  QTest::newRow("b3 with a megabyte of blanks after it") << 12 << QStringLiteral("6,15").leftJustified(megabyte)
+                                                         << true;
+  QTest::newRow("a megabyte of digits: beyond every range") << 1 << QString(megabyte, QLatin1Char('7')) << false;
+}
+
+// A pasted megabyte reaches the field whole, and the solve judges it by the parse rule: blanks
+// after a number are allowed, a number beyond the extended range is refused with its whole text.
+void MainWindowTest::pastedMegabyte() {
+  QFETCH(int, field);
+  QFETCH(QString, text);
+  QFETCH(bool, accepted);
+
+  QGuiApplication::clipboard()->setText(text);
+  Edit(field)->setFocus();
+  Edit(field)->selectAll();
+  QTest::keyClick(Edit(field), Qt::Key_Insert, Qt::ShiftModifier);
+  QCOMPARE(Edit(field)->text().size(), text.size());
+
+  ClickSolve();
+
+  if (accepted) {
+    VerifyResultsState(true);
+    QCOMPARE(Text("Label15"), "x1= 0,2266");
+  } else {
+    QCOMPARE(boxes_.TakeErrors(), QStringList{"'" + text + "' is not a valid floating point value."});
     VerifyEntryState();
   }
 }

@@ -62,7 +62,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Homepage)" == https://* ]] || fail "Homepage: $(field Homepage)"
 depends=$(field Depends)
 # The libraries come from dpkg-shlibdeps; the fonts are those that the window asks for.
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo fonts-liberation fonts-comic-neue; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo fonts-liberation fonts-fantasque-sans; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] || fail "Depends lacks $package: $depends"
 done
 description=$(field Description)
