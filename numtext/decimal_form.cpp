@@ -54,7 +54,8 @@ constexpr std::uint64_t kPow10[19] = {1ULL,
                                       100000000000000000ULL,
                                       1000000000000000000ULL};
 
-constexpr Extended kBelowTenTo18 = 999999999999999999.5L;
+// 10^18 − 1/2 = 1999999999999999999 · 2^-1.
+constexpr Extended kBelowTenTo18 = ExactExtended(1999999999999999999, -1);
 
 // Steps 1 to 5: the 18-digit form as one integer below 10^18 (leading zeros implied), and E.
 // False for the zero form.

@@ -7,7 +7,7 @@
 namespace numtext {
 
 void ThrowDivisionFault(Extended dividend) {
-  if (dividend == 0 || std::isnan(dividend)) throw EInvalidOp();
+  if (dividend == 0 || IsNaN(dividend)) throw EInvalidOp();
   throw EZeroDivide();
 }
 

@@ -35,7 +35,7 @@ inline Extended Divide(Extended a, Extended b) {
 // the double range raises EOverflow. Subnormal and zero results are kept without notice.
 inline double StoreDouble(Extended x) {
   const double stored = static_cast<double>(x);
-  if (std::isinf(stored) && !std::isinf(x)) ThrowOverflow();
+  if (std::isinf(stored) && !IsInf(x)) ThrowOverflow();
   return stored;
 }
 
@@ -75,6 +75,16 @@ inline int ExtendedFaultsUnmasked() {
 // fault flag that the scope raised and the control settings as it found them. The usual case
 // (faults masked, as this program keeps them) costs a few register reads; only a caller that has
 // unmasked a fault pays for saving and restoring the whole environment.
+// The soft back end computes with integers only and never touches the floating-point unit, so
+// there it has nothing to do.
+#if defined(TRIVEKTA_EXTENDED_SOFT) && TRIVEKTA_EXTENDED_SOFT
+class QuietFloatingPoint {
+ public:
+  QuietFloatingPoint() = default;
+  QuietFloatingPoint(const QuietFloatingPoint&) = delete;
+  QuietFloatingPoint& operator=(const QuietFloatingPoint&) = delete;
+};
+#else
 class QuietFloatingPoint {
  public:
   QuietFloatingPoint() : flagsBefore_(ExtendedFaultFlags()) {
@@ -97,5 +107,6 @@ class QuietFloatingPoint {
   bool held_ = false;
   std::fenv_t saved_;
 };
+#endif
 
 }  // namespace numtext

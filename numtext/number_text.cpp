@@ -1,7 +1,6 @@
 #include "numtext/number_text.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "numtext/decimal_form.h"
 
@@ -29,8 +28,8 @@ class TextBuffer {
 
 // "INF", "-INF" or "NAN" for a value that is not finite; empty otherwise.
 const char* NonFiniteText(Extended v) {
-  if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+  if (IsNaN(v)) return "NAN";
+  if (IsInf(v)) return v < 0 ? "-INF" : "INF";
   return nullptr;
 }
 

@@ -123,7 +123,7 @@ TEST(Property, ParseOfArbitraryTextIsAValueOrAConversionError) {
     std::feclearexcept(FE_ALL_EXCEPT);
     try {
       const auto value = numtext::Parse(text, kComma);
-      EXPECT_FALSE(std::isnan(value)) << text;
+      EXPECT_FALSE(numtext::IsNaN(value)) << text;
     } catch (const numtext::EConvertError& e) {
       if (e.Message() != "'" + text + "' is not a valid floating point value") {
         ADD_FAILURE() << "message does not quote the text: " << e.Message();
