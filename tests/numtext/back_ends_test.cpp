@@ -320,6 +320,9 @@ TEST_F(BackEnds, NamedEdgeCases) {
       {"ZeroOverZeroIsTheDefaultNaN", Make(false, 0, 0), '/', Make(false, 0, 0)},
       {"InfinityMinusInfinityIsTheDefaultNaN", Make(false, 0x7FFF, kLeading), '-', Make(false, 0x7FFF, kLeading)},
       {"SignallingNaNIsMadeQuiet", Make(false, 0x7FFF, kLeading | 5), '*', one},
+      {"OfTwoNaNsTheLargerSignificandWins", Make(true, 0x7FFF, 0xC000000000000001u), '+', Make(false, 0x7FFF, 0xC000000000000000u)},
+      {"OfTwoEqualNaNsThePositiveWins", Make(true, 0x7FFF, 0xC000000000000007u), '/', Make(false, 0x7FFF, 0xC000000000000007u)},
+      {"OfTwoEqualNaNsThePositiveWinsEitherWay", Make(false, 0x7FFF, 0xC000000000000007u), '-', Make(true, 0x7FFF, 0xC000000000000007u)},
       {"HugeExponentGap", one, '-', Make(false, 1, kLeading)},
   };
   for (const Case& c : cases) {
