@@ -1,6 +1,8 @@
 #include "numtext/decimal_form.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstdint>
 
 #include "numtext/pow10.h"
@@ -54,7 +56,20 @@ constexpr std::uint64_t kPow10[19] = {1ULL,
                                       100000000000000000ULL,
                                       1000000000000000000ULL};
 
-constexpr Extended kBelowTenTo18 = 999999999999999999.5L;
+// 10^18 − 1/2 = 1999999999999999999 · 2^-1.
+// x / 10^k for k = 0 … 18, each with a constant divisor, which the compiler turns into a
+// multiplication: a division by a variable was the costliest instruction of a form.
+template <int K>
+std::uint64_t DividePow10(std::uint64_t x) {
+  return x / kPow10[K];
+}
+template <int... K>
+constexpr auto MakeDividers(std::integer_sequence<int, K...>) {
+  return std::array<std::uint64_t (*)(std::uint64_t), sizeof...(K)>{&DividePow10<K>...};
+}
+constexpr auto kDividePow10 = MakeDividers(std::make_integer_sequence<int, 19>{});
+
+constexpr Extended kBelowTenTo18 = ExactExtended(1999999999999999999, -1);
 
 // Steps 1 to 5: the 18-digit form as one integer below 10^18 (leading zeros implied), and E.
 // False for the zero form.
@@ -105,8 +120,8 @@ DecimalForm MakeDecimalForm(Extended v, int precision, int decimals) {
   cut = std::min({cut, precision, 18});
 
   const std::uint64_t unit = kPow10[18 - cut];
-  std::uint64_t kept = whole / unit;
-  if (cut < 18 && whole % unit >= 5 * (unit / 10)) {
+  std::uint64_t kept = kDividePow10[static_cast<std::size_t>(18 - cut)](whole);
+  if (cut < 18 && whole - kept * unit >= 5 * (unit / 10)) {
     ++kept;  // half away from zero
     if (kept == kPow10[cut]) {
       // The carry ran past the first digit.

@@ -1,60 +1,51 @@
 // The extended type: every extended-precision value of the program is an `Extended`.
 //
-// Today it is the x87 80-bit format (1 sign bit, 15-bit exponent with bias 16383, 64-bit
-// significand with an explicit leading bit), reached through GCC's `long double` on x86-64.
-// Everything that depends on that format lives in this header, so that a software model of the
-// same format can take its place later without touching the callers.
+// Its format is the x87 80-bit one (1 sign bit, 15-bit exponent with bias 16383, 64-bit
+// significand with an explicit leading bit), every operation rounded to nearest with ties to
+// even. Two back ends give it, chosen when building (the CMake cache entry TRIVEKTA_EXTENDED):
+//   x87   `long double` of GCC and Clang on x86, which is that format in hardware
+//         (x87_extended.h); the default where it exists;
+//   soft  SoftExtended, the same format in integer arithmetic (soft_extended.h); the default
+//         everywhere else (ARM64, MSVC), and bit for bit the same results.
+// Callers use only what both offer: the four operations, comparisons, widening from double and
+// integers, static_cast<double>, std::numeric_limits, and the helpers IsNaN, IsInf, SignBit,
+// Abs, CopySign, BitsOf, NormalBinaryExponent, RoundToWhole, RoundToInteger and ExactExtended.
 #pragma once
 
-#include <cmath>
+#include <bit>
 #include <cstdint>
-#include <cstring>
-#include <limits>
+
+#include "numtext/soft_extended.h"
+
+#if defined(__LDBL_MANT_DIG__) && defined(__LDBL_MAX_EXP__)
+#if __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384
+#define TRIVEKTA_LONG_DOUBLE_IS_X87 1
+#include "numtext/x87_extended.h"
+#endif
+#endif
 
 namespace numtext {
 
+#if defined(TRIVEKTA_EXTENDED_SOFT) && TRIVEKTA_EXTENDED_SOFT
+using Extended = SoftExtended;
+inline constexpr const char* kExtendedBackEnd = "soft";
+#elif defined(TRIVEKTA_LONG_DOUBLE_IS_X87)
 using Extended = long double;
-
-static_assert(std::numeric_limits<Extended>::is_iec559, "Extended must be an IEEE-style binary format");
-static_assert(std::numeric_limits<Extended>::digits == 64, "Extended needs a 64-bit significand (x87 80-bit format)");
-static_assert(std::numeric_limits<Extended>::max_exponent == 16384 &&
-                  std::numeric_limits<Extended>::min_exponent == -16381,
-              "Extended needs the 15-bit exponent range of the x87 80-bit format");
-
-// 2^63: at and above it every Extended is a whole number (the unit in the last place is >= 1).
-inline constexpr Extended kTwoTo63 = 9223372036854775808.0L;
-
-// Binary exponent e of a finite, normal, non-zero value: 2^e <= |v| < 2^(e+1).
-// Returns false for zero, subnormals, infinities and NaN.
-inline bool NormalBinaryExponent(Extended v, int& e) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &v, sizeof bytes);
-  // Little-endian x87 layout: bytes 0-7 significand, bytes 8-9 sign and biased exponent.
-  const unsigned biased = (static_cast<unsigned>(bytes[9] & 0x7F) << 8) | bytes[8];
-  if (biased == 0 || biased == 0x7FFF) return false;
-  e = static_cast<int>(biased) - 16383;
-  return true;
-}
-
-// Rounds a non-negative value to a whole number, to nearest with ties to even, in the current
-// rounding mode. Adding 2^63 leaves no fraction bits in a 64-bit significand.
-// (Without value-changing optimisations the compiler keeps both operations.)
-inline Extended RoundToWhole(Extended v) {
-  if (v >= kTwoTo63) return v;
-  const Extended shifted = v + kTwoTo63;
-  return shifted - kTwoTo63;
-}
-
-// v rounded to an integer, to nearest with ties to even (the current rounding mode), for
-// |v| < 2^63. On the x87 unit one store does it; the plain conversion would truncate, which
-// means switching the unit's rounding mode twice.
-inline std::int64_t RoundToInteger(Extended v) {
-#if defined(__x86_64__) || defined(__i386__)
-  std::int64_t result;
-  __asm__("fistpll %0" : "=m"(result) : "t"(v) : "st");
-  return result;
+inline constexpr const char* kExtendedBackEnd = "x87";
 #else
-  return static_cast<std::int64_t>(std::nearbyint(v));
+#error "long double is not the x87 80-bit format here: build with TRIVEKTA_EXTENDED=soft"
+#endif
+
+// m · 2^exp2 for a value inside the normal range: exact, and usable in constant tables.
+//   ExactExtended(10, 0)                    -> 10
+//   ExactExtended(1999999999999999999, -1)  -> 10^18 − 1/2
+constexpr Extended ExactExtended(std::uint64_t m, int exp2) {
+#if defined(TRIVEKTA_EXTENDED_SOFT) && TRIVEKTA_EXTENDED_SOFT
+  if (m == 0) return SoftExtended{};
+  const int shift = std::countl_zero(m);
+  return SoftExtended::Make(false, SoftExtended::kBias + 63 - shift + exp2, m << shift);
+#else
+  return ExactLongDouble(m, exp2);
 #endif
 }
 

@@ -6,8 +6,8 @@
 
 namespace numtext {
 
-void ThrowDivisionFault(Extended dividend) {
-  if (dividend == 0 || std::isnan(dividend)) throw EInvalidOp();
+void ThrowDivisionFault(bool invalid) {
+  if (invalid) throw EInvalidOp();
   throw EZeroDivide();
 }
 

@@ -20,24 +20,30 @@
 
 namespace numtext {
 
-[[noreturn]] void ThrowDivisionFault(Extended dividend);
+// EInvalidOp when `invalid` (the dividend was zero or NaN), else EZeroDivide.
+[[noreturn]] void ThrowDivisionFault(bool invalid);
 [[noreturn]] void ThrowOverflow();
 
-// a / b rounded to extended; a zero divisor raises EZeroDivide, or EInvalidOp when a is zero too.
-// Inline, like StoreDouble: every formula of a solve goes through them, and an Extended argument
-// of a call is passed through memory.
-inline Extended Divide(Extended a, Extended b) {
-  if (b == 0) ThrowDivisionFault(a);
+// The two checks, for either back end (a test holds both to the same faults).
+// Inline: every formula of a solve goes through them.
+template <class E>
+E CheckedDivide(E a, E b) {
+  if (b == 0) ThrowDivisionFault(a == 0 || IsNaN(a));
   return a / b;
 }
+template <class E>
+double CheckedStoreDouble(E x) {
+  const double stored = static_cast<double>(x);
+  if (std::isinf(stored) && !IsInf(x)) ThrowOverflow();
+  return stored;
+}
+
+// a / b rounded to extended; a zero divisor raises EZeroDivide, or EInvalidOp when a is zero too.
+inline Extended Divide(Extended a, Extended b) { return CheckedDivide(a, b); }
 
 // x rounded once to a double, to nearest with ties to even; a finite x whose rounding lies beyond
 // the double range raises EOverflow. Subnormal and zero results are kept without notice.
-inline double StoreDouble(Extended x) {
-  const double stored = static_cast<double>(x);
-  if (std::isinf(stored) && !std::isinf(x)) ThrowOverflow();
-  return stored;
-}
+inline double StoreDouble(Extended x) { return CheckedStoreDouble(x); }
 
 // Sets the start-up floating-point state: round to nearest, 64-bit significand on the x87 unit,
 // every exception masked, no flag raised. Called at start-up and after a fault has been shown.
@@ -75,6 +81,16 @@ inline int ExtendedFaultsUnmasked() {
 // fault flag that the scope raised and the control settings as it found them. The usual case
 // (faults masked, as this program keeps them) costs a few register reads; only a caller that has
 // unmasked a fault pays for saving and restoring the whole environment.
+// The soft back end computes with integers only and never touches the floating-point unit, so
+// there it has nothing to do.
+#if defined(TRIVEKTA_EXTENDED_SOFT) && TRIVEKTA_EXTENDED_SOFT
+class QuietFloatingPoint {
+ public:
+  QuietFloatingPoint() = default;
+  QuietFloatingPoint(const QuietFloatingPoint&) = delete;
+  QuietFloatingPoint& operator=(const QuietFloatingPoint&) = delete;
+};
+#else
 class QuietFloatingPoint {
  public:
   QuietFloatingPoint() : flagsBefore_(ExtendedFaultFlags()) {
@@ -97,5 +113,6 @@ class QuietFloatingPoint {
   bool held_ = false;
   std::fenv_t saved_;
 };
+#endif
 
 }  // namespace numtext

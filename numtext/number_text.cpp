@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "numtext/decimal_form.h"
+#include "numtext/faults.h"
+#include "numtext/parse.h"
+#include "numtext/pow10.h"
 
 namespace numtext {
 
@@ -21,6 +25,8 @@ class TextBuffer {
     for (int i = 0; i < count; ++i) data_[size_++] = '0';
   }
   std::string Text() const { return std::string(data_, size_); }
+  // Into an existing string, which keeps its buffer.
+  void AssignTo(std::string& text) const { text.assign(data_, size_); }
 
  private:
   char data_[48];
@@ -29,8 +35,8 @@ class TextBuffer {
 
 // "INF", "-INF" or "NAN" for a value that is not finite; empty otherwise.
 const char* NonFiniteText(Extended v) {
-  if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+  if (IsNaN(v)) return "NAN";
+  if (IsInf(v)) return v < 0 ? "-INF" : "INF";
   return nullptr;
 }
 
@@ -93,18 +99,16 @@ std::string GeneralLayout(Extended v, DecimalSeparator separator, int precision)
   return out.Text();
 }
 
-}  // namespace
+constexpr int kFixedPrecision = 6;
+constexpr int kFixedDecimals = 4;
 
-std::string FixedText(Extended v, DecimalSeparator separator) {
-  constexpr int kPrecision = 6;
-  constexpr int kDecimals = 4;
-  if (const char* special = NonFiniteText(v)) return special;
-  const DecimalForm form = MakeDecimalForm(v, kPrecision, kDecimals);
-  const std::string_view sep = separator.Text();
-  TextBuffer out;
+// The fixed text of a finite value's form.
+void PutFixedText(const DecimalForm& form, std::string_view sep, TextBuffer& out) {
+  constexpr int kPrecision = kFixedPrecision;
+  constexpr int kDecimals = kFixedDecimals;
   if (form.exponent > kPrecision) {
     PutExponentForm(form, sep, kDecimals, out);
-    return out.Text();
+    return;
   }
   if (form.negative) out.Put('-');
   const std::string_view digits = form.Digits();
@@ -126,7 +130,43 @@ std::string FixedText(Extended v, DecimalSeparator separator) {
     }
   }
   out.PutZeros(kDecimals - static_cast<int>(decimalsWritten));
+}
+
+}  // namespace
+
+std::string FixedText(Extended v, DecimalSeparator separator) {
+  if (const char* special = NonFiniteText(v)) return special;
+  TextBuffer out;
+  PutFixedText(MakeDecimalForm(v, kFixedPrecision, kFixedDecimals), separator.Text(), out);
   return out.Text();
+}
+
+double FixedTextAndValue(double v, DecimalSeparator separator, std::string& text) {
+  if (!std::isfinite(v)) {
+    text = FixedText(v, separator);
+    return ParseToDouble(text, separator);  // refused, as parse refuses "INF" and "NAN"
+  }
+  const DecimalForm form = MakeDecimalForm(v, kFixedPrecision, kFixedDecimals);
+  TextBuffer out;
+  PutFixedText(form, separator.Text(), out);
+  out.AssignTo(text);
+  if (form.IsZero()) return 0.0;  // "0,0000": 0 / 10^4, a positive zero
+
+  // Parse reads every digit of the text into one integer N (exact: below 10^10 here) and scales
+  // it by 10^(exponent − decimals). Below 10^6 the text has four decimals and no exponent, and
+  // N is the form's digits followed by the zeros up to the fourth decimal; in the exponent form
+  // N is the form's digits, with count − 1 decimals and the exponent E − 1.
+  std::uint64_t n = 0;
+  for (const char digit : form.Digits()) n = n * 10 + static_cast<unsigned>(digit - '0');
+  long long scale = 0;
+  if (form.exponent > kFixedPrecision) {
+    scale = form.exponent - form.count;
+  } else {
+    for (int i = form.exponent + kFixedDecimals - form.count; i > 0; --i) n *= 10;
+    scale = -kFixedDecimals;
+  }
+  const Extended read = ScaleByPow10(static_cast<Extended>(n), scale);
+  return StoreDouble(form.negative ? -read : read);
 }
 
 std::string GeneralText(Extended v, DecimalSeparator separator) { return GeneralLayout(v, separator, 15); }

@@ -32,4 +32,12 @@ std::string FixedText(Extended v, DecimalSeparator separator);
 std::string GeneralText(Extended v, DecimalSeparator separator);
 std::string ShortGeneralText(Extended v, DecimalSeparator separator);
 
+// The fixed text of v into `text`, and the double that ParseToDouble reads back from that text,
+// worked out from the digits as parse reads them (N, then one scaling) without reading the
+// text again: what a committed cell needs, in one step. The same value and the same errors as
+// ParseToDouble(FixedText(v)), on every double.
+//   1.23455   -> "1,2346",        12346 / 10^4 rounded to extended, then to double
+//   -1234567  -> "-1,23457E0006", −(123457 · 10^1)
+double FixedTextAndValue(double v, DecimalSeparator separator, std::string& text);
+
 }  // namespace numtext

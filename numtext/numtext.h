@@ -2,7 +2,9 @@
 //
 // Every number of a solve is written into the calculation table as text and read back, so the
 // exact digits decide every later result. The pieces:
-//   extended.h      the one extended type (x87 80-bit) and its bit-level helpers
+//   extended.h      the one extended type (x87 80-bit format) and the helpers both back ends offer
+//   x87_extended.h  its x87 back end: long double on x86
+//   soft_extended.h its soft back end: the same format in integer arithmetic (wide_integer.h)
 //   errors.h        Exception and its subclasses, with their messages
 //   faults.h        checked division and storing to double; the floating-point environment
 //   separator.h     the decimal separator, passed to every conversion

@@ -1,7 +1,5 @@
 #include "numtext/parse.h"
 
-#include <cmath>
-
 #include "numtext/errors.h"
 #include "numtext/faults.h"
 #include "numtext/pow10.h"
@@ -103,7 +101,7 @@ Extended Parse(std::string_view text, DecimalSeparator separator) {
   // A mantissa that is already beyond the extended range is refused as well, even when a long
   // run of decimals would scale it down to zero: its value is not zero.
   const Extended value = ScaleByPow10(mantissa.Value(), exponent - decimals);
-  if (std::isinf(value) || std::isinf(mantissa.Value())) throw InvalidNumber(text);
+  if (IsInf(value) || IsInf(mantissa.Value())) throw InvalidNumber(text);
   return negative ? -value : value;
 }
 

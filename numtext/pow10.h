@@ -4,11 +4,10 @@
 //   kPow10Small[i]  = 10^i         i = 0 … 31   (10^0 … 10^27 are exact: 5^27 < 2^64)
 //   kPow10Medium[k] = 10^(32·k)    k = 1 … 15   (index 0 unused)
 //   kPow10Large[k]  = 10^(512·k)   k = 1 … 9    (index 0 unused)
-// They come from GCC's correctly rounded reading of the decimal literals; a test recomputes
-// each entry from the exact integer power.
+// They are stored as 64-bit significands and binary exponents made with exact integer arithmetic
+// (so no compiler's reading of a decimal literal decides them); a test recomputes each entry.
 #pragma once
 
-#include <cmath>
 #include <limits>
 
 #include "numtext/extended.h"
@@ -34,8 +33,8 @@ inline Extended ScaleByPow10(Extended v, long long n) {
   if (n == 0) return v;
   const unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
   if (m >= 5120) {
-    if (n < 0) return std::copysign(Extended{0}, v);
-    return v == 0 ? v : std::copysign(std::numeric_limits<Extended>::infinity(), v);
+    if (n < 0) return CopySign(Extended{0}, v);
+    return v == 0 ? v : CopySign(std::numeric_limits<Extended>::infinity(), v);
   }
   const unsigned medium = (m / 32) % 16;
   const unsigned large = static_cast<unsigned>(m / 512);

@@ -11,6 +11,7 @@ packages=(
   imagemagick xdotool
   dpkg-dev file lintian appstream desktop-file-utils man-db groff-base
   poppler-utils fonts-dejavu-core
+  python3 python3-numpy
 )
 
 missing=()

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (the window tests on Qt's offscreen
-# platform, so no display is needed).
+# platform, so no display is needed), then the same core and tool tests with the other extended
+# back end and on aarch64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 "$@"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 "$@")
+# The other back end of the extended type, and an aarch64 build under qemu, both held to build/.
+bash scripts/test-back-ends.sh
+bash scripts/test-aarch64.sh

@@ -22,8 +22,17 @@ void Calculation::Write(int column, int row, std::string_view text) {
 }
 
 double Calculation::CommitCell(double value, int column, int row, TextKind kind) {
-  Write(column, row,
-        kind == TextKind::Fixed ? numtext::FixedText(value, separator_) : numtext::ShortGeneralText(value, separator_));
+  if (kind == TextKind::Fixed) {
+    // The value that parse reads back from the fixed text, worked out with the text itself (the
+    // same double, bit for bit; a test holds the two together): the read-back was the costliest
+    // step of a solve.
+    std::string text;
+    const double kept = numtext::FixedTextAndValue(value, separator_, text);
+    Write(column, row, text);
+    V(column, row) = kept;
+    return kept;
+  }
+  Write(column, row, numtext::ShortGeneralText(value, separator_));
   // The cell's own text, read back, is what every later formula computes with.
   V(column, row) = numtext::ParseToDouble(table_.Cell(column, row), separator_);
   return V(column, row);

@@ -22,8 +22,18 @@ struct Reference {
   std::string digits;
 };
 
-// Steps 1 to 8, each as written, on an 18-character digit string.
-Reference ReferenceForm(Extended v, int precision, int decimals) {
+// A whole number below 2^64 read from its bits: the significand shifted down by the fraction
+// bits that the exponent leaves.
+std::uint64_t WholeNumber(Extended s) {
+  const numtext::ExtendedBits bits = numtext::BitsOf(s);
+  if (bits.significand == 0) return 0;
+  const int fractionBits = 63 - ((bits.signExponent & 0x7FFF) - 16383);
+  return bits.significand >> fractionBits;
+}
+
+// Steps 1 to 8, each as written, on an 18-character digit string. The value is a double, as in
+// every use, so its binary exponent comes from the double.
+Reference ReferenceForm(double v, int precision, int decimals) {
   Reference form;
   if (v == 0) return form;
   int e = 0;
@@ -31,13 +41,13 @@ Reference ReferenceForm(Extended v, int precision, int decimals) {
   e -= 1;  // 2^e <= |v| < 2^(e+1)
   int exponent = static_cast<int>(std::floor(e * 19728.0 / 65536.0)) + 1;
   Extended s = numtext::ScaleByPow10(std::fabs(v), 18 - exponent);
-  s = std::rint(s);
-  if (s >= 1e18L) {
+  s = numtext::RoundToWhole(s);
+  if (s >= numtext::kPow10Small[18]) {
     s = s / 10;
     ++exponent;
   }
-  s = std::rint(s);
-  std::string digits = std::to_string(static_cast<std::uint64_t>(s));
+  s = numtext::RoundToWhole(s);
+  std::string digits = std::to_string(WholeNumber(s));
   digits.insert(0, 18 - digits.size(), '0');
 
   int cut = exponent + decimals;
@@ -70,7 +80,7 @@ Reference ReferenceForm(Extended v, int precision, int decimals) {
   return form;
 }
 
-void ExpectSameForm(Extended v, int precision, int decimals) {
+void ExpectSameForm(double v, int precision, int decimals) {
   const Reference expected = ReferenceForm(v, precision, decimals);
   const numtext::DecimalForm actual = numtext::MakeDecimalForm(v, precision, decimals);
   ASSERT_EQ(actual.IsZero(), expected.zero) << std::hexfloat << static_cast<double>(v);

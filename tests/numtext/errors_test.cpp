@@ -65,24 +65,26 @@ TEST(Errors, ErrorBoxAddsAPeriodAfterCodesAbove46) {
 
 TEST(Faults, DivisionRefusesAZeroDivisorBeforeDividing) {
   EXPECT_THROW(numtext::Divide(1, 0), numtext::EZeroDivide);
-  EXPECT_THROW(numtext::Divide(-1, -0.0L), numtext::EZeroDivide);
+  EXPECT_THROW(numtext::Divide(-1, -0.0), numtext::EZeroDivide);
   EXPECT_THROW(numtext::Divide(0, 0), numtext::EInvalidOp);
-  EXPECT_THROW(numtext::Divide(-0.0L, 0), numtext::EInvalidOp);
-  EXPECT_EQ(numtext::Divide(1, 4), 0.25L);
+  EXPECT_THROW(numtext::Divide(-0.0, 0), numtext::EInvalidOp);
+  EXPECT_EQ(numtext::Divide(1, 4), 0.25);
   EXPECT_EQ(numtext::Divide(0, -3), 0);
 }
 
 TEST(Faults, StoringBeyondTheDoubleRangeOverflows) {
-  EXPECT_THROW(numtext::StoreDouble(1e400L), numtext::EOverflow);
-  EXPECT_THROW(numtext::StoreDouble(-1e309L), numtext::EOverflow);
+  // Values beyond the double range but inside the extended one, made exactly as m · 2^k.
+  EXPECT_THROW(numtext::StoreDouble(numtext::ExactExtended(1, 1330)), numtext::EOverflow);  // about 1e400
+  EXPECT_THROW(numtext::StoreDouble(-numtext::ExactExtended(1, 1024)), numtext::EOverflow);
   // Just above the largest double, but within half a unit: rounds to it, no fault.
-  const Extended nearMax = static_cast<Extended>(DBL_MAX) * (1 + 0x1p-60L);
+  const Extended nearMax = static_cast<Extended>(DBL_MAX) * (Extended(1) + numtext::ExactExtended(1, -60));
   EXPECT_EQ(numtext::StoreDouble(nearMax), DBL_MAX);
-  EXPECT_EQ(numtext::StoreDouble(1e-400L), 0) << "underflow is no fault";
-  EXPECT_GT(numtext::StoreDouble(1e-310L), 0) << "subnormal kept";
+  EXPECT_EQ(numtext::StoreDouble(numtext::ExactExtended(1, -1330)), 0) << "underflow is no fault";
+  EXPECT_GT(numtext::StoreDouble(numtext::ExactExtended(1, -1030)), 0) << "subnormal kept";
   // Round to nearest, ties to even, once: 1 + 2^-53 is a tie between 1 and 1 + 2^-52.
-  EXPECT_EQ(numtext::StoreDouble(1 + 0x1p-53L), 1.0);
-  EXPECT_EQ(numtext::StoreDouble(1 + 0x1p-53L + 0x1p-63L), 1 + 0x1p-52);
+  const Extended one = 1;
+  EXPECT_EQ(numtext::StoreDouble(one + 0x1p-53), 1.0);
+  EXPECT_EQ(numtext::StoreDouble((one + 0x1p-53) + 0x1p-63), 1 + 0x1p-52);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(Parse, ExtendedRangeAndDoubleRange) {
   EXPECT_NO_THROW(numtext::Parse("1E400", kComma));
   EXPECT_THROW(ParseToDouble("1E400", kComma), numtext::EOverflow);
   EXPECT_THROW(ParseToDouble("-1E400", kComma), numtext::EOverflow);
-  EXPECT_TRUE(std::isfinite(numtext::Parse("1E4931", kComma)));
+  EXPECT_FALSE(numtext::IsInf(numtext::Parse("1E4931", kComma)));
   ExpectRefused("1E4999", kComma);  // beyond the extended range
   ExpectRefused("1E5000", kComma);  // the last exponent digit stays unread
 }

@@ -65,11 +65,10 @@ void ExpectNearest(Extended stored, int n) {
     significand <<= 1;
     --exponent;
   }
-  int storedExponent = 0;
-  const Extended fraction = std::frexp(stored, &storedExponent);  // fraction in [0.5, 1)
-  const auto storedSignificand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  EXPECT_EQ(storedSignificand, significand) << "10^" << n;
-  EXPECT_EQ(storedExponent - 64, exponent) << "10^" << n;
+  // The stored bits: significand · 2^(biased exponent − 16383 − 63).
+  const numtext::ExtendedBits bits = numtext::BitsOf(stored);
+  EXPECT_EQ(bits.significand, significand) << "10^" << n;
+  EXPECT_EQ((bits.signExponent & 0x7FFF) - 16383 - 63, exponent) << "10^" << n;
 }
 
 TEST(Pow10Tables, EachEntryIsTheExtendedNearestToTheExactPower) {
@@ -89,8 +88,8 @@ TEST(ScaleByPow10, StepsRunSmallThenMediumThenLargeEachRounded) {
   using numtext::kPow10Small;
   const Extended three = 3;
   const Case cases[] = {
-      {1.5L, 2, 150},
-      {1.5L, 0, 1.5L},
+      {1.5, 2, 150},
+      {1.5, 0, 1.5},
       {three, -1, three / 10},
       // 1000 = 8 + 32·(31 mod 16) + 512·1: three roundings, in this order.
       {three, 1000, ((three * kPow10Small[8]) * kPow10Medium[15]) * kPow10Large[1]},
@@ -101,10 +100,10 @@ TEST(ScaleByPow10, StepsRunSmallThenMediumThenLargeEachRounded) {
 }
 
 TEST(ScaleByPow10, ExponentsFrom5120OnSaturate) {
-  EXPECT_TRUE(std::isinf(numtext::ScaleByPow10(1, 5120)));
+  EXPECT_TRUE(numtext::IsInf(numtext::ScaleByPow10(1, 5120)));
   EXPECT_EQ(numtext::ScaleByPow10(1, -5120), 0);
-  EXPECT_TRUE(std::signbit(numtext::ScaleByPow10(-1, -6000)));
-  EXPECT_TRUE(std::isinf(numtext::ScaleByPow10(1, 5000))) << "10^5000 is beyond the extended range";
+  EXPECT_TRUE(numtext::SignBit(numtext::ScaleByPow10(-1, -6000)));
+  EXPECT_TRUE(numtext::IsInf(numtext::ScaleByPow10(1, 5000))) << "10^5000 is beyond the extended range";
   EXPECT_EQ(numtext::ScaleByPow10(1, -5000), 0) << "10^-5000 underflows to zero";
 }
 

@@ -79,6 +79,30 @@ TEST(Property, LargeExponentFormsRoundTwice) {
   EXPECT_EQ(NearestDouble("-1,98806E0097"), -0x1.29d6a8b590b9fp+323);
 }
 
+// A committed cell takes its value from FixedTextAndValue without parsing the text again: it must
+// give the text of FixedText and the double of ParseToDouble, on every magnitude and sign.
+TEST(Property, FixedTextAndValueIsTheTextAndItsParse) {
+  std::mt19937_64 random(1512);
+  std::string text;
+  for (int i = 0; i < kRounds; ++i) {
+    double v = (i % 2 == 0) ? RandomFiniteDouble(random) : RandomTableValue(random);
+    if (i % 7 == 0) v = std::nextafter(std::round(v * 1e4) / 1e4 + 0.00005, (i % 3 == 0) ? 0.0 : 1e300);  // ties
+    const double value = numtext::FixedTextAndValue(v, kComma, text);
+    const std::string expectedText = numtext::FixedText(v, kComma);
+    const double expected = numtext::ParseToDouble(expectedText, kComma);
+    if (text != expectedText || std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(expected)) {
+      ADD_FAILURE() << std::hexfloat << v << " -> '" << text << "' " << value << ", expected '" << expectedText
+                    << "' " << expected;
+      return;
+    }
+  }
+  for (double v : {0.0, -0.0, 1e-300, -1e-300, 999999.5, -1234567.0, 1.7976931348623157e308, -4.9e-324}) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(numtext::FixedTextAndValue(v, numtext::kPoint, text)),
+              std::bit_cast<std::uint64_t>(numtext::ParseToDouble(numtext::FixedText(v, numtext::kPoint), numtext::kPoint)))
+        << v;
+  }
+}
+
 TEST(Property, EveryTextOfAFiniteValueParses) {
   std::mt19937_64 random(7);
   for (int i = 0; i < kRounds; ++i) {
@@ -123,7 +147,7 @@ TEST(Property, ParseOfArbitraryTextIsAValueOrAConversionError) {
     std::feclearexcept(FE_ALL_EXCEPT);
     try {
       const auto value = numtext::Parse(text, kComma);
-      EXPECT_FALSE(std::isnan(value)) << text;
+      EXPECT_FALSE(numtext::IsNaN(value)) << text;
     } catch (const numtext::EConvertError& e) {
       if (e.Message() != "'" + text + "' is not a valid floating point value") {
         ADD_FAILURE() << "message does not quote the text: " << e.Message();

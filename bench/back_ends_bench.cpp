@@ -1,0 +1,123 @@
+// One whole solve with each back end of the extended type, and the ~50 text round trips of a
+// solve done with std::to_chars (fixed, 4 decimals) and std::from_chars, all in one run so that
+// the ratios compare like with like. Goals: the soft back end no slower than x87; a solve no
+// slower than its round trips with the standard library.
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/other_back_end.h"
+#include "numtext/errors.h"
+#include "numtext/extended.h"
+#include "numtext/faults.h"
+#include "ratio_reporter.h"
+#include "solver/calculation.h"
+
+namespace {
+
+constexpr std::size_t kSystems = 1024;
+
+// Diagonally dominant systems with two-decimal coefficients, as a student would type them.
+const std::vector<std::array<double, 12>>& Systems() {
+  static const std::vector<std::array<double, 12>> systems = [] {
+    std::mt19937_64 random(42);
+    std::uniform_int_distribution<int> hundredths(-999, 999);
+    std::vector<std::array<double, 12>> all(kSystems);
+    for (auto& m : all) {
+      for (double& e : m) e = hundredths(random) / 100.0;
+      for (int i : {0, 5, 10}) m[static_cast<std::size_t>(i)] += (m[static_cast<std::size_t>(i)] < 0 ? -30 : 30);
+    }
+    return all;
+  }();
+  return systems;
+}
+
+// The values that the solves commit (rows 1 to 12 of columns 1 to 6) and the answers' values,
+// about 50 a solve, in the order a solve meets them.
+const std::vector<std::vector<double>>& CommittedValues() {
+  static const std::vector<std::vector<double>> values = [] {
+    std::vector<std::vector<double>> all;
+    solver::Calculation calc;
+    for (const auto& m : Systems()) {
+      calc.Coefficients().element = m;
+      calc.Solve(numtext::kComma);
+      std::vector<double> v;
+      for (int r = 1; r <= 12; ++r)
+        for (int c = 1; c <= 7; ++c)
+          if (!calc.Table().Cell(c, r).empty() && (r > 3 || c >= 5)) v.push_back(calc.Kept(c, r));
+      for (double x : calc.Corrected()) v.push_back(x);
+      all.push_back(v);
+    }
+    return all;
+  }();
+  return values;
+}
+
+void BM_Solve(benchmark::State& state) {
+  const auto& systems = Systems();
+  solver::Calculation calc;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    calc.Coefficients().element = systems[i];
+    calc.Solve(numtext::kComma);
+    benchmark::DoNotOptimize(calc.Corrected()[0]);
+    i = (i + 1) % systems.size();
+  }
+}
+
+void BM_SolveOtherBackEnd(benchmark::State& state) {
+  const auto& systems = Systems();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bench::SolveWithOtherBackEnd(&systems[i], 1));
+    i = (i + 1) % systems.size();
+  }
+}
+
+// Each committed value written as fixed text with four decimals and read back, as a solve does.
+void BM_StandardRoundTrips(benchmark::State& state) {
+  const auto& values = CommittedValues();
+  std::size_t i = 0;
+  std::string cell;
+  for (auto _ : state) {
+    double sum = 0;
+    for (double v : values[i]) {
+      char buffer[64];
+      const auto written = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 4);
+      cell.assign(buffer, written.ptr);
+      double back = 0;
+      std::from_chars(cell.data(), cell.data() + cell.size(), back);
+      sum += back;
+    }
+    benchmark::DoNotOptimize(sum);
+    i = (i + 1) % values.size();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string main = std::string("BM_Solve/") + numtext::kExtendedBackEnd;
+  const std::string other = std::string("BM_Solve/") + bench::OtherBackEnd();
+  benchmark::RegisterBenchmark(main.c_str(), BM_Solve)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(other.c_str(), BM_SolveOtherBackEnd)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_StandardRoundTrips", BM_StandardRoundTrips)->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::size_t trips = 0;
+  for (const auto& v : CommittedValues()) trips += v.size();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\nsolve soft / solve x87:                 %.2f (goal <= 1)\n",
+              reporter.Ratio("BM_Solve/soft", "BM_Solve/x87"));
+  std::printf("solve / %.0f round trips to_chars+from_chars: %.2f (goal <= 1)\n",
+              static_cast<double>(trips) / static_cast<double>(kSystems),
+              reporter.Ratio(main, "BM_StandardRoundTrips"));
+  return 0;
+}
