@@ -9,3 +9,5 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
 # Qt's own build tools are the host's.
 set(QT_HOST_PATH /usr CACHE PATH "Host Qt for the build tools")
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "Host Qt's CMake files")
+# pkg-config looks only at the target's .pc files (GMP's among them).
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)

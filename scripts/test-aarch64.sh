@@ -6,7 +6,7 @@
 #
 # Installs what is missing: the cross compiler, qemu's user-mode emulation, and, through Debian's
 # multiarch, the arm64 Qt Core (the tool reads the regional settings with it, as the window does)
-# and GoogleTest.
+# GoogleTest and GMP.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +17,7 @@ if ! dpkg --print-foreign-architectures | grep -qx arm64; then
   $sudo dpkg --add-architecture arm64
   update=1
 fi
-packages=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64)
+packages=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64 libgmp-dev:arm64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
