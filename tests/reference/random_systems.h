@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -21,6 +22,8 @@ inline constexpr SystemKind kAllKinds[] = {SystemKind::kStudent,   SystemKind::k
                                            SystemKind::kWideRange, SystemKind::kTies,    SystemKind::kOddText,
                                            SystemKind::kOverflow};
 const char* KindName(SystemKind kind);
+// Names a kind in test listings instead of dumping its bytes.
+inline void PrintTo(SystemKind kind, std::ostream* os) { *os << KindName(kind); }
 
 struct RandomSystem {
   std::array<std::string, 12> fields;
