@@ -14,8 +14,8 @@
 #include "app/Unit2.h"
 #include "modal_run.h"
 #include "tests/gui/WindowTestMain.h"
+#include "app/build_settings.h"
 #include "widgets/LinkLabel.h"
-#include "widgets/build_settings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "base/exception.h"
 #include "entry/entry.h"
-#include "numtext/errors.h"
 #include "solver/calculation.h"
 
 namespace reference {
@@ -23,7 +23,7 @@ Outcome ProductSolve(const std::array<std::string, 12>& fields, std::string_view
     out.x1Line = calc.LastAnswer().x1Line;
     out.x2Line = calc.LastAnswer().x2Line;
     out.x3Line = calc.LastAnswer().x3Line;
-  } catch (const numtext::Exception& e) {
+  } catch (const base::Exception& e) {
     out.errorClass = e.ClassName();
     out.errorMessage = e.Message();
   }
