@@ -163,7 +163,6 @@ void Calculation::Correct() {
   corrected[2] = StoreDouble(x3 + v(7, 10));
   corrected[1] = StoreDouble(x2 + v(7, 11));
   corrected[0] = StoreDouble(x1 + v(7, 12));
-  corrected_ = corrected;
 
   Answer answer;
   answer.heading = "ОТВЕТ:";
