@@ -66,7 +66,9 @@ std::string ShortGeneralText(const Q& v, std::string_view separator);
 // The rules of the arithmetic, each of which a test can break on purpose. All false: the
 // program's rules.
 struct Rules {
-  bool productsRoundedToDouble = false;  // a product enters its formula as a double
+  // Where a product enters its formula as a double: a set of the stages below.
+  enum Stage : unsigned { kElimination = 1, kBackSubstitution = 2, kResiduals = 4, kCorrections = 8, kEverywhere = 15 };
+  unsigned productsRoundedToDouble = 0;
   bool residualSumNotStored = false;     // the residual's sum of products kept extended
   bool everyOperationInDouble = false;   // the whole solve carried out in double
   bool additionsRightToLeft = false;     // sums of three or more terms added from the right

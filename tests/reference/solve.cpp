@@ -67,7 +67,7 @@ class Solver {
   Q Sub(const Q& a, const Q& b) const { return Op(a - b); }
   Q Mul(const Q& a, const Q& b) const {
     const Q p = Op(a * b);
-    return rules_.productsRoundedToDouble ? KeepAsDouble(p) : p;
+    return (rules_.productsRoundedToDouble & stage_) != 0 ? KeepAsDouble(p) : p;
   }
   Q Div(const Q& a, const Q& b) const {
     if (sgn(b) == 0) {
@@ -116,6 +116,7 @@ class Solver {
   }
 
   void Eliminate() {
+    stage_ = Rules::kElimination;
     const Q a11 = a(1, 1), a21 = a(2, 1), a31 = a(3, 1);
     Commit(Q(1), 1, 4);
     Commit(Div(a(1, 2), a11), 2, 4);
@@ -157,6 +158,7 @@ class Solver {
   }
 
   void SubstituteBack() {
+    stage_ = Rules::kBackSubstitution;
     Show(V(3, 9), 3, 10);
     Commit(V(4, 9), 4, 10);
     Commit(V(5, 9), 5, 10);
@@ -178,6 +180,7 @@ class Solver {
   void Correct() {
     const Q x1 = V(4, 12), x2 = V(4, 11), x3 = V(4, 10);
     Q residual[3];
+    stage_ = Rules::kResiduals;
     for (int i = 1; i <= 3; ++i) {
       Q lhs = Sum({Mul(a(i, 1), x1), Mul(a(i, 2), x2), Mul(a(i, 3), x3)});
       if (!rules_.residualSumNotStored) lhs = KeepAsDouble(lhs);
@@ -188,6 +191,7 @@ class Solver {
       Show(residual[i - 1], 7, i);
     }
     const Q a11 = a(1, 1), a21 = a(2, 1), a31 = a(3, 1);
+    stage_ = Rules::kCorrections;
     Step(4, Div(V(7, 1), a11));
     Step(5, Sub(V(7, 2), Mul(a21, V(7, 4))));
     Step(6, Sub(V(7, 3), Mul(a31, V(7, 4))));
@@ -209,6 +213,7 @@ class Solver {
   std::string_view separator_;
   const Rules& rules_;
   std::array<Q, 12> m_;
+  unsigned stage_ = 0;
 };
 
 }  // namespace
