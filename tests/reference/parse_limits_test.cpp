@@ -60,6 +60,10 @@ TEST(ParseLimits, MantissasAroundSixtyFourBits) {
            "1844674407370955161,5",      // the integer part at the 64-bit limit, one more decimal
            "0,18446744073709551617",
            "-12345678901234567890123,45E-3",
+           // Rounded at each step, these differ from the whole integer rounded once.
+           "86706101271162663949",
+           "977401078682416756591",
+           "4624561875308650756670430",
        })
     ExpectParsedAsReference(text);
 }
