@@ -14,6 +14,7 @@
 #include "app/StringGrid.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "MainWindowFixture.h"
 #include "WindowTestMain.h"
 #include "tests/support/example_table.h"
 
@@ -45,11 +46,11 @@ std::optional<QString> ShownText(const QWidget* control) {
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  public:
-  explicit AccessibilityTest(RecordingBoxes& boxes) : boxes_(boxes) {}
+  explicit AccessibilityTest(RecordingBoxes& boxes) : MainWindowFixture(boxes) {}
 
  private slots:
   void init();
@@ -73,34 +74,17 @@ class AccessibilityTest : public QObject {
   void aboutWindowReadsItsTexts();
 
  private:
-  template <class Control>
-  Control* Find(const QString& name) const {
-    return form_->findChild<Control*>(name);
-  }
   TStringGrid* Grid() const { return Find<TStringGrid>(QStringLiteral("StringGrid1")); }
   QAccessibleInterface* Table() const { return Accessible(Grid()); }
   QAccessibleInterface* CellAt(int row, int column) const { return Table()->tableInterface()->cellAt(row, column); }
   QString Read(int row, int column) const { return CellAt(row, column)->text(QAccessible::Name); }
   QString ReadLabel(const char* name) const { return Accessible(Find<QLabel>(QLatin1String(name)))->text(QAccessible::Name); }
-  void ClickSolve() { QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton); }
   void VerifyTableReadsGrid() const;
-
-  RecordingBoxes& boxes_;
-  std::unique_ptr<TForm1> form_;
 };
 
-void AccessibilityTest::init() {
-  form_ = std::make_unique<TForm1>(boxes_);
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-}
+void AccessibilityTest::init() { StartMainWindow(); }
 
-void AccessibilityTest::cleanup() {
-  form_.reset();
-  boxes_.whileOpen = nullptr;
-  QCOMPARE(boxes_.TakeMessages(), QStringList());
-  QCOMPARE(boxes_.TakeErrors(), QStringList());
-}
+void AccessibilityTest::cleanup() { StopMainWindow(); }
 
 // Every cell, headings included, reads exactly what the grid holds, whether a reader asks by row
 // and column or walks the children; and each cell knows where it stands.

@@ -9,6 +9,7 @@
 #include "app/Image.h"
 #include "app/StringGrid.h"
 #include "app/Unit1.h"
+#include "MainWindowFixture.h"
 #include "WindowTestMain.h"
 #include "entry/entry.h"
 #include "numtext/errors.h"
@@ -30,11 +31,11 @@ class FailingObject : public QObject {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  public:
-  explicit MainWindowTest(RecordingBoxes& boxes) : boxes_(boxes) {}
+  explicit MainWindowTest(RecordingBoxes& boxes) : MainWindowFixture(boxes) {}
 
  private slots:
   void init();
@@ -64,34 +65,17 @@ class MainWindowTest : public QObject {
   void errorFromEventHandlerIsShown();
 
  private:
-  template <class Control>
-  Control* Find(const QString& name) const {
-    return form_->findChild<Control*>(name);
-  }
   QLineEdit* Edit(int k) const { return Find<QLineEdit>(QStringLiteral("Edit%1").arg(k)); }
   TStringGrid* Grid() const { return Find<TStringGrid>(QStringLiteral("StringGrid1")); }
   QString Text(const char* label) const { return Find<QLabel>(QLatin1String(label))->text(); }
-  void ClickSolve() { QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton); }
   void VerifyEntryState() const;
   void VerifyResultsState(bool answerShown) const;
-
-  RecordingBoxes& boxes_;
-  std::unique_ptr<TForm1> form_;
 };
 
-void MainWindowTest::init() {
-  form_ = std::make_unique<TForm1>(boxes_);
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-}
+void MainWindowTest::init() { StartMainWindow(); }
 
 // No test may leave a box that it did not expect.
-void MainWindowTest::cleanup() {
-  form_.reset();
-  boxes_.whileOpen = nullptr;
-  QCOMPARE(boxes_.TakeMessages(), QStringList());
-  QCOMPARE(boxes_.TakeErrors(), QStringList());
-}
+void MainWindowTest::cleanup() { StopMainWindow(); }
 
 void MainWindowTest::VerifyEntryState() const {
   for (QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
