@@ -40,6 +40,9 @@ std::optional<Q> Round(const Q& x, const Format& format);
 std::optional<Q> RoundExtended(const Q& x);
 std::optional<Q> RoundDouble(const Q& x);
 
+// ⌊log2 a⌋ for a > 0: the binary exponent e with 2^e <= a < 2^(e+1).
+long FloorLog2(const Q& a);
+
 // x rounded to a whole number, to nearest with ties to even.
 mpz_class RoundToWhole(const Q& x);
 

@@ -1,4 +1,5 @@
 // Rounding exact rationals to binary formats, and scaling by the extended powers of ten.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -8,21 +9,6 @@
 namespace reference {
 
 namespace {
-
-// ⌊log2 a⌋ for a > 0.
-long FloorLog2(const Q& a) {
-  const mpz_class& num = a.get_num();
-  const mpz_class& den = a.get_den();
-  // a lies in [2^(e-1), 2^(e+1)) for e = bits(num) − bits(den).
-  long e = static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)) - static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2));
-  mpz_class lhs = num, rhs = den;  // a < 2^e  ⇔  num < den · 2^e
-  if (e >= 0)
-    rhs <<= static_cast<mp_bitcnt_t>(e);
-  else
-    lhs <<= static_cast<mp_bitcnt_t>(-e);
-  if (lhs < rhs) --e;
-  return e;
-}
 
 // n / d rounded to a whole number, ties to even (d > 0).
 mpz_class DivideRoundingToEven(const mpz_class& n, const mpz_class& d) {
@@ -55,6 +41,20 @@ const PowerTables& Powers() {
 }
 
 }  // namespace
+
+long FloorLog2(const Q& a) {
+  const mpz_class& num = a.get_num();
+  const mpz_class& den = a.get_den();
+  // a lies in [2^(e-1), 2^(e+1)) for e = bits(num) − bits(den).
+  long e = static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)) - static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2));
+  mpz_class lhs = num, rhs = den;  // a < 2^e  ⇔  num < den · 2^e
+  if (e >= 0)
+    rhs <<= static_cast<mp_bitcnt_t>(e);
+  else
+    lhs <<= static_cast<mp_bitcnt_t>(-e);
+  if (lhs < rhs) --e;
+  return e;
+}
 
 std::optional<Q> Round(const Q& x, const Format& format) {
   if (sgn(x) == 0) return Q(0);

@@ -12,17 +12,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 long FloorDivide(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// ⌊log2 a⌋ for a > 0, by comparison with powers of two.
-long BinaryExponent(const Q& a) {
-  long e = static_cast<long>(mpz_sizeinbase(a.get_num_mpz_t(), 2)) - static_cast<long>(mpz_sizeinbase(a.get_den_mpz_t(), 2));
-  Q power(1);
-  if (e >= 0)
-    mpq_mul_2exp(power.get_mpq_t(), power.get_mpq_t(), static_cast<mp_bitcnt_t>(e));
-  else
-    mpq_div_2exp(power.get_mpq_t(), power.get_mpq_t(), static_cast<mp_bitcnt_t>(-e));
-  return a < power ? e - 1 : e;
-}
-
 // The exponent form: first digit, the separator and the rest when there is a rest, "E", a minus
 // for a negative exponent, at least `exponentDigits` digits.
 std::string ExponentForm(const DecimalForm& form, std::string_view separator, std::size_t exponentDigits) {
@@ -106,7 +95,7 @@ std::optional<Q> Parse(std::string_view text, std::string_view separator) {
 
 std::string EighteenDigits(const Q& v, int& exponent) {
   const Q a = abs(v);
-  const long e = BinaryExponent(a);
+  const long e = FloorLog2(a);
   long E = FloorDivide(e * 19728, 65536) + 1;
   const std::optional<Q> s = Scale(a, 18 - E);
   if (!s) throw std::logic_error("decimal form beyond the extended range");
