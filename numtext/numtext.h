@@ -3,7 +3,7 @@
 // Every number of a solve is written into the calculation table as text and read back, so the
 // exact digits decide every later result. The pieces:
 //   extended.h      the one extended type (x87 80-bit) and its bit-level helpers
-//   errors.h        Exception and its subclasses, with their messages
+//   errors.h        the error classes of the solve (under base::Exception), with their messages
 //   faults.h        checked division and storing to double; the floating-point environment
 //   separator.h     the decimal separator, passed to every conversion
 //   pow10.h         powers of ten in extended precision and scaling by them

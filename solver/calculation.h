@@ -47,6 +47,7 @@ class Calculation {
   // Formats value (fixed or short general text), writes it into (column, row), reads the cell
   // back, parses it and keeps the double as v(column, row), which it returns.
   double CommitCell(double value, int column, int row, TextKind kind = TextKind::Fixed);
+
   // Writes the fixed text of value into (column, row); nothing is read back.
   void ShowCell(double value, int column, int row);
 
