@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "app/FixedFrame.h"
+#include "base/exception.h"
 #include "numtext/errors.h"
 #include "numtext/faults.h"
 
@@ -67,7 +68,7 @@ void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text) 
 
 // The error's class name: our own classes name themselves, others by their C++ type.
 QString KindOf(const std::exception& error) {
-  if (const auto* own = dynamic_cast<const numtext::Exception*>(&error)) return QString::fromLatin1(own->ClassName());
+  if (const auto* own = dynamic_cast<const base::Exception*>(&error)) return QString::fromLatin1(own->ClassName());
   int status = 0;
   const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
                                                           &std::free);

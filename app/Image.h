@@ -12,7 +12,6 @@ class TImage : public QWidget {
  public:
   explicit TImage(QWidget* parent);
 
-  const QPixmap& Picture() const { return picture_; }
   void SetPicture(const QPixmap& picture);
 
   // Whether anything is connected to Clicked.

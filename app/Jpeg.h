@@ -4,13 +4,13 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "numtext/errors.h"
+#include "base/exception.h"
 
 // A JPEG that libjpeg refuses; the message is libjpeg's own ("Not a JPEG file: starts with 0x42
 // 0x4d", …).
-class EJPEG : public numtext::Exception {
+class EJPEG : public base::Exception {
  public:
-  using numtext::Exception::Exception;
+  using base::Exception::Exception;
   const char* ClassName() const noexcept override { return "EJPEG"; }
 };
 

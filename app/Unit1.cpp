@@ -17,8 +17,9 @@
 #include "app/Jpeg.h"
 #include "app/StringGrid.h"
 #include "app/Unit2.h"
+#include "app/build_settings.h"
+#include "base/exception.h"
 #include "widgets/LinkLabel.h"
-#include "widgets/build_settings.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TImage* NewImage(QWidget* parent, const char* name, const QRect& geometry, const
 
 QByteArray ReadResource(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw numtext::Exception("Cannot read the resource " + path.toStdString());
+  if (!file.open(QIODevice::ReadOnly)) throw base::Exception("Cannot read the resource " + path.toStdString());
   return file.readAll();
 }
 

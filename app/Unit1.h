@@ -46,7 +46,6 @@ class TForm1 : public QWidget, private solver::SolveView {
   void SetAboutWindow(TForm2* about) { about_ = about; }
 
   const solver::Calculation& Calculation() const { return calculation_; }
-  numtext::DecimalSeparator Separator() const { return separator_; }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "widgets/build_settings.h"
+#include "app/build_settings.h"
 
 namespace {
 

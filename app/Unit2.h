@@ -5,7 +5,7 @@
 // the program in Label1, says what the program does in static texts, and closes with its OK
 // button, Button1: the window is hidden, not destroyed, so it can be shown again and looks the
 // same each time. Escape does not close it. The credit line StaticText1 is the build setting
-// TRIVEKTA_CREDIT (widgets/build_settings.h).
+// TRIVEKTA_CREDIT (app/build_settings.h).
 #pragma once
 
 #include <QDialog>

@@ -17,7 +17,7 @@ double SolveWithOtherBackEnd(const std::array<double, 12>* systems, std::size_t 
     calc.Coefficients().element = systems[i];
     try {
       calc.Solve(numtext::kComma);
-    } catch (const numtext::Exception&) {
+    } catch (const base::Exception&) {
       numtext::ResetFloatingPoint();
     }
   }

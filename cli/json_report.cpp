@@ -1,5 +1,5 @@
 #include "cli/report.h"
-#include "numtext/utf8.h"
+#include "base/utf8.h"
 
 namespace cli {
 
@@ -17,7 +17,7 @@ void AppendJsonString(std::string_view text, std::string& out) {
     }
     std::size_t length = 1;
     if (byte >= 0x80) {
-      length = numtext::Utf8SequenceLength(text, pos);
+      length = base::Utf8SequenceLength(text, pos);
       if (length > 0) {
         pos += length;  // well-formed: part of the run
         continue;

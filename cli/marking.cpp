@@ -64,7 +64,7 @@ std::string CarriedText(const CellFormula& f, const entry::Coefficients& matrix,
     const double value = solver::Evaluate(f, matrix, kept);
     return f.kind == CellKind::kCommittedShort ? numtext::ShortGeneralText(value, separator)
                                                : numtext::FixedText(value, separator);
-  } catch (const numtext::Exception&) {
+  } catch (const base::Exception&) {
     numtext::ResetFloatingPoint();
     return {};
   }
@@ -143,7 +143,7 @@ std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<
     if (text.empty()) continue;
     try {
       numtext::ParseToDouble(text, separator);
-    } catch (const numtext::Exception&) {
+    } catch (const base::Exception&) {
       numtext::ResetFloatingPoint();
       const auto [line, column] = table.Origin(f.column, f.row);
       error = {line, column, "cell " + CellName(f.column, f.row) + " '" + text + "' is not a number"};

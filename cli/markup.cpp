@@ -1,6 +1,6 @@
 #include "cli/markup.h"
 
-#include "numtext/utf8.h"
+#include "base/utf8.h"
 
 namespace cli {
 
@@ -19,7 +19,7 @@ void ForEachCharacter(std::string_view text, std::string& out, Ascii ascii) {
       ++pos;
       continue;
     }
-    const std::size_t length = numtext::Utf8SequenceLength(text, pos);
+    const std::size_t length = base::Utf8SequenceLength(text, pos);
     if (length == 0) {
       out += kReplacement;
       ++pos;

@@ -27,7 +27,7 @@ SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator s
     run.tableShown = true;
     run.calculation.Solve(separator);
     run.outcome = Outcome::kSolved;
-  } catch (const numtext::Exception& error) {
+  } catch (const base::Exception& error) {
     run.outcome = Outcome::kStopped;
     run.errorClass = error.ClassName();
     run.errorMessage = error.Message();

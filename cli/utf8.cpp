@@ -1,10 +1,10 @@
 #include "cli/utf8.h"
 
-#include "numtext/utf8.h"
+#include "base/utf8.h"
 
 namespace cli {
 
-using numtext::Utf8SequenceLength;
+using base::Utf8SequenceLength;
 
 std::size_t DisplayWidth(std::string_view text) {
   std::size_t width = 0;

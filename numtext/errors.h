@@ -1,6 +1,6 @@
 // The error classes that a solve can raise, with their messages.
 //
-//   Exception
+//   base::Exception (base/exception.h)
 //   ├── EConvertError            a text that is not a number
 //   └── EExternal
 //       └── EMathError
@@ -13,32 +13,22 @@
 // command-line tool's JSON output.
 #pragma once
 
-#include <exception>
 #include <string>
 #include <string_view>
 
+#include "base/exception.h"
+
 namespace numtext {
 
-class Exception : public std::exception {
+class EConvertError : public base::Exception {
  public:
-  explicit Exception(std::string message) : message_(std::move(message)) {}
-  const char* what() const noexcept override { return message_.c_str(); }
-  const std::string& Message() const noexcept { return message_; }
-  virtual const char* ClassName() const noexcept { return "Exception"; }
-
- private:
-  std::string message_;
-};
-
-class EConvertError : public Exception {
- public:
-  using Exception::Exception;
+  using base::Exception::Exception;
   const char* ClassName() const noexcept override { return "EConvertError"; }
 };
 
-class EExternal : public Exception {
+class EExternal : public base::Exception {
  public:
-  using Exception::Exception;
+  using base::Exception::Exception;
   const char* ClassName() const noexcept override { return "EExternal"; }
 };
 

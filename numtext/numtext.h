@@ -5,7 +5,7 @@
 //   extended.h      the one extended type (x87 80-bit format) and the helpers both back ends offer
 //   x87_extended.h  its x87 back end: long double on x86
 //   soft_extended.h its soft back end: the same format in integer arithmetic (wide_integer.h)
-//   errors.h        Exception and its subclasses, with their messages
+//   errors.h        the error classes of the solve (under base::Exception), with their messages
 //   faults.h        checked division and storing to double; the floating-point environment
 //   separator.h     the decimal separator, passed to every conversion
 //   pow10.h         powers of ten in extended precision and scaling by them

@@ -5,7 +5,7 @@
 # 10,000 random systems: not one byte may differ. The build stays in build-aarch64/.
 #
 # Installs what is missing: the cross compiler, qemu's user-mode emulation, and, through Debian's
-# multiarch, the arm64 Qt Core (the tool reads the regional settings with it, as the window does)
+# multiarch, the arm64 Qt Core (the tool reads the regional settings with it, as the window does),
 # GoogleTest and GMP.
 set -euo pipefail
 cd "$(dirname "$0")/.."

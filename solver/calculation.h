@@ -39,15 +39,16 @@ class Calculation {
   // v(c,r): the parsed text of a committed cell, the unrounded value of a column-7 cell.
   double Kept(int column, int row) const { return kept_[Index(column, row)]; }
 
-  // Corrected x1, x2, x3 of the last complete solve.
-  const std::array<double, 3>& Corrected() const { return corrected_; }
-
   // The answer of the last complete solve; empty texts before the first.
   const solver::Answer& LastAnswer() const { return answer_; }
+
+  // Corrected x1, x2, x3 of the last complete solve, the values behind the answer lines.
+  const std::array<double, 3>& Corrected() const { return corrected_; }
 
   // Runs the whole solve on the current coefficient matrix. `view` may be null.
   void Solve(numtext::DecimalSeparator separator, SolveView* view = nullptr);
 
+ private:
   // Formats value (fixed or short general text), writes it into (column, row), reads the cell
   // back, parses it and keeps the double as v(column, row), which it returns.
   double CommitCell(double value, int column, int row, TextKind kind = TextKind::Fixed);
@@ -55,7 +56,6 @@ class Calculation {
   // Writes the fixed text of value into (column, row); nothing is read back.
   void ShowCell(double value, int column, int row);
 
- private:
   static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row * kColumns + column); }
   double& V(int column, int row) { return kept_[Index(column, row)]; }
   void Write(int column, int row, std::string_view text);

@@ -2,13 +2,13 @@
 // as a link label whose owner is not a window (LinkLabel.h).
 #pragma once
 
-#include "numtext/errors.h"
+#include "base/exception.h"
 
 namespace widgets {
 
-class EInvalidCast : public numtext::Exception {
+class EInvalidCast : public base::Exception {
  public:
-  EInvalidCast() : numtext::Exception("Invalid class typecast") {}
+  EInvalidCast() : base::Exception("Invalid class typecast") {}
   const char* ClassName() const noexcept override { return "EInvalidCast"; }
 };
 

@@ -8,10 +8,12 @@
 
 #include "RecordingBoxes.h"
 #include "app/Application.h"
+#include "numtext/faults.h"
 
 // Test is a QObject test class constructed from the RecordingBoxes.
 template <class Test>
 int RunWindowTest(int argc, char* argv[]) {
+  numtext::ResetFloatingPoint();  // as start-up does: the solves run in the program's own state
   TApplication application(argc, argv);
   application.SetTitle(QStringLiteral("Тривекта"));
   RecordingBoxes boxes;

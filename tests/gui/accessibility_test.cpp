@@ -14,7 +14,9 @@
 #include "app/StringGrid.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "MainWindowFixture.h"
 #include "WindowTestMain.h"
+#include "tests/support/example_table.h"
 
 namespace {
 
@@ -44,11 +46,11 @@ std::optional<QString> ShownText(const QWidget* control) {
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  public:
-  explicit AccessibilityTest(RecordingBoxes& boxes) : boxes_(boxes) {}
+  explicit AccessibilityTest(RecordingBoxes& boxes) : MainWindowFixture(boxes) {}
 
  private slots:
   void init();
@@ -57,7 +59,6 @@ class AccessibilityTest : public QObject {
   void fieldNames_data();
   void fieldNames();
   void tableShownAndHiddenWithGrid();
-  void completeSolve_data();
   void completeSolve();
   void zeroPivotStopsSolve_data();
   void zeroPivotStopsSolve();
@@ -73,34 +74,17 @@ class AccessibilityTest : public QObject {
   void aboutWindowReadsItsTexts();
 
  private:
-  template <class Control>
-  Control* Find(const QString& name) const {
-    return form_->findChild<Control*>(name);
-  }
   TStringGrid* Grid() const { return Find<TStringGrid>(QStringLiteral("StringGrid1")); }
   QAccessibleInterface* Table() const { return Accessible(Grid()); }
   QAccessibleInterface* CellAt(int row, int column) const { return Table()->tableInterface()->cellAt(row, column); }
   QString Read(int row, int column) const { return CellAt(row, column)->text(QAccessible::Name); }
   QString ReadLabel(const char* name) const { return Accessible(Find<QLabel>(QLatin1String(name)))->text(QAccessible::Name); }
-  void ClickSolve() { QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton); }
   void VerifyTableReadsGrid() const;
-
-  RecordingBoxes& boxes_;
-  std::unique_ptr<TForm1> form_;
 };
 
-void AccessibilityTest::init() {
-  form_ = std::make_unique<TForm1>(boxes_);
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-}
+void AccessibilityTest::init() { StartMainWindow(); }
 
-void AccessibilityTest::cleanup() {
-  form_.reset();
-  boxes_.whileOpen = nullptr;
-  QCOMPARE(boxes_.TakeMessages(), QStringList());
-  QCOMPARE(boxes_.TakeErrors(), QStringList());
-}
+void AccessibilityTest::cleanup() { StopMainWindow(); }
 
 // Every cell, headings included, reads exactly what the grid holds, whether a reader asks by row
 // and column or walks the children; and each cell knows where it stands.
@@ -165,37 +149,16 @@ void AccessibilityTest::tableShownAndHiddenWithGrid() {
   QCOMPARE(Read(5, 3), "-3,2026");  // hidden, not cleared
 }
 
-void AccessibilityTest::completeSolve_data() {
-  QTest::addColumn<int>("row");
-  QTest::addColumn<int>("column");
-  QTest::addColumn<QString>("text");
-
-  QTest::newRow("heading (4, 0)") << 0 << 4 << QString::fromUtf8("свободные");
-  QTest::newRow("heading (7, 0)") << 0 << 7 << QString::fromUtf8("невязки");
-  QTest::newRow("block label (0, 5)") << 5 << 0 << "A1";
-  QTest::newRow("a11 as given (1, 1)") << 1 << 1 << "1,14";
-  QTest::newRow("control sum (5, 1)") << 1 << 5 << "-10,2800";
-  QTest::newRow("short general text (6, 4)") << 4 << 6 << "-9,0176";
-  QTest::newRow("x3 (4, 10)") << 10 << 4 << "0,8604";
-  QTest::newRow("x1 (4, 12)") << 12 << 4 << "0,2269";
-  QTest::newRow("correction (7, 12)") << 12 << 7 << "-0,0003";
-  QTest::newRow("never written (0, 0)") << 0 << 0 << "";
-  QTest::newRow("never written (6, 1)") << 1 << 6 << "";
-}
-
 void AccessibilityTest::completeSolve() {
-  QFETCH(int, row);
-  QFETCH(int, column);
-  QFETCH(QString, text);
-
   ClickSolve();
 
-  QCOMPARE(Read(row, column), text);
+  for (int r = 0; r < TStringGrid::kRows; ++r)
+    for (int c = 0; c < TStringGrid::kColumns; ++c) QCOMPARE(Read(r, c), QString::fromUtf8(golden::kExampleTable[r][c]));
   VerifyTableReadsGrid();
   QCOMPARE(ReadLabel("Label12"), QString::fromUtf8("ОТВЕТ:"));
-  QCOMPARE(ReadLabel("Label15"), "x1= 0,2266");
-  QCOMPARE(ReadLabel("Label14"), "x2= 0,0100");
-  QCOMPARE(ReadLabel("Label13"), "x3= 0,8604");
+  QCOMPARE(ReadLabel("Label15"), golden::kExampleAnswer[0]);
+  QCOMPARE(ReadLabel("Label14"), golden::kExampleAnswer[1]);
+  QCOMPARE(ReadLabel("Label13"), golden::kExampleAnswer[2]);
   for (const char* line : {"Label12", "Label13", "Label14", "Label15", "Label17"})
     QVERIFY2(!Accessible(Find<QLabel>(QLatin1String(line)))->state().invisible, line);
 }

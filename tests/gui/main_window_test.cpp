@@ -14,10 +14,11 @@
 #include "app/Image.h"
 #include "app/StringGrid.h"
 #include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "MainWindowFixture.h"
 #include "WindowTestMain.h"
 #include "entry/entry.h"
 #include "numtext/errors.h"
+#include "tests/support/example_table.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ class FailingObject : public QObject {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  public:
-  explicit MainWindowTest(RecordingBoxes& boxes) : boxes_(boxes) {}
+  explicit MainWindowTest(RecordingBoxes& boxes) : MainWindowFixture(boxes) {}
 
  private slots:
   void init();
@@ -56,7 +57,6 @@ class MainWindowTest : public QObject {
 
   void refusal_data();
   void refusal();
-  void completeSolve_data();
   void completeSolve();
   void zeroPivotStopsSolve_data();
   void zeroPivotStopsSolve();
@@ -75,38 +75,20 @@ class MainWindowTest : public QObject {
   void pastedMegabyte_data();
   void pastedMegabyte();
 
-  void logoOpensAboutWindow();
   void errorFromEventHandlerIsShown();
 
  private:
-  template <class Control>
-  Control* Find(const QString& name) const {
-    return form_->findChild<Control*>(name);
-  }
   QLineEdit* Edit(int k) const { return Find<QLineEdit>(QStringLiteral("Edit%1").arg(k)); }
   TStringGrid* Grid() const { return Find<TStringGrid>(QStringLiteral("StringGrid1")); }
   QString Text(const char* label) const { return Find<QLabel>(QLatin1String(label))->text(); }
-  void ClickSolve() { QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton); }
   void VerifyEntryState() const;
   void VerifyResultsState(bool answerShown) const;
-
-  RecordingBoxes& boxes_;
-  std::unique_ptr<TForm1> form_;
 };
 
-void MainWindowTest::init() {
-  form_ = std::make_unique<TForm1>(boxes_);
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-}
+void MainWindowTest::init() { StartMainWindow(); }
 
 // No test may leave a box that it did not expect.
-void MainWindowTest::cleanup() {
-  form_.reset();
-  boxes_.whileOpen = nullptr;
-  QCOMPARE(boxes_.TakeMessages(), QStringList());
-  QCOMPARE(boxes_.TakeErrors(), QStringList());
-}
+void MainWindowTest::cleanup() { StopMainWindow(); }
 
 void MainWindowTest::VerifyEntryState() const {
   for (QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -322,43 +304,20 @@ void MainWindowTest::refusal() {
   QCOMPARE(Edit(field)->text(), text);
 }
 
-void MainWindowTest::completeSolve_data() {
-  QTest::addColumn<int>("column");
-  QTest::addColumn<int>("row");
-  QTest::addColumn<QString>("text");
-
-  QTest::newRow("heading (4, 0)") << 4 << 0 << QString::fromUtf8("свободные");
-  QTest::newRow("block label (0, 8)") << 0 << 8 << "A2";
-  QTest::newRow("a11 as given") << 1 << 1 << "1,14";
-  QTest::newRow("control sum (5, 1)") << 5 << 1 << "-10,2800";
-  QTest::newRow("control sum (5, 3)") << 5 << 3 << "12,4900";
-  QTest::newRow("x3 (4, 10)") << 4 << 10 << "0,8604";
-  QTest::newRow("x2 (4, 11)") << 4 << 11 << "0,0102";
-  QTest::newRow("x1 (4, 12)") << 4 << 12 << "0,2269";
-  QTest::newRow("residual (7, 3)") << 7 << 3 << "0,0004";
-  QTest::newRow("correction (7, 12)") << 7 << 12 << "-0,0003";
-  QTest::newRow("never written (0, 0)") << 0 << 0 << "";
-}
-
+// The grid shows the example's whole table, and the answer lines its answer.
 void MainWindowTest::completeSolve() {
-  QFETCH(int, column);
-  QFETCH(int, row);
-  QFETCH(QString, text);
-
   ClickSolve();
 
   VerifyResultsState(true);
-  QCOMPARE(Grid()->Cell(column, row), text);
-  QCOMPARE(Text("Label12"), QString::fromUtf8("ОТВЕТ:"));
-  QCOMPARE(Text("Label15"), "x1= 0,2266");
-  QCOMPARE(Text("Label14"), "x2= 0,0100");
-  QCOMPARE(Text("Label13"), "x3= 0,8604");
-  // Answer lines are sized to their new texts, not cut off.
-  QCOMPARE(Find<QLabel>("Label15")->size(), Find<QLabel>("Label15")->sizeHint());
-  // The grid shows the solver's table, cell for cell.
   for (int r = 0; r < TStringGrid::kRows; ++r)
     for (int c = 0; c < TStringGrid::kColumns; ++c)
-      QCOMPARE(Grid()->Cell(c, r), QString::fromStdString(form_->Calculation().Table().Cell(c, r)));
+      QCOMPARE(Grid()->Cell(c, r), QString::fromUtf8(golden::kExampleTable[r][c]));
+  QCOMPARE(Text("Label12"), QString::fromUtf8("ОТВЕТ:"));
+  QCOMPARE(Text("Label15"), golden::kExampleAnswer[0]);
+  QCOMPARE(Text("Label14"), golden::kExampleAnswer[1]);
+  QCOMPARE(Text("Label13"), golden::kExampleAnswer[2]);
+  // Answer lines are sized to their new texts, not cut off.
+  QCOMPARE(Find<QLabel>("Label15")->size(), Find<QLabel>("Label15")->sizeHint());
 }
 
 void MainWindowTest::zeroPivotStopsSolve_data() {
@@ -567,20 +526,6 @@ void MainWindowTest::pastedMegabyte() {
     QCOMPARE(boxes_.TakeErrors(), QStringList{"'" + text + "' is not a valid floating point value."});
     VerifyEntryState();
   }
-}
-
-void MainWindowTest::logoOpensAboutWindow() {
-  TForm2 about;
-  form_->SetAboutWindow(&about);
-  bool shownModally = false;
-  QTimer::singleShot(0, &about, [&] {
-    shownModally = about.isVisible() && about.isModal();
-    about.hide();
-  });
-  QTest::mouseClick(Find<TImage>("Image2"), Qt::LeftButton);
-  QVERIFY(shownModally);
-  QVERIFY(!about.isVisible());
-  VerifyEntryState();
 }
 
 // An error that leaves any event handler reaches the error box, and the program goes on.

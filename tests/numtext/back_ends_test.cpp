@@ -173,7 +173,7 @@ Outcome Checked(Operation operation) {
   Outcome outcome;
   try {
     operation(outcome);
-  } catch (const numtext::Exception& error) {
+  } catch (const base::Exception& error) {
     outcome.fault = error.ClassName();
   }
   return outcome;

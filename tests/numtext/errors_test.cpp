@@ -17,7 +17,7 @@ TEST(Errors, HierarchyMessagesAndNames) {
   const numtext::EOverflow overflow;
   const numtext::EUnderflow underflow;
   struct Case {
-    const numtext::Exception* error;
+    const base::Exception* error;
     const char* message;
     const char* name;
   };
@@ -37,7 +37,7 @@ TEST(Errors, HierarchyMessagesAndNames) {
   const numtext::EConvertError convert = numtext::InvalidNumber(" 1,2,3");
   EXPECT_EQ(convert.Message(), "' 1,2,3' is not a valid floating point value");
   EXPECT_STREQ(convert.ClassName(), "EConvertError");
-  EXPECT_EQ(dynamic_cast<const numtext::EExternal*>(static_cast<const numtext::Exception*>(&convert)), nullptr);
+  EXPECT_EQ(dynamic_cast<const numtext::EExternal*>(static_cast<const base::Exception*>(&convert)), nullptr);
 }
 
 TEST(Errors, ErrorBoxAddsAPeriodAfterCodesAbove46) {

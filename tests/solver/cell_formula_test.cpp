@@ -113,7 +113,7 @@ TEST(CellFormula, FaultsAtTheSameOperationsAsTheSolve) {
     try {
       solver::Evaluate(*FormulaOf(2, 4), m, solver::KeptValues{});
       ADD_FAILURE() << c.error << " expected";
-    } catch (const numtext::Exception& e) {
+    } catch (const base::Exception& e) {
       EXPECT_STREQ(e.ClassName(), c.error);
     }
   }

@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/exception.h"
 #include "entry/entry.h"
-#include "numtext/errors.h"
 #include "solver/calculation.h"
+#include "tests/support/example_table.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string Solve(Calculation& calc, const FieldTexts& fields) {
   try {
     EXPECT_TRUE(entry::ReadFields(fields, calc.Coefficients(), kComma));
     calc.Solve(kComma);
-  } catch (const numtext::Exception& e) {
+  } catch (const base::Exception& e) {
     return e.ClassName();
   }
   return "";
@@ -36,12 +37,6 @@ void ExpectRow(const Calculation& calc, int row, int first, std::vector<const ch
   }
 }
 
-using Rows = std::vector<std::vector<const char*>>;
-
-void ExpectTable(const Calculation& calc, const Rows& rows) {
-  for (std::size_t r = 0; r < rows.size(); ++r) ExpectRow(calc, static_cast<int>(r), 0, rows[r]);
-}
-
 const FieldTexts kSolution231 = {"2", "1", "-1", "8", "-3", "-1", "2", "-11", "-2", "1", "2", "-3"};
 const FieldTexts kNearlyHilbert = {"1",      "0,5",  "0,3333", "1,8333", "0,5", "0,3333",
                                    "0,25",   "1,0833", "0,3333", "0,25",  "0,2", "0,7833"};
@@ -51,26 +46,13 @@ const FieldTexts kThirdPivotZero = {"1", "2", "3", "6", "2", "5", "1", "8", "3",
 TEST(Solve, ExampleSystemWholeTable) {
   Calculation calc;
   ASSERT_EQ(Solve(calc, entry::kExampleSystem), "");
-  ExpectTable(calc, Rows{
-      {"", "x1", "x2", "x3", "свободные", "E", "S", "невязки"},
-      {"A", "1,14", "-2,15", "-5,11", "-4,16", "-10,2800", "", "-0,0001"},
-      {"", "-0,71", "0,81", "-0,02", "-0,17", "-0,0900", "", "0,0000"},
-      {"", "0,42", "-1,13", "7,05", "6,15", "12,4900", "", "0,0004"},
-      {"", "1,0000", "-1,8860", "-4,4825", "-3,6491", "-9,0175", "-9,0176", "-0,0001"},
-      {"A1", "", "-0,5291", "-3,2026", "-2,7609", "-6,4924", "-6,4926", "0,0000"},
-      // (3,6) and (5,6) are decimal ties that binary arithmetic puts just below: 8,9326, 16,2773.
-      {"", "", "-0,3379", "8,9326", "7,6826", "16,2773", "16,2773", "0,0004"},
-      {"", "", "1,0000", "6,0529", "5,2181", "12,2706", "12,2710", "0,0000"},
-      {"A2", "", "", "10,9779", "9,4458", "20,4235", "20,4237", "0,0004"},
-      {"", "", "", "1,0000", "0,8604", "1,8604", "1,8604", "0,0000"},
-      {"B", "", "", "1,0000", "0,8604", "1,8604", "", "0,0000"},
-      {"", "", "1,0000", "", "0,0102", "1,0102", "", "-0,0002"},
-      {"", "1,0000", "", "", "0,2269", "1,2269", "", "-0,0003"},
-  });
+  for (int r = 0; r < solver::kRows; ++r)
+    for (int c = 0; c < solver::kColumns; ++c)
+      EXPECT_EQ(calc.Table().Cell(c, r), golden::kExampleTable[r][c]) << "cell (" << c << "," << r << ")";
   EXPECT_EQ(calc.LastAnswer().heading, "ОТВЕТ:");
-  EXPECT_EQ(calc.LastAnswer().x1Line, "x1= 0,2266");
-  EXPECT_EQ(calc.LastAnswer().x2Line, "x2= 0,0100");
-  EXPECT_EQ(calc.LastAnswer().x3Line, "x3= 0,8604");
+  EXPECT_EQ(calc.LastAnswer().x1Line, golden::kExampleAnswer[0]);
+  EXPECT_EQ(calc.LastAnswer().x2Line, golden::kExampleAnswer[1]);
+  EXPECT_EQ(calc.LastAnswer().x3Line, golden::kExampleAnswer[2]);
   // The committed values are the parsed texts, not the unrounded results.
   EXPECT_EQ(calc.Kept(2, 4), -1.886);
   EXPECT_EQ(calc.Kept(6, 4), -9.0176);

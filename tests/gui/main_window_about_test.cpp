@@ -12,10 +12,11 @@
 #include "app/StringGrid.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "MainWindowFixture.h"
 #include "modal_run.h"
 #include "tests/gui/WindowTestMain.h"
+#include "app/build_settings.h"
 #include "widgets/LinkLabel.h"
-#include "widgets/build_settings.h"
 
 namespace {
 
@@ -44,11 +45,11 @@ void UserClick(TForm1& form, const char* buttonName) {
 
 }  // namespace
 
-class MainWindowAboutTest : public QObject {
+class MainWindowAboutTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  public:
-  explicit MainWindowAboutTest(RecordingBoxes& boxes) : boxes_(boxes) {}
+  explicit MainWindowAboutTest(RecordingBoxes& boxes) : MainWindowFixture(boxes) {}
 
  private slots:
   void init();
@@ -58,28 +59,12 @@ class MainWindowAboutTest : public QObject {
   void logoShowsAboutWindowModally();
   void linkLabelOpensMakersAddress_data();
   void linkLabelOpensMakersAddress();
-
- private:
-  RecordingBoxes& boxes_;
-  std::unique_ptr<TForm1> form_;
-  std::unique_ptr<TForm2> about_;
 };
 
 // As at start-up: the main window, then the hidden About window.
-void MainWindowAboutTest::init() {
-  form_ = std::make_unique<TForm1>(boxes_);
-  about_ = std::make_unique<TForm2>();
-  form_->SetAboutWindow(about_.get());
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-}
+void MainWindowAboutTest::init() { StartMainWindow(); }
 
-void MainWindowAboutTest::cleanup() {
-  about_.reset();
-  form_.reset();
-  QCOMPARE(boxes_.TakeMessages(), QStringList());
-  QCOMPARE(boxes_.TakeErrors(), QStringList());
-}
+void MainWindowAboutTest::cleanup() { StopMainWindow(); }
 
 void MainWindowAboutTest::logoShowsAboutWindowModally_data() {
   QTest::addColumn<bool>("resultsState");

@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "app/Unit2.h"
+#include "app/build_settings.h"
 #include "modal_run.h"
-#include "widgets/build_settings.h"
 
 namespace {
 

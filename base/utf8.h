@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace numtext {
+namespace base {
 
 // Length of the well-formed UTF-8 sequence that starts at text[pos], or 0 when the bytes there
 // are not one (a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF,
@@ -13,4 +13,4 @@ namespace numtext {
 //   "x"  -> 1     "ж" -> 2     "\xD0" at the end -> 0     "\xC0\xAF" (overlong "/") -> 0
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
 
-}  // namespace numtext
+}  // namespace base

@@ -1,6 +1,6 @@
-#include "numtext/utf8.h"
+#include "base/utf8.h"
 
-namespace numtext {
+namespace base {
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
@@ -31,4 +31,4 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos) {
   return length;
 }
 
-}  // namespace numtext
+}  // namespace base

@@ -1,0 +1,72 @@
+#include "tests/reference/product_run.h"
+
+#include <cstdio>
+
+#include "base/exception.h"
+#include "entry/entry.h"
+#include "solver/calculation.h"
+
+namespace reference {
+
+Outcome ProductSolve(const std::array<std::string, 12>& fields, std::string_view separator) {
+  Outcome out;
+  solver::Calculation calc;
+  entry::FieldTexts texts;
+  for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = fields[k];
+  const auto decimal = numtext::DecimalSeparator::FromLocaleText(separator);
+  try {
+    if (!entry::ReadFields(texts, calc.Coefficients(), decimal)) {
+      out.refused = true;
+      return out;
+    }
+    calc.Solve(decimal);
+    out.x1Line = calc.LastAnswer().x1Line;
+    out.x2Line = calc.LastAnswer().x2Line;
+    out.x3Line = calc.LastAnswer().x3Line;
+  } catch (const base::Exception& e) {
+    out.errorClass = e.ClassName();
+    out.errorMessage = e.Message();
+  }
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const auto i = static_cast<std::size_t>(r * kColumns + c);
+      out.cells[i] = calc.Table().Cell(c, r);
+      out.kept[i] = calc.Kept(c, r);
+    }
+  return out;
+}
+
+namespace {
+
+std::string Hex(double d) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%a", d);
+  return buffer;
+}
+
+}  // namespace
+
+std::vector<std::string> Differences(const Outcome& product, const Outcome& expected) {
+  std::vector<std::string> lines;
+  auto differ = [&lines](const std::string& what, const std::string& got, const std::string& want) {
+    if (got != want) lines.push_back(what + ": \"" + got + "\", reference \"" + want + "\"");
+  };
+  differ("refused", product.refused ? "yes" : "no", expected.refused ? "yes" : "no");
+  differ("error", product.errorClass + " " + product.errorMessage, expected.errorClass + " " + expected.errorMessage);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const auto i = static_cast<std::size_t>(r * kColumns + c);
+      char cell[16];
+      std::snprintf(cell, sizeof cell, "(%d,%d)", c, r);
+      differ(std::string("cell ") + cell, product.cells[i], expected.cells[i]);
+      // Only the values the reference kept; a kept zero may differ from the product's in sign.
+      if (expected.kept[i] && *expected.kept[i] != *product.kept[i])
+        differ(std::string("v") + cell, Hex(*product.kept[i]), Hex(*expected.kept[i]));
+    }
+  differ("x1 line", product.x1Line, expected.x1Line);
+  differ("x2 line", product.x2Line, expected.x2Line);
+  differ("x3 line", product.x3Line, expected.x3Line);
+  return lines;
+}
+
+}  // namespace reference
