@@ -1,6 +1,6 @@
 // The command line of trivekta-table.
 //
-//   trivekta-table [--format text|csv|markdown|json] [--separator C] [F1 … F12]
+//   trivekta-table [--format text|csv|markdown|json] [--separator C] [--explain] [--exact] [F1 … F12]
 //
 // Field texts often begin with "-" ("-2,15", even "--2,5"), so an argument counts as an option
 // only when it begins with "-" followed by a letter; every other argument is a field text, kept
@@ -26,6 +26,8 @@ struct CommandLine {
   Format format = Format::kText;
   std::optional<numtext::DecimalSeparator> separator;  // none: follow the regional settings
   std::vector<std::string> fields;                     // twelve, or none to read standard input
+  bool explain = false;  // how each written cell was obtained (text and json only)
+  bool exact = false;    // the exact solution and the answer's errors (text and json only)
 };
 
 // `args` without the program name.
