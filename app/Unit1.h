@@ -20,7 +20,9 @@
 
 #include "entry/entry.h"
 #include "numtext/separator.h"
+#include "app/SolveHints.h"
 #include "solver/calculation.h"
+#include "solver/solve_record.h"
 #include "solver/solve_view.h"
 
 class QLabel;
@@ -76,6 +78,10 @@ class TForm1 : public QWidget, private solver::SolveView {
   TForm2* about_ = nullptr;
   solver::Calculation calculation_;
   numtext::DecimalSeparator separator_;
+  // What the last solve recorded, the fields it solved, and the hints made from them.
+  solver::SolveRecord record_;
+  entry::FieldTexts solvedFields_;
+  TSolveHints hints_;
 
   // The controls, in creation order. Each also carries its name as its objectName.
   QLabel* Label1;
