@@ -1,19 +1,10 @@
 #include "app/SolveHints.h"
 
-#include <QFontMetrics>
 #include <QLabel>
-#include <QToolTip>
 
 #include "app/StringGrid.h"
 #include "solver/answer_check.h"
 #include "solver/cell_hint.h"
-
-QString TooltipText(const QString& hint) {
-  constexpr int kWidth = 420;
-  if (QFontMetrics(QToolTip::font()).horizontalAdvance(hint) <= kWidth) return hint;
-  // Rich text wraps; a table cell of fixed width keeps the lines long enough to read.
-  return QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(kWidth).arg(hint.toHtmlEscaped());
-}
 
 void TSolveHints::Update(TStringGrid& grid, const solver::SolveRecord& record) {
   std::array<bool, kCells> written{};

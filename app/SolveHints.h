@@ -18,9 +18,6 @@
 class QLabel;
 class TStringGrid;
 
-// A hint as a tooltip's text: a long one wraps at about 420 px, a short one stays one line.
-QString TooltipText(const QString& hint);
-
 class TSolveHints {
  public:
   void Update(TStringGrid& grid, const solver::SolveRecord& record);

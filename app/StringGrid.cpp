@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -13,7 +14,6 @@
 #include <algorithm>
 
 #include "app/GridAccessible.h"
-#include "app/SolveHints.h"
 
 namespace {
 
@@ -29,6 +29,13 @@ int LineX(int column) { return TStringGrid::kBorder + column * kPitchX + TString
 int LineY(int row) { return TStringGrid::kBorder + row * kPitchY + TStringGrid::kRowHeight; }
 
 }  // namespace
+
+QString TooltipText(const QString& hint) {
+  constexpr int kWidth = 420;
+  if (QFontMetrics(QToolTip::font()).horizontalAdvance(hint) <= kWidth) return hint;
+  // Rich text wraps; a table cell of fixed width keeps the lines long enough to read.
+  return QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(kWidth).arg(hint.toHtmlEscaped());
+}
 
 TStringGrid::TStringGrid(QWidget* parent) : QWidget(parent) {
   QAccessible::installFactory(CreateGridAccessible);  // once: Qt ignores a factory it already has

@@ -30,6 +30,9 @@
 #include <array>
 #include <optional>
 
+// A hint as a tooltip's text: a long one wraps at about 420 px, a short one stays on one line.
+QString TooltipText(const QString& hint);
+
 class TStringGrid : public QWidget {
   Q_OBJECT
 
