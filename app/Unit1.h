@@ -7,8 +7,9 @@
 //                  tab order beneath it; after a complete solve the answer and caption show too.
 //
 // The pieces: TFieldFilter (the key filter of the fields), TStringGrid (the table), TImage (the
-// pictures), TBoxes (message and error box). The solve itself is solver::Calculation, which this
-// window drives through the solver::SolveView callbacks.
+// pictures), TBoxes (message and error box), TSolveHints (the hints of the table's cells and of
+// the answer lines, made from what each solve records). The solve itself is solver::Calculation,
+// which this window drives through the solver::SolveView callbacks.
 //
 // A screen reader reads the labels and buttons by their texts; the window names the fields after
 // the elements they fill ("a11" … "b3"), the table "Расчетная таблица" and the logo "О программе".
