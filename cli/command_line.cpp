@@ -153,8 +153,8 @@ Options
                   "fault" its message. No table, no list ([] in json).
   --exact         The exact solution of the system as typed (each field's text
                   taken as an exact decimal) with 10 significant digits, and
-                  the error of each answer line against it (text and json
-                  only). text: after the answer, an empty line, "Точное
+                  the error of each answer line against it, the line's
+                  number minus the exact value (text and json only). text: after the answer, an empty line, "Точное
                   решение:", a line for each of x1, x2, x3 and whether every
                   error is below 0,0001. json: "exact": {"x": [3 texts],
                   "error": [3 texts] or null when the solve stopped,
