@@ -26,7 +26,10 @@ class TGridCellAccessible : public QAccessibleInterface, public QAccessibleTable
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
   QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Name && grid_ ? grid_->Cell(column_, row_) : QString();
+    if (!grid_) return {};
+    if (kind == QAccessible::Name) return grid_->Cell(column_, row_);
+    if (kind == QAccessible::Description) return grid_->CellHint(column_, row_);
+    return {};
   }
   void setText(QAccessible::Text, const QString&) override {}  // the user cannot edit a cell
 

@@ -4,6 +4,7 @@
 // column, and child i is the cell with TStringGrid::CellIndex i.
 //
 //   cell name       exactly the cell's text: "свободные", "-10,2800", "" for a cell never written
+//   cell description  the cell's hint: how the solve obtained it ("" for headings and empty cells)
 //   cell state      read-only; an ordinary cell is selectable, the current cell is the selected
 //                   one, and focused while the grid has the focus
 //   table state     that of the grid widget; table and cells are invisible while it is hidden

@@ -1,8 +1,16 @@
 #include "app/StringGrid.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 #include "app/GridAccessible.h"
@@ -22,6 +30,13 @@ int LineY(int row) { return TStringGrid::kBorder + row * kPitchY + TStringGrid::
 
 }  // namespace
 
+QString TooltipText(const QString& hint) {
+  constexpr int kWidth = 420;
+  if (QFontMetrics(QToolTip::font()).horizontalAdvance(hint) <= kWidth) return hint;
+  // Rich text wraps; a table cell of fixed width keeps the lines long enough to read.
+  return QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(kWidth).arg(hint.toHtmlEscaped());
+}
+
 TStringGrid::TStringGrid(QWidget* parent) : QWidget(parent) {
   QAccessible::installFactory(CreateGridAccessible);  // once: Qt ignores a factory it already has
   setFocusPolicy(Qt::StrongFocus);
@@ -34,6 +49,62 @@ void TStringGrid::SetCell(int column, int row, const QString& text) {
   update(CellRect(column, row));
   // A screen reader may keep the names it has read; this one is out of date now.
   NotifyCell(column, row, QAccessible::NameChanged);
+}
+
+void TStringGrid::SetCellHint(int column, int row, const QString& hint) {
+  QString& stored = hints_[Index(column, row)];
+  if (stored == hint) return;
+  stored = hint;
+  NotifyCell(column, row, QAccessible::DescriptionChanged);
+}
+
+void TStringGrid::CopyTable() const {
+  QString text;
+  QString html = QStringLiteral("<table>");
+  for (int row = 0; row < kRows; ++row) {
+    html += QStringLiteral("<tr>");
+    for (int column = 0; column < kColumns; ++column) {
+      if (column > 0) text += QLatin1Char('\t');
+      text += Cell(column, row);
+      html += QStringLiteral("<td>") + Cell(column, row).toHtmlEscaped() + QStringLiteral("</td>");
+    }
+    text += QLatin1Char('\n');
+    html += QStringLiteral("</tr>");
+  }
+  html += QStringLiteral("</table>");
+  auto* data = new QMimeData;
+  data->setText(text);
+  data->setHtml(html);
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QMenu* TStringGrid::CreateContextMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  QAction* copy = menu->addAction(QStringLiteral("Копировать таблицу"));
+  copy->setShortcut(QKeySequence::Copy);  // shown beside the command; the grid itself handles the key
+  connect(copy, &QAction::triggered, this, &TStringGrid::CopyTable);
+  return menu;
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = CreateContextMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+// A tooltip only over a cell that has a hint.
+bool TStringGrid::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const std::optional<QPoint> cell = CellAt(help->pos());
+  const QString hint = cell ? CellHint(cell->x(), cell->y()) : QString();
+  if (hint.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  QToolTip::showText(help->globalPos(), TooltipText(hint), this, CellRect(cell->x(), cell->y()));
+  return true;
 }
 
 QRect TStringGrid::CellRect(int column, int row) {
@@ -138,6 +209,10 @@ void TStringGrid::MoveCurrentTo(QPoint cell) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    CopyTable();
+    return;
+  }
   QPoint step;
   switch (event->key()) {
     case Qt::Key_Left:

@@ -15,6 +15,11 @@
 // A screen reader sees the grid as a table of 13 rows × 8 columns whose 104 children are its
 // cells, row by row, heading cells included (GridAccessible.h). The grid tells it when a cell's
 // text changes and, while it has the focus, which cell has become current.
+//
+// A cell may carry a hint, which the pointer resting on it shows as a tooltip and which is the
+// cell's accessible description; a cell without one shows no tooltip. Ctrl+C while the grid has
+// the focus, or the one command of its context menu, puts the whole table on the clipboard as
+// tab-separated text and as an HTML table; nothing in the grid changes.
 #pragma once
 
 #include <QAccessible>
@@ -24,6 +29,9 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+
+// A hint as a tooltip's text: a long one wraps at about 420 px, a short one stays on one line.
+QString TooltipText(const QString& hint);
 
 class TStringGrid : public QWidget {
   Q_OBJECT
@@ -44,6 +52,15 @@ class TStringGrid : public QWidget {
   const QString& Cell(int column, int row) const { return cells_[Index(column, row)]; }
   void SetCell(int column, int row, const QString& text);
 
+  const QString& CellHint(int column, int row) const { return hints_[Index(column, row)]; }
+  void SetCellHint(int column, int row, const QString& hint);
+
+  // The whole table to the clipboard: rows ended by "\n", cells parted by "\t", and an HTML table.
+  void CopyTable() const;
+
+  // The context menu: one command, "Копировать таблицу", which copies the table.
+  class QMenu* CreateContextMenu(QWidget* parent);
+
   // The current cell as (column, row).
   QPoint CurrentCell() const { return current_; }
 
@@ -61,6 +78,8 @@ class TStringGrid : public QWidget {
   QSize sizeHint() const override { return {kWidth, kHeight}; }
 
  protected:
+  bool event(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -78,5 +97,6 @@ class TStringGrid : public QWidget {
   void PaintCell(class QPainter& painter, int column, int row) const;
 
   std::array<QString, kColumns * kRows> cells_;
+  std::array<QString, kColumns * kRows> hints_;
   QPoint current_{1, 1};
 };

@@ -269,7 +269,14 @@ void TForm1::Button1Click() {
                                          static_cast<qsizetype>(entry::kIncompleteMessage.size())));
     return;
   }
-  calculation_.Solve(separator_, this);
+  solvedFields_ = texts;
+  try {
+    calculation_.Solve(separator_, this, &record_);
+  } catch (...) {
+    hints_.Update(*StringGrid1, record_);  // a stopped solve explains where it stopped
+    throw;
+  }
+  hints_.Update(*StringGrid1, record_);
 }
 
 // Back to the entry state. Nothing is cleared: fields, cells and answer keep their texts.
@@ -299,4 +306,5 @@ void TForm1::ShowAnswer(const solver::Answer& answer) {
   SetLabelText(Label13, answer.x3Line);
   SetLabelText(Label14, answer.x2Line);
   SetLabelText(Label15, answer.x1Line);
+  TSolveHints::SetAnswerHints({Label15, Label14, Label13}, calculation_, solvedFields_, separator_);
 }

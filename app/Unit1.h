@@ -7,8 +7,10 @@
 //                  tab order beneath it; after a complete solve the answer and caption show too.
 //
 // The pieces: TEdit (the fields) with TFieldFilter (their key filter), TStringGrid (the table),
-// TImage (the pictures), TBoxes (message and error box); FixedFrame.h announces the fixed frame. The solve itself is solver::Calculation, which this
-// window drives through the solver::SolveView callbacks.
+// TImage (the pictures), TBoxes (message and error box), TSolveHints (the hints of the table's
+// cells and of the answer lines, made from what each solve records); FixedFrame.h announces the
+// fixed frame. The solve itself is solver::Calculation, which this window drives through the
+// solver::SolveView callbacks.
 //
 // A screen reader reads the labels and buttons by their texts; the window names the fields after
 // the elements they fill ("a11" … "b3"), the table "Расчетная таблица" and the logo "О программе".
@@ -20,7 +22,9 @@
 
 #include "entry/entry.h"
 #include "numtext/separator.h"
+#include "app/SolveHints.h"
 #include "solver/calculation.h"
+#include "solver/solve_record.h"
 #include "solver/solve_view.h"
 
 class QLabel;
@@ -76,6 +80,10 @@ class TForm1 : public QWidget, private solver::SolveView {
   TForm2* about_ = nullptr;
   solver::Calculation calculation_;
   numtext::DecimalSeparator separator_;
+  // What the last solve recorded, the fields it solved, and the hints made from them.
+  solver::SolveRecord record_;
+  entry::FieldTexts solvedFields_;
+  TSolveHints hints_;
 
   // The controls, in creation order. Each also carries its name as its objectName.
   QLabel* Label1;

@@ -22,6 +22,18 @@ void BM_SolveExample(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveExample)->Unit(benchmark::kMicrosecond);
 
+// The same solve with its record of every cell (what --explain and the window's hints use).
+void BM_SolveExampleRecorded(benchmark::State& state) {
+  solver::Calculation calc;
+  solver::SolveRecord record;
+  entry::ReadFields(entry::kExampleSystem, calc.Coefficients(), numtext::kComma);
+  for (auto _ : state) {
+    calc.Solve(numtext::kComma, nullptr, &record);
+    benchmark::DoNotOptimize(record.cells.data());
+  }
+}
+BENCHMARK(BM_SolveExampleRecorded)->Unit(benchmark::kMicrosecond);
+
 // Diagonally dominant systems with two-decimal coefficients, as a student would type them.
 std::vector<entry::Coefficients> RandomSystems() {
   std::mt19937_64 random(42);

@@ -26,7 +26,7 @@ struct Result {
 };
 
 void Solve(const entry::FieldTexts& fields, const RunOptions& options, Result& result) {
-  const SystemRun run = RunSystem(fields, options.separator);
+  const SystemRun run = RunSystem(fields, options.separator, options.explain, options.exact);
   AppendReport(run, options.format, result.report);
   if (run.outcome != Outcome::kSolved) result.message = run.BoxText();
 }

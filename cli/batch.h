@@ -26,6 +26,8 @@ struct RunOptions {
   Format format = Format::kText;
   numtext::DecimalSeparator separator;
   unsigned threads = 0;  // for a batch: 0 uses every processor; the output is the same either way
+  bool explain = false;  // --explain
+  bool exact = false;    // --exact
 };
 
 // One system. The report goes to `out` (nothing for text, csv or markdown when the window would

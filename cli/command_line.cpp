@@ -53,6 +53,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       line.action = CommandLine::Action::kVersion;
       return line;
     }
+    if (arg == "--explain" || arg == "--exact") {
+      (arg == "--explain" ? line.explain : line.exact) = true;
+      continue;
+    }
 
     // --name VALUE or --name=VALUE
     std::string_view name = arg;
@@ -79,19 +83,23 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       line.separator = separator;
     }
   }
+  if ((line.explain || line.exact) && line.format != Format::kText && line.format != Format::kJson)
+    return UsageError("--explain and --exact work with --format text or json");
   if (!line.fields.empty() && line.fields.size() != entry::kFieldCount)
     return UsageError("12 field texts are needed, " + std::to_string(line.fields.size()) + " given");
   return line;
 }
 
 std::string_view UsageText() {
-  return "Usage: trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [F1 ... F12]\n"
+  return "Usage: trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [--explain] [--exact]\n"
+         "                      [F1 ... F12]\n"
          "       trivekta-table check|generate [OPTIONS]\n"
          "Try 'trivekta-table --help' for more.\n";
 }
 
 std::string_view HelpText() {
-  return R"(Usage: trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [F1 ... F12]
+  return R"(Usage: trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [--explain] [--exact]
+                      [F1 ... F12]
        trivekta-table check [OPTIONS] [FILE] [F1 ... F12]   mark a student's table
        trivekta-table generate [OPTIONS]                    worksheets with answer keys
        (see 'trivekta-table check --help' and 'trivekta-table generate --help')
@@ -142,6 +150,30 @@ Options
                   latex     a tabular fragment, then the answer (for a
                             document with T2A fonts and Russian babel)
                   For text, csv, markdown, html and latex an empty line parts the systems.
+  --explain       How each written cell was obtained, in the order of writing
+                  (text and json only). text: after the answer, an empty line
+                  and a numbered list, one line a cell, in Russian, e.g.
+                    17. Строка 4, столбец x2: a12 / a11 = -2,15 / 1,14 =
+                        -1,885964912… → -1,8860 (дальше в расчёте
+                        используется -1,8860)
+                  (on one line): the formula with names and with the numbers
+                  taken, the stored result before rounding (10 significant
+                  digits, "…" where more follow), the text written and whether
+                  later steps use it. json: "explain": [{"cell": [c, r],
+                  "formula", "operands": [{"name", "text"}], "value" (the
+                  stored double as a number), "text", "committed",
+                  "e_minus_s" (S cells only), "fault"}]; a stopped solve's list
+                  ends at the faulted cell, with "value" and "text" null and
+                  "fault" its message. No table, no list ([] in json).
+  --exact         The exact solution of the system as typed (each field's text
+                  taken as an exact decimal) with 10 significant digits, and
+                  the error of each answer line against it, the line's
+                  number minus the exact value (text and json only). text: after the answer, an empty line, "Точное
+                  решение:", a line for each of x1, x2, x3 and whether every
+                  error is below 0,0001. json: "exact": {"x": [3 texts],
+                  "error": [3 texts] or null when the solve stopped,
+                  "within": true|false}, or null for a singular system or
+                  when no table was shown.
   -h, --help      Show this help.
   --version       Show the version.
 
@@ -165,6 +197,8 @@ Examples
   trivekta-table --separator , 1,14 -2,15 -5,11 -4,16 -0,71 0,81 -0,02 -0,17 \
                  0,42 -1,13 7,05 6,15
   printf '2;1;-1;8;-3;-1;2;-11;-2;1;2;-3\n' | trivekta-table --format json
+  trivekta-table --separator , --explain --exact 1,14 -2,15 -5,11 -4,16 \
+                 -0,71 0,81 -0,02 -0,17 0,42 -1,13 7,05 6,15
 )";
 }
 

@@ -1,6 +1,6 @@
 // The command line of trivekta-table.
 //
-//   trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [F1 … F12]
+//   trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [--explain] [--exact] [F1 … F12]
 //   ("check" and "generate" as the first argument are subcommands: check_command.h,
 //   generate_command.h)
 //
@@ -28,6 +28,8 @@ struct CommandLine {
   Format format = Format::kText;
   std::optional<numtext::DecimalSeparator> separator;  // none: follow the regional settings
   std::vector<std::string> fields;                     // twelve, or none to read standard input
+  bool explain = false;  // how each written cell was obtained (text and json only)
+  bool exact = false;    // the exact solution and the answer's errors (text and json only)
 };
 
 // `args` without the program name.

@@ -96,6 +96,7 @@ void AppendJsonReport(const SystemRun& run, std::string& out) {
   } else {
     out += "null";
   }
+  AppendJsonExtras(run, out);
   out += "}\n";
 }
 

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
   cli::RunOptions options;
   options.format = command.format;
   options.separator = command.separator.value_or(cli::LocaleSeparator());
+  options.explain = command.explain;
+  options.exact = command.exact;
   try {
     if (command.fields.empty()) return cli::RunBatch(std::cin, options, std::cout, std::cerr);
     entry::FieldTexts fields;

@@ -9,6 +9,7 @@ void AppendReport(const SystemRun& run, Format format, std::string& out) {
   switch (format) {
     case Format::kText:
       AppendTextReport(run, out);
+      AppendTextExtras(run, out);
       break;
     case Format::kCsv:
       AppendCsvReport(run, out);

@@ -35,6 +35,12 @@ void AppendJsonReport(const SystemRun& run, std::string& out);
 void AppendHtmlReport(const SystemRun& run, std::string& out);
 void AppendLatexReport(const SystemRun& run, std::string& out);
 
+// What --explain and --exact add: after a text report its numbered list and exact solution; in a
+// json object its "explain" and "exact" members (each with its leading ", "). Nothing for an
+// option not given.
+void AppendTextExtras(const SystemRun& run, std::string& out);
+void AppendJsonExtras(const SystemRun& run, std::string& out);
+
 // A JSON string literal for any bytes: quotes, backslashes and control characters escaped, and
 // every byte outside a well-formed UTF-8 sequence replaced by U+FFFD, so the line is always
 // valid JSON and valid UTF-8.

@@ -17,15 +17,18 @@ std::string SystemRun::BoxText() const {
   return {};
 }
 
-SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator separator) {
+SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, bool explain, bool exact) {
   SystemRun run;
+  run.explain = explain;
+  run.exact = exact;
+  run.separator = separator;
   try {
     if (!entry::ReadFields(fields, run.calculation.Coefficients(), separator)) {
       run.outcome = Outcome::kRefused;
       return run;
     }
     run.tableShown = true;
-    run.calculation.Solve(separator);
+    run.calculation.Solve(separator, nullptr, explain ? &run.record : nullptr);
     run.outcome = Outcome::kSolved;
   } catch (const base::Exception& error) {
     run.outcome = Outcome::kStopped;
@@ -34,6 +37,9 @@ SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator s
     // As the window does once an error has been shown: back to the start-up settings.
     numtext::ResetFloatingPoint();
   }
+  if (exact && run.tableShown)
+    run.check = solver::CheckAnswer(fields, run.outcome == Outcome::kSolved ? &run.calculation.LastAnswer() : nullptr,
+                                    separator);
   return run;
 }
 

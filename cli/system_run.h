@@ -2,11 +2,14 @@
 // would show afterwards.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "entry/entry.h"
 #include "numtext/separator.h"
+#include "solver/answer_check.h"
 #include "solver/calculation.h"
+#include "solver/solve_record.h"
 
 namespace cli {
 
@@ -31,6 +34,14 @@ struct SystemRun {
   std::string errorClass;
   std::string errorMessage;
 
+  // With --explain: what the solve recorded of each cell it wrote. With --exact: the answer
+  // checked against the exact solution, once the table was shown.
+  bool explain = false;
+  bool exact = false;
+  numtext::DecimalSeparator separator;
+  solver::SolveRecord record;
+  std::optional<solver::AnswerCheck> check;
+
   // What the window shows in its box for a refused or stopped system: the message-box text, or
   // the error-box text with its period rule. Empty for a solved system.
   std::string BoxText() const;
@@ -41,6 +52,7 @@ struct SystemRun {
 //   a field of exactly "0"                  -> kRefused, no table
 //   a11 = "0,0"                             -> kStopped at (2,4), EZeroDivide, table shown
 //   a field "1.14" with separator ','       -> kStopped, EConvertError, no table
-SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator separator);
+SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, bool explain = false,
+                    bool exact = false);
 
 }  // namespace cli

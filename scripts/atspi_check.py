@@ -137,6 +137,11 @@ def main():
 
     print("== the example system, as the fields hold it at start")
     solve_and_compare("example")
+    description = table.getAccessibleAt(4, 2).description
+    print(f"      description of cell (2, 4): {description}")
+    check("a cell's description explains how the solve got it",
+          description.startswith("Строка 4, столбец x2: a12 / a11 = -2,15 / 1,14 = -1,885964912… → -1,8860"),
+          repr(description))
 
     print("== a new system: eleven fields set through the bus, b3 typed key by key")
     # No window manager here: give the window the keyboard, as activating it would.

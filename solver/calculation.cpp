@@ -1,5 +1,6 @@
 #include "solver/calculation.h"
 
+#include "numtext/errors.h"
 #include "numtext/faults.h"
 #include "numtext/number_text.h"
 #include "numtext/parse.h"
@@ -42,9 +43,14 @@ void Calculation::ShowCell(double value, int column, int row) {
   Write(column, row, numtext::FixedText(value, separator_));
 }
 
-void Calculation::Solve(numtext::DecimalSeparator separator, SolveView* view) {
+void Calculation::Solve(numtext::DecimalSeparator separator, SolveView* view, SolveRecord* record) {
   separator_ = separator;
   view_ = view;
+  record_ = record;
+  if (record_ != nullptr) {
+    record_->separator = separator;
+    record_->cells.clear();
+  }
   if (view_ != nullptr) view_->ShowTable();
   WriteHeadings();
   WriteFormulaCells();
@@ -53,12 +59,15 @@ void Calculation::Solve(numtext::DecimalSeparator separator, SolveView* view) {
 
 // Headings of row 0 and the block labels of column 0.
 void Calculation::WriteHeadings() {
-  static constexpr const char* kHeadings[kColumns] = {nullptr, "x1", "x2", "x3", "свободные", "E", "S", "невязки"};
-  for (int c = 1; c < kColumns; ++c) Write(c, 0, kHeadings[c]);
-  Write(0, 1, "A");
-  Write(0, 5, "A1");
-  Write(0, 8, "A2");
-  Write(0, 10, "B");
+  struct Label {
+    int column;
+    int row;
+    std::string_view text;
+  };
+  static constexpr Label kLabels[] = {{1, 0, "x1"}, {2, 0, "x2"}, {3, 0, "x3"}, {4, 0, "свободные"}, {5, 0, "E"},
+                                      {6, 0, "S"},  {7, 0, "невязки"}, {0, 1, "A"}, {0, 5, "A1"}, {0, 8, "A2"},
+                                      {0, 10, "B"}};
+  for (const Label& label : kLabels) Write(label.column, label.row, label.text);
 }
 
 // Every other cell, in the formula table's order; each is finished before the next formula runs.
@@ -66,16 +75,71 @@ void Calculation::WriteFormulaCells() {
   const std::span<const CellFormula> formulas = CellFormulas();
   for (std::size_t i = 0; i < formulas.size(); ++i) {
     if (formulas[i].shape == Shape::kResidual) {
-      // All residuals are computed before the first of them is written.
-      std::size_t end = i;
-      for (; end < formulas.size() && formulas[end].shape == Shape::kResidual; ++end)
-        V(formulas[end].column, formulas[end].row) = Evaluate(formulas[end], matrix_, kept_);
-      for (; i < end; ++i) ShowCell(V(formulas[i].column, formulas[i].row), formulas[i].column, formulas[i].row);
-      --i;
+      i = WriteResiduals(formulas, i) - 1;
       continue;
     }
-    WriteFormulaCell(formulas[i], Evaluate(formulas[i], matrix_, kept_));
+    if (record_ == nullptr) {
+      WriteFormulaCell(formulas[i], Evaluate(formulas[i], matrix_, kept_));
+    } else {
+      WriteFormulaCell(formulas[i], EvaluateRecorded(formulas[i]));
+      FinishRecord(record_->cells.back());
+    }
   }
+}
+
+// The residuals from `first` on: all computed before the first of them is written. Returns the
+// index after them.
+std::size_t Calculation::WriteResiduals(std::span<const CellFormula> formulas, std::size_t first) {
+  const std::size_t recorded = record_ != nullptr ? record_->cells.size() : 0;
+  std::size_t end = first;
+  try {
+    for (; end < formulas.size() && formulas[end].shape == Shape::kResidual; ++end) {
+      const CellFormula& f = formulas[end];
+      V(f.column, f.row) = record_ != nullptr ? EvaluateRecorded(f) : Evaluate(f, matrix_, kept_);
+    }
+  } catch (...) {
+    // The record ends at the faulted residual; the ones before it were never written.
+    if (record_ != nullptr) record_->cells.erase(record_->cells.begin() + static_cast<std::ptrdiff_t>(recorded), record_->cells.end() - 1);
+    throw;
+  }
+  for (std::size_t i = first; i < end; ++i) {
+    const CellFormula& f = formulas[i];
+    ShowCell(V(f.column, f.row), f.column, f.row);
+    if (record_ != nullptr) FinishRecord(record_->cells[recorded + (i - first)]);
+  }
+  return end;
+}
+
+// Notes the formula and its operands as the table shows them now, then evaluates it; a fault is
+// noted with its message and goes on to the caller.
+double Calculation::EvaluateRecorded(const CellFormula& formula) {
+  CellRecord& entry = record_->cells.emplace_back();
+  entry.formula = &formula;
+  const int count = OperandCount(formula.shape);
+  entry.operands.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const Operand& operand = formula.operands[static_cast<std::size_t>(i)];
+    if (operand.IsElement())
+      entry.operands.push_back(numtext::GeneralText(matrix_[operand.element], separator_));
+    else if (operand.column == 7)
+      entry.operands.push_back(UnroundedText(V(operand.column, operand.row), separator_));
+    else
+      entry.operands.push_back(table_.Cell(operand.column, operand.row));
+  }
+  if (formula.column == 6) entry.rowE = table_.Cell(5, formula.row);
+  try {
+    entry.value = Evaluate(formula, matrix_, kept_);
+  } catch (const base::Exception& error) {
+    entry.fault = error.Message();
+    throw;
+  }
+  return entry.value;
+}
+
+// The cell is written: its text, and the value that later formulas use.
+void Calculation::FinishRecord(CellRecord& entry) {
+  entry.text = table_.Cell(entry.Column(), entry.Row());
+  entry.kept = entry.formula->Committed() ? V(entry.Column(), entry.Row()) : entry.value;
 }
 
 void Calculation::WriteFormulaCell(const CellFormula& formula, double value) {

@@ -23,6 +23,7 @@
 #include "entry/coefficients.h"
 #include "numtext/separator.h"
 #include "solver/cell_formula.h"
+#include "solver/solve_record.h"
 #include "solver/solve_view.h"
 #include "solver/table.h"
 
@@ -45,8 +46,10 @@ class Calculation {
   // Corrected x1, x2, x3 of the last complete solve, the values behind the answer lines.
   const std::array<double, 3>& Corrected() const { return corrected_; }
 
-  // Runs the whole solve on the current coefficient matrix. `view` may be null.
-  void Solve(numtext::DecimalSeparator separator, SolveView* view = nullptr);
+  // Runs the whole solve on the current coefficient matrix. `view` may be null. A `record`, when
+  // given, is cleared and then gets one entry for each cell that a formula writes, in writing
+  // order, ending with the faulted cell when the solve stops.
+  void Solve(numtext::DecimalSeparator separator, SolveView* view = nullptr, SolveRecord* record = nullptr);
 
  private:
   // Formats value (fixed or short general text), writes it into (column, row), reads the cell
@@ -63,6 +66,9 @@ class Calculation {
   void WriteHeadings();
   void WriteFormulaCells();
   void WriteFormulaCell(const CellFormula& formula, double value);
+  std::size_t WriteResiduals(std::span<const CellFormula> formulas, std::size_t first);
+  void FinishRecord(CellRecord& entry);
+  double EvaluateRecorded(const CellFormula& formula);
   void ShowAnswer();
 
   entry::Coefficients matrix_;
@@ -72,6 +78,7 @@ class Calculation {
   solver::Answer answer_;
   numtext::DecimalSeparator separator_;
   SolveView* view_ = nullptr;
+  SolveRecord* record_ = nullptr;
 };
 
 }  // namespace solver

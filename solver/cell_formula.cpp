@@ -1,5 +1,7 @@
 #include "solver/cell_formula.h"
 
+#include <utility>
+
 #include "numtext/faults.h"
 
 namespace solver {
@@ -106,6 +108,56 @@ constexpr std::array<signed char, kColumns * kRows> MakeCellIndex() {
 }
 constexpr std::array<signed char, kColumns * kRows> kCellIndex = MakeCellIndex();
 
+// Each entry's evaluator is compiled from the table itself: with the shape and the operands known
+// at compile time, a formula costs what it would written out by hand, and the table stays the one
+// place where it is stated.
+template <Operand kOperand>
+Extended Load(const entry::Coefficients& m, const KeptValues& kept) {
+  if constexpr (kOperand.IsElement())
+    return m[kOperand.element];
+  else
+    return kept[KeptIndex(kOperand.column, kOperand.row)];
+}
+
+template <std::size_t kIndex>
+double EvaluateEntry(const entry::Coefficients& m, const KeptValues& kept) {
+  static constexpr CellFormula f = kFormulas[kIndex];
+  // Every operand widened exactly; the loads a shape does not use are dropped by the compiler.
+  const std::array<Extended, kMaxOperands> x = {Load<f.operands[0]>(m, kept), Load<f.operands[1]>(m, kept),
+                                                Load<f.operands[2]>(m, kept), Load<f.operands[3]>(m, kept),
+                                                Load<f.operands[4]>(m, kept), Load<f.operands[5]>(m, kept),
+                                                Load<f.operands[6]>(m, kept)};
+  if constexpr (f.shape == kOne) {
+    return 1.0;
+  } else if constexpr (f.shape == kValue) {
+    return static_cast<double>(x[0]);  // a double widened and narrowed again: the same double
+  } else if constexpr (f.shape == kQuotient) {
+    return StoreDouble(Divide(x[0], x[1]));
+  } else if constexpr (f.shape == kDifferenceOfProduct) {
+    return StoreDouble(x[0] - x[1] * x[2]);
+  } else if constexpr (f.shape == kSum2) {
+    return StoreDouble(x[0] + x[1]);
+  } else if constexpr (f.shape == kSum3) {
+    return StoreDouble((x[0] + x[1]) + x[2]);
+  } else if constexpr (f.shape == kSum4) {
+    return StoreDouble(((x[0] + x[1]) + x[2]) + x[3]);
+  } else if constexpr (f.shape == kTwoProducts) {
+    return StoreDouble((x[0] - x[1] * x[2]) - x[3] * x[4]);
+  } else {
+    static_assert(f.shape == kResidual);
+    const double leftHandSide = StoreDouble((x[1] * x[2] + x[3] * x[4]) + x[5] * x[6]);
+    return StoreDouble(x[0] - Extended(leftHandSide));
+  }
+}
+
+using Evaluator = double (*)(const entry::Coefficients&, const KeptValues&);
+
+template <std::size_t... kIndices>
+constexpr std::array<Evaluator, sizeof...(kIndices)> MakeEvaluators(std::index_sequence<kIndices...>) {
+  return {&EvaluateEntry<kIndices>...};
+}
+constexpr std::array<Evaluator, kFormulas.size()> kEvaluators = MakeEvaluators(std::make_index_sequence<kFormulas.size()>());
+
 }  // namespace
 
 int OperandCount(Shape shape) {
@@ -139,31 +191,7 @@ const CellFormula* FormulaOf(int column, int row) {
 }
 
 double Evaluate(const CellFormula& f, const entry::Coefficients& m, const KeptValues& kept) {
-  // The operands widened exactly; each operation below is one Extended operation.
-  auto x = [&](int i) -> Extended { return OperandValue(f.operands[static_cast<std::size_t>(i)], m, kept); };
-  switch (f.shape) {
-    case kOne:
-      return 1.0;
-    case kValue:
-      return OperandValue(f.operands[0], m, kept);
-    case kQuotient:
-      return StoreDouble(Divide(x(0), x(1)));
-    case kDifferenceOfProduct:
-      return StoreDouble(x(0) - x(1) * x(2));
-    case kSum2:
-      return StoreDouble(x(0) + x(1));
-    case kSum3:
-      return StoreDouble((x(0) + x(1)) + x(2));
-    case kSum4:
-      return StoreDouble(((x(0) + x(1)) + x(2)) + x(3));
-    case kTwoProducts:
-      return StoreDouble((x(0) - x(1) * x(2)) - x(3) * x(4));
-    case kResidual: {
-      const double leftHandSide = StoreDouble((x(1) * x(2) + x(3) * x(4)) + x(5) * x(6));
-      return StoreDouble(x(0) - Extended(leftHandSide));
-    }
-  }
-  return 0.0;
+  return kEvaluators[static_cast<std::size_t>(&f - kFormulas.data())](m, kept);
 }
 
 std::string OperandName(const Operand& operand) {

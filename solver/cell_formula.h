@@ -91,8 +91,9 @@ inline double OperandValue(const Operand& operand, const entry::Coefficients& ma
   return operand.IsElement() ? matrix[operand.element] : kept[KeptIndex(operand.column, operand.row)];
 }
 
-// The formula's result as the solve stores it. Raises EZeroDivide, EInvalidOp or EOverflow where
-// the solve would.
+// The formula's result as the solve stores it, from any matrix and kept values (a student's
+// table, say). `formula` must be an entry of CellFormulas(). Raises EZeroDivide, EInvalidOp or
+// EOverflow where the solve would.
 double Evaluate(const CellFormula& formula, const entry::Coefficients& matrix, const KeptValues& kept);
 
 // An operand's name: "a11" … "a33", "b1" … "b3" for the elements, "v(c,r)" for kept values.

@@ -1,0 +1,34 @@
+// The hints of the calculation table and of the answer lines, kept in step with their texts.
+//
+// After each solve, complete or stopped, the cells that it wrote get the hints made from its
+// record (solver/cell_hint.h), and the cell where it faulted gets the fault's explanation. A cell
+// that it did not write keeps its text from an earlier solve, and so its hint, marked as such; an
+// earlier fault's explanation goes. Headings, block labels and cells never written have none.
+// The answer lines get theirs when a solve completes, with the exact solution of the fields as
+// typed. Every hint is also the accessible description of its cell or label.
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "entry/entry.h"
+#include "solver/calculation.h"
+#include "solver/solve_record.h"
+
+class QLabel;
+class TStringGrid;
+
+class TSolveHints {
+ public:
+  void Update(TStringGrid& grid, const solver::SolveRecord& record);
+
+  // x1, x2 and x3 lines, in that order.
+  static void SetAnswerHints(const std::array<QLabel*, 3>& lines, const solver::Calculation& calculation,
+                             const entry::FieldTexts& fields, numtext::DecimalSeparator separator);
+
+ private:
+  static constexpr int kCells = solver::kColumns * solver::kRows;
+  std::array<QString, kCells> hints_;
+  std::array<bool, kCells> earlier_{};  // hint of a text from an earlier solve
+  std::array<bool, kCells> fault_{};    // hint that explains a stop
+};
