@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/separator_option.h"
 #include "entry/entry.h"
 
 namespace cli {
@@ -67,9 +68,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     } else {
       // An explicit separator must be what it says; the fallback to "." is only for the
       // regional settings.
-      const numtext::DecimalSeparator separator = numtext::DecimalSeparator::FromLocaleText(*value);
-      if (separator.Text() != *value) return UsageError("the separator must be exactly one character");
-      line.separator = separator;
+      const std::optional<numtext::DecimalSeparator> separator = numtext::DecimalSeparator::FromText(*value);
+      if (!separator) return UsageError(SeparatorOptionError(*value));
+      line.separator = *separator;
     }
   }
   if (!line.fields.empty() && line.fields.size() != entry::kFieldCount)
@@ -111,7 +112,9 @@ Systems
 
 Options
   --separator C   The decimal separator, for reading the fields and writing the
-                  numbers: exactly one character. Default: the one of the
+                  numbers: exactly one character, and none of the
+                  digits, "E", "e", "+", "-", the blank or a control
+                  character. Default: the one of the
                   regional settings (the first set of LC_ALL, LC_NUMERIC, LANG),
                   as the window takes it; "." for C, POSIX or none. In batch
                   mode a separator ";" cannot occur inside a field.

@@ -8,6 +8,7 @@
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/locale_separator.h"
+#include "cli/utf8.h"
 #include "numtext/faults.h"
 
 int main(int argc, char** argv) {
@@ -20,9 +21,12 @@ int main(int argc, char** argv) {
     case cli::CommandLine::Action::kHelp:
       std::cout << cli::HelpText();
       std::cout.flush();
-      return std::cout ? cli::kExitAllSolved : cli::kExitNotAllSolved;
+      if (std::cout) return cli::kExitAllSolved;
+      std::cerr << "trivekta-table: cannot write the output\n";
+      return cli::kExitNotAllSolved;
     case cli::CommandLine::Action::kUsageError:
-      std::cerr << "trivekta-table: " << command.error << '\n' << cli::UsageText();
+      // The error may quote an argument, which may hold anything.
+      std::cerr << "trivekta-table: " << cli::PrintableText(command.error) << '\n' << cli::UsageText();
       return cli::kExitUsage;
     case cli::CommandLine::Action::kRun:
       break;
