@@ -9,6 +9,7 @@ packages=(
   xvfb xauth fonts-liberation fonts-comic-neue
   dbus dbus-x11 at-spi2-core python3-pyatspi
   imagemagick xdotool
+  clang libclang-rt-dev libgmp-dev xclip python3-xlib
 )
 
 missing=()

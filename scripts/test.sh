@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (the window tests on Qt's offscreen
-# platform, so no display is needed).
+# platform, so no display is needed); then the GUI-free tests with sanitizers and each fuzz
+# target for a few seconds (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 "$@"
+cd ..
+# Again under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets briefly.
+bash scripts/sanitize.sh
