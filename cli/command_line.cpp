@@ -112,11 +112,11 @@ Systems
 
 Options
   --separator C   The decimal separator, for reading the fields and writing the
-                  numbers: exactly one character, and none of the
-                  digits, "E", "e", "+", "-", the blank or a control
-                  character. Default: the one of the
-                  regional settings (the first set of LC_ALL, LC_NUMERIC, LANG),
-                  as the window takes it; "." for C, POSIX or none. In batch
+                  numbers: exactly one character, not a digit, "E", "e",
+                  "+", "-", a blank or a control character. Default: the one
+                  of the regional settings (the first set of LC_ALL,
+                  LC_NUMERIC, LANG), as the window takes it; "." for C, POSIX
+                  or none, and for a character that cannot serve. In batch
                   mode a separator ";" cannot occur inside a field.
   --format F      How each system is printed (UTF-8):
                   text      the table in columns aligned by character, then
