@@ -384,9 +384,9 @@ def main():
     storm.solve_example()
     found = storm.answer_pixels()
     if found != expected:
-        storm.save(expected, "gui-storm-expected.ppm")
-        storm.save(found, "gui-storm-found.ppm")
-        print("the example system's answer differs after the storm (gui-storm-expected.ppm, gui-storm-found.ppm)")
+        storm.save(expected, "build-asan-gui/gui-storm-expected.ppm")
+        storm.save(found, "build-asan-gui/gui-storm-found.ppm")
+        print("the example system's answer differs after the storm (build-asan-gui/gui-storm-expected.ppm and -found.ppm)")
         return 1
     print("the example system solves to its answer after the storm")
     storm.close()
