@@ -10,7 +10,7 @@ seconds=${1:-60}
 targets=(parse number_text batch)
 
 bash scripts/setup.sh
-bash scripts/build-sanitized.sh "${targets[@]/#/fuzz_}" | grep -v '^\[' || true
+bash scripts/build-sanitized.sh "${targets[@]/#/fuzz_}"
 
 export UBSAN_OPTIONS=print_stacktrace=1
 found=0

@@ -10,7 +10,7 @@ events=${1:-1000}
 seed=${2:-1}
 
 bash scripts/setup.sh
-bash scripts/build-sanitized.sh --windows trivekta | grep -v '^\[' || true
+bash scripts/build-sanitized.sh --windows trivekta
 
 work=$(mktemp -d)
 pids=()
