@@ -6,6 +6,7 @@
 
 #include "cli/batch.h"
 #include "cli/marking_report.h"
+#include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
 #include "cli/utf8.h"
 
@@ -62,8 +63,8 @@ int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSepa
     format = *f;
   }
   if (const auto it = parsed.values.find("separator"); it != parsed.values.end()) {
-    const auto s = SeparatorOption(it->second);
-    if (!s) return UsageError(err, "the separator must be exactly one character");
+    const auto s = numtext::DecimalSeparator::FromText(it->second);
+    if (!s) return UsageError(err, SeparatorOptionError(it->second));
     separator = *s;
   }
 

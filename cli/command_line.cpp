@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/separator_option.h"
 #include "cli/version.h"
 #include "entry/entry.h"
 
@@ -78,9 +79,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     } else {
       // An explicit separator must be what it says; the fallback to "." is only for the
       // regional settings.
-      const numtext::DecimalSeparator separator = numtext::DecimalSeparator::FromLocaleText(*value);
-      if (separator.Text() != *value) return UsageError("the separator must be exactly one character");
-      line.separator = separator;
+      const std::optional<numtext::DecimalSeparator> separator = numtext::DecimalSeparator::FromText(*value);
+      if (!separator) return UsageError(SeparatorOptionError(*value));
+      line.separator = *separator;
     }
   }
   if ((line.explain || line.exact) && line.format != Format::kText && line.format != Format::kJson)
@@ -130,9 +131,11 @@ Systems
 
 Options
   --separator C   The decimal separator, for reading the fields and writing the
-                  numbers: exactly one character. Default: the one of the
-                  regional settings (the first set of LC_ALL, LC_NUMERIC, LANG),
-                  as the window takes it; "." for C, POSIX or none. In batch
+                  numbers: exactly one character, not a digit, "E", "e",
+                  "+", "-", a blank or a control character. Default: the one
+                  of the regional settings (the first set of LC_ALL,
+                  LC_NUMERIC, LANG), as the window takes it; "." for C, POSIX
+                  or none, and for a character that cannot serve. In batch
                   mode a separator ";" cannot occur inside a field.
   --format F      How each system is printed (UTF-8):
                   text      the table in columns aligned by character, then

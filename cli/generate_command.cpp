@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "cli/batch.h"
+#include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
+#include "cli/utf8.h"
 #include "cli/worksheet.h"
 
 namespace cli {
@@ -22,7 +24,7 @@ std::optional<WorksheetFormat> WorksheetFormatNamed(std::string_view name) {
 }
 
 int UsageError(std::ostream& err, const std::string& message) {
-  err << "trivekta-table generate: " << message << "\nTry 'trivekta-table generate --help' for more.\n";
+  err << "trivekta-table generate: " << PrintableText(message) << "\nTry 'trivekta-table generate --help' for more.\n";
   return kExitUsage;
 }
 
@@ -69,8 +71,8 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
       if (value.empty()) return UsageError(err, "--output needs a file name");
       output = value;
     } else if (name == "separator") {
-      const auto separator = SeparatorOption(value);
-      if (!separator) return UsageError(err, "the separator must be exactly one character");
+      const auto separator = numtext::DecimalSeparator::FromText(value);
+      if (!separator) return UsageError(err, SeparatorOptionError(value));
       options.separator = *separator;
     }
   }

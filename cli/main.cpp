@@ -11,6 +11,7 @@
 #include "cli/generate_command.h"
 #include "cli/command_line.h"
 #include "cli/locale_separator.h"
+#include "cli/utf8.h"
 #include "numtext/faults.h"
 
 #ifdef TRIVEKTA_HAVE_PDF
@@ -38,13 +39,18 @@ int main(int argc, char** argv) {
     case cli::CommandLine::Action::kHelp:
       std::cout << cli::HelpText();
       std::cout.flush();
-      return std::cout ? cli::kExitAllSolved : cli::kExitNotAllSolved;
+      if (std::cout) return cli::kExitAllSolved;
+      std::cerr << "trivekta-table: cannot write the output\n";
+      return cli::kExitNotAllSolved;
     case cli::CommandLine::Action::kVersion:
       std::cout << cli::VersionText();
       std::cout.flush();
-      return std::cout ? cli::kExitAllSolved : cli::kExitNotAllSolved;
+      if (std::cout) return cli::kExitAllSolved;
+      std::cerr << "trivekta-table: cannot write the output\n";
+      return cli::kExitNotAllSolved;
     case cli::CommandLine::Action::kUsageError:
-      std::cerr << "trivekta-table: " << command.error << '\n' << cli::UsageText();
+      // The error may quote an argument, which may hold anything.
+      std::cerr << "trivekta-table: " << cli::PrintableText(command.error) << '\n' << cli::UsageText();
       return cli::kExitUsage;
     case cli::CommandLine::Action::kRun:
       break;

@@ -60,10 +60,4 @@ std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t lo
   return value;
 }
 
-std::optional<numtext::DecimalSeparator> SeparatorOption(std::string_view text) {
-  const numtext::DecimalSeparator separator = numtext::DecimalSeparator::FromLocaleText(text);
-  if (separator.Text() != text) return std::nullopt;
-  return separator;
-}
-
 }  // namespace cli

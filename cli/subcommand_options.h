@@ -32,7 +32,4 @@ std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::spa
 // A whole number from `low` to `high`, written in decimal digits only; std::nullopt otherwise.
 std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t low, std::uint64_t high);
 
-// --separator: exactly one character (its UTF-8 sequence); std::nullopt otherwise.
-std::optional<numtext::DecimalSeparator> SeparatorOption(std::string_view text);
-
 }  // namespace cli

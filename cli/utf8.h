@@ -18,10 +18,13 @@ namespace cli {
 std::size_t DisplayWidth(std::string_view text);
 
 // The text with every byte that would not print as itself written as "\xNN": control characters
-// (U+0000 to U+001F and U+007F) and bytes outside a well-formed UTF-8 sequence. Everything else,
-// Cyrillic included, is kept. So a message about a field that holds a NUL byte, a tab or an
-// escape sequence stays on one line and cannot drive the terminal.
+// (U+0000 to U+001F and U+007F to U+009F), the bidirectional formatting characters (U+200E,
+// U+200F, U+202A to U+202E, U+2066 to U+2069), each byte of their UTF-8 form, and bytes outside a
+// well-formed UTF-8 sequence. Everything else, Cyrillic included, is kept. So a message about a
+// field that holds a NUL byte, a tab, an escape sequence or a right-to-left override stays on
+// one line, in order, and cannot drive the terminal.
 //   "'\t1' is not …"   -> "'\x09' …"      "'\xFF'" -> "'\xFF'"      "Не все" -> "Не все"
+//   U+009B            -> "\xC2\x9B"      U+202E    -> "\xE2\x80\xAE"
 std::string PrintableText(std::string_view text);
 
 }  // namespace cli

@@ -12,6 +12,7 @@ packages=(
   dpkg-dev file lintian appstream desktop-file-utils man-db groff-base
   poppler-utils fonts-dejavu-core
   python3 python3-numpy
+  clang libclang-rt-dev xclip python3-xlib
 )
 
 missing=()

@@ -44,6 +44,13 @@ TEST(PrintableText, ShowsControlCharactersAndInvalidBytesAsHex) {
       {"\t\x1B[2J\x7F", "\\x09\\x1B[2J\\x7F"},
       {"\xFF\xD0", "\\xFF\\xD0"},
       {"a\\b", "a\\b"},
+      // C1 controls: U+009B is a terminal's CSI; U+0080 and U+009F are the ends of the range.
+      {"\xC2\x9B" "2J", "\\xC2\\x9B2J"},
+      {"\xC2\x80\xC2\x9F\xC2\xA0", "\\xC2\\x80\\xC2\\x9F\xC2\xA0"},  // U+00A0 prints
+      // Bidirectional formatting: each one, and its printing neighbours kept.
+      {"\u200D\u200E\u200F\u2010", "\u200D\\xE2\\x80\\x8E\\xE2\\x80\\x8F\u2010"},
+      {"\u2029\u202A\u202E\u202F", "\u2029\\xE2\\x80\\xAA\\xE2\\x80\\xAE\u202F"},
+      {"\u2065\u2066\u2069\u206A", "\u2065\\xE2\\x81\\xA6\\xE2\\x81\\xA9\u206A"},
   };
   for (const auto& c : cases) EXPECT_EQ(cli::PrintableText(c.text), c.shown) << c.text;
 }

@@ -35,9 +35,11 @@ inline std::string ReadWholeFile(const std::string& path) {
 }
 
 // `env` replaces every locale variable of the test's own environment (LC_*, LANG, LANGUAGE), so
-// that the developer's settings never decide a result.
+// that the developer's settings never decide a result. `outputFile`, when given, takes standard
+// output instead of the file whose text comes back in `out` (such as "/dev/full").
 inline ToolRun RunTool(const std::vector<std::string>& args, std::string_view input = {},
-                       std::initializer_list<std::pair<const char*, const char*>> env = {}) {
+                       std::initializer_list<std::pair<const char*, const char*>> env = {},
+                       const char* outputFile = nullptr) {
   static int serial = 0;
   const std::string base = ::testing::TempDir() + "trivekta_table_" + std::to_string(getpid()) + "_" +
                            std::to_string(++serial);
@@ -65,7 +67,8 @@ inline ToolRun RunTool(const std::vector<std::string>& args, std::string_view in
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outputFile != nullptr ? outputFile : outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(), envPointers.data());

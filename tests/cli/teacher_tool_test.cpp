@@ -107,6 +107,10 @@ TEST(GenerateTool, LinesFeedTheBatchMode) {
       {{"generate", "--separator", ";"}, "would split"},
       {{"generate", "--format", "pdf"}, "needs --output"},
       {{"generate", "--seed", "-1"}, "--seed must be"},
+      // Both subcommands refuse a separator that the number texts already use.
+      {{"generate", "--separator", "5"}, "the separator '5' cannot be used: it is a digit"},
+      {{"check", "--separator", "e", "-"}, "the separator 'e' cannot be used: it is an exponent letter"},
+      {{"check", "--separator", "\x1b", "-"}, "the separator '\\x1B' cannot be used"},
   };
   for (const auto& c : wrong) {
     const ToolRun run = RunTool(c.args);

@@ -195,7 +195,25 @@ TEST(ExitStatus, CommandLines) {
       {With({"--separator", ",,"}, kExampleFields), 2, "trivekta-table: the separator must be exactly one character"},
       {With({"--separator="}, kExampleFields), 2, "trivekta-table: the separator must be exactly one character"},
       {With({"--separator", "\xFF"}, kExampleFields), 2, "trivekta-table: the separator must be exactly one character"},
+      // A separator that the number texts use already would compute wrong tables: with "5",
+      // 0.5 is written "055000" and read back as 55000.
+      {With({"--separator", "5"}, kExampleFields), 2, "trivekta-table: the separator '5' cannot be used: it is a digit"},
+      {With({"--separator=0"}, kExampleFields), 2, "trivekta-table: the separator '0' cannot be used: it is a digit"},
+      {With({"--separator", "E"}, kExampleFields), 2,
+       "trivekta-table: the separator 'E' cannot be used: it is an exponent letter"},
+      {With({"--separator", "e"}, kExampleFields), 2,
+       "trivekta-table: the separator 'e' cannot be used: it is an exponent letter"},
+      {With({"--separator", "+"}, kExampleFields), 2, "trivekta-table: the separator '+' cannot be used: it is a sign"},
+      {With({"--separator=-"}, kExampleFields), 2, "trivekta-table: the separator '-' cannot be used: it is a sign"},
+      {With({"--separator", " "}, kExampleFields), 2, "trivekta-table: the separator ' ' cannot be used: it is a blank"},
+      {With({"--separator", "\t"}, kExampleFields), 2,
+       "trivekta-table: the separator '\\x09' cannot be used: it is a control character"},
+      {With({"--separator", "\xC2\x9B"}, kExampleFields), 2,
+       "trivekta-table: the separator '\\xC2\\x9B' cannot be used: it is a control character"},
       {{"--fromat", "json"}, 2, "trivekta-table: unknown option '--fromat'"},
+      // An argument quoted in a message cannot drive the terminal.
+      {{"--a\x1B[2J"}, 2, "trivekta-table: unknown option '--a\\x1B[2J'"},
+      {{"--format", "\xE2\x80\xAEnosj"}, 2, "trivekta-table: unknown format '\\xE2\\x80\\xAEnosj'"},
       {{"-x"}, 2, "trivekta-table: unknown option '-x'"},
   };
   for (const Case& c : cases) {
@@ -260,6 +278,24 @@ TEST(CommandLine, VersionPrintsTheProjectVersionAndSucceeds) {
   const ToolRun field = RunTool(With({"--"}, {"--version", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
   EXPECT_EQ(field.status, 1);
   EXPECT_EQ(field.out, "");
+}
+
+// Standard output on a full disk: each mode says so rather than exiting 1 in silence.
+TEST(ExitStatus, OutputThatCannotBeWrittenIsReported) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+  } cases[] = {
+      {{"--help"}, ""},
+      {{"--version"}, ""},
+      {With({"--separator", ","}, kExampleFields), ""},
+      {{"--format", "json", "--separator", ","}, std::string(kWholeLine) + "\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(c.args, c.input, {}, "/dev/full");
+    EXPECT_EQ(run.status, 1) << c.args[0];
+    EXPECT_EQ(run.err, "trivekta-table: cannot write the output\n") << c.args[0];
+  }
 }
 
 TEST(RegionalSettings, SeparatorFollowsTheFirstSetOfLcAllLcNumericLang) {

@@ -100,9 +100,52 @@ TEST(DecimalSeparatorRule, OneCharacterOrElsePoint) {
   };
   const Case cases[] = {
       {",", ","}, {".", "."}, {"", "."}, {",.", "."}, {"\u066B", "\u066B"}, {"\xD9", "."}, {"\xC0\xAC", "."},
+      // A character that numbers already use falls back as a missing one does.
+      {"5", "."}, {"E", "."}, {"-", "."}, {" ", "."}, {"\t", "."}, {"\xC2\x9B", "."},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DecimalSeparator::FromLocaleText(c.locale).Text(), c.expected) << c.locale;
+}
+
+// With "5" as separator 0.5 would be written "055000" and read back as 55000; with "E", 10^6
+// would be written "1E0006" and read back as 1.0006. Each class, with its neighbours that serve.
+TEST(DecimalSeparatorRule, CharactersThatNumbersUseAreRefused) {
+  using numtext::CheckSeparator;
+  using numtext::SeparatorFault;
+  struct Case {
+    std::string text;
+    SeparatorFault fault;
+  };
+  const Case cases[] = {
+      {",", SeparatorFault::kNone},
+      {"/", SeparatorFault::kNone},
+      {"0", SeparatorFault::kDigit},
+      {"9", SeparatorFault::kDigit},
+      {":", SeparatorFault::kNone},
+      {"D", SeparatorFault::kNone},
+      {"E", SeparatorFault::kExponentLetter},
+      {"e", SeparatorFault::kExponentLetter},
+      {"f", SeparatorFault::kNone},
+      {"+", SeparatorFault::kSign},
+      {"-", SeparatorFault::kSign},
+      {" ", SeparatorFault::kBlank},
+      {"!", SeparatorFault::kNone},
+      {std::string(1, '\0'), SeparatorFault::kControl},
+      {"\x1F", SeparatorFault::kControl},
+      {"~", SeparatorFault::kNone},
+      {"\x7F", SeparatorFault::kControl},
+      {"\xC2\x80", SeparatorFault::kControl},
+      {"\xC2\x9F", SeparatorFault::kControl},
+      {"\xC2\xA0", SeparatorFault::kNone},  // no-break space: a character of its own
+      {"\u066B", SeparatorFault::kNone},
+      {"", SeparatorFault::kNotOneCharacter},
+      {"55", SeparatorFault::kNotOneCharacter},
+      {"\xFF", SeparatorFault::kNotOneCharacter},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckSeparator(c.text), c.fault) << c.text;
+    EXPECT_EQ(DecimalSeparator::FromText(c.text).has_value(), c.fault == SeparatorFault::kNone) << c.text;
+  }
 }
 
 TEST(Parse, HostileInputEndsInAValueOrAConversionError) {

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer) and
+# runs each for SECONDS (default 60), starting from its seed corpus in fuzz/corpus/. New inputs
+# collect in build-asan/fuzz/corpus/, findings in build-asan/fuzz/findings/. Exits non-zero when
+# a target finds anything.
+#   bash scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+targets=(parse number_text batch)
+
+bash scripts/setup.sh
+bash scripts/build-sanitized.sh "${targets[@]/#/fuzz_}"
+
+export UBSAN_OPTIONS=print_stacktrace=1
+found=0
+for t in "${targets[@]}"; do
+  work=build-asan/fuzz/corpus/$t
+  findings=build-asan/fuzz/findings/$t
+  log=build-asan/fuzz/$t.log
+  mkdir -p "$work" "$findings"
+  if build-asan/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$work" "fuzz/corpus/$t" >"$log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "fuzz_$t: ${runs:-?} runs in ${seconds} s, corpus $(ls "$work" | wc -l) inputs, nothing found"
+  else
+    found=1
+    echo "fuzz_$t: FINDING (log $log, input in $findings/)"
+    grep -E 'check failed|ERROR|SUMMARY|runtime error' "$log" | head -5 || true
+  fi
+done
+exit "$found"
