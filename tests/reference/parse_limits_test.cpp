@@ -20,7 +20,8 @@ void ExpectParsedAsReference(const std::string& text) {
   const std::optional<reference::Q> expected = reference::Parse(text, ",");
   std::optional<reference::Q> actual;
   try {
-    actual = reference::Exact(numtext::Parse(text, kComma));
+    const numtext::ExtendedBits bits = numtext::BitsOf(numtext::Parse(text, kComma));
+    actual = reference::ExactOfEncoding(bits.significand, bits.signExponent);
   } catch (const numtext::EConvertError&) {
   }
   ASSERT_EQ(actual.has_value(), expected.has_value()) << (expected ? "refused: " : "accepted: ") << shown;

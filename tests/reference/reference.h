@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,7 +96,8 @@ struct Outcome {
 // The entry stage and the whole solve of twelve field texts, from an empty table.
 Outcome Solve(const std::array<std::string, 12>& fields, std::string_view separator, const Rules& rules = {});
 
-// The exact value of an extended or a double.
-Q Exact(long double v);
+// The exact value of a finite extended value from its 80-bit encoding: the 64-bit significand with
+// its explicit leading bit, and the sign (bit 15) with the biased exponent (bits 0-14).
+Q ExactOfEncoding(std::uint64_t significand, std::uint16_t signExponent);
 
 }  // namespace reference

@@ -101,22 +101,18 @@ std::optional<Q> Scale(const Q& v, long n) {
   return result;
 }
 
-Q Exact(long double v) {
-  if (v == 0) return Q(0);
-  int exponent = 0;
-  const long double fraction = std::frexp(v, &exponent);  // v = fraction · 2^exponent, 0.5 <= |fraction| < 1
-  // 64 bits of fraction make a whole number exactly.
-  const long double whole = std::ldexp(std::fabs(fraction), 64);
-  const auto bits = static_cast<std::uint64_t>(whole);
-  mpz_class significand;
-  mpz_import(significand.get_mpz_t(), 1, 1, sizeof bits, 0, 0, &bits);
-  Q result(significand);
-  const long shift = exponent - 64L;
+Q ExactOfEncoding(std::uint64_t significand, std::uint16_t signExponent) {
+  mpz_class whole;
+  mpz_import(whole.get_mpz_t(), 1, 1, sizeof significand, 0, 0, &significand);
+  Q result(whole);
+  // A subnormal (biased exponent 0) has the scale of the smallest normal exponent, 1.
+  const long biased = std::max<long>(signExponent & 0x7FFF, 1);
+  const long shift = biased - 16383L - 63L;
   if (shift >= 0)
     mpq_mul_2exp(result.get_mpq_t(), result.get_mpq_t(), static_cast<mp_bitcnt_t>(shift));
   else
     mpq_div_2exp(result.get_mpq_t(), result.get_mpq_t(), static_cast<mp_bitcnt_t>(-shift));
-  return v < 0 ? Q(-result) : result;
+  return (signExponent & 0x8000) != 0 ? Q(-result) : result;
 }
 
 }  // namespace reference

@@ -3,6 +3,7 @@
 // the program really runs with, not whatever the test runner left behind; and a test in every
 // such program checks that state against what the program needs.
 #include <cfenv>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,10 @@ class ProgramFloatingPoint : public testing::Environment {
 // additions next to 1, whatever unit computes them.
 TEST(FloatingPointState, ExtendedArithmeticRoundsToNearestOnSixtyFourBits) {
   using numtext::Extended;
-  volatile Extended one = 1;
-  const Extended unit = std::ldexp(Extended{1}, -63);  // the last place of a 64-bit significand at 1
+  // Read from memory at run time, so that the compiler cannot fold the sums below.
+  volatile double oneStored = 1, unitStored = std::ldexp(1.0, -63);
+  const Extended one = oneStored;
+  const Extended unit = unitStored;  // the last place of a 64-bit significand at 1
   EXPECT_NE(one + unit, one) << "fewer than 64 significant bits";
   EXPECT_EQ(one + unit / 2, one) << "a tie goes to the even neighbour";
   EXPECT_EQ(one + unit * 3 / 4, one + unit) << "three quarters of a unit round up, not toward zero";
