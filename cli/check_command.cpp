@@ -155,7 +155,8 @@ less what earlier rows carry into it, it exceeds the sum of the half-units of
 the rounded cells that it depends on.
 
 Output (--format)
-  text      summary, first error with its formula and numbers, flagged rows,
+  text      summary, first error explained as its cell's hint on the student's
+            numbers (formula, numbers, result) beside the key, flagged rows,
             the table with a mark after each cell (the default)
   markdown  the same as markdown
   html      a page with the cells coloured by verdict

@@ -41,9 +41,8 @@ class Numbers {
       : table_(table), key_(key), separator_(separator) {}
 
   bool Written(int c, int r) const { return !table_.cells.Cell(c, r).empty(); }
-  const std::string& Text(int c, int r) const {
-    return Written(c, r) ? table_.cells.Cell(c, r) : key_.calculation.Table().Cell(c, r);
-  }
+  const std::string& KeyText(int c, int r) const { return key_.calculation.Table().Cell(c, r); }
+  const std::string& Text(int c, int r) const { return Written(c, r) ? table_.cells.Cell(c, r) : KeyText(c, r); }
   double Value(int c, int r) const {
     if (Written(c, r)) return numtext::ParseToDouble(table_.cells.Cell(c, r), separator_);
     if (r >= 1 && r <= 3 && c >= 1 && c <= 4) return key_.calculation.Coefficients()[4 * (r - 1) + c];
@@ -56,18 +55,38 @@ class Numbers {
   numtext::DecimalSeparator separator_;
 };
 
-// What the formula gives on the student's numbers, as the text the solve would write; "" when
-// the formula faults on them (a pivot of 0).
-std::string CarriedText(const CellFormula& f, const entry::Coefficients& matrix, const solver::KeptValues& kept,
-                        numtext::DecimalSeparator separator) {
-  try {
-    const double value = solver::Evaluate(f, matrix, kept);
-    return f.kind == CellKind::kCommittedShort ? numtext::ShortGeneralText(value, separator)
-                                               : numtext::FixedText(value, separator);
-  } catch (const base::Exception&) {
-    numtext::ResetFloatingPoint();
-    return {};
+// The cell worked on the student's numbers and recorded as the solve records a cell it writes:
+// the operands as the student wrote them, the result and the text the solve would write for it.
+// A formula that faults on them (a pivot of 0) leaves its message and no text. A given cell has
+// nothing to work; its record is the key's.
+solver::CellRecord StudentRecord(const CellFormula& f, const Numbers& numbers, const entry::Coefficients& matrix,
+                                 const solver::KeptValues& kept, numtext::DecimalSeparator separator) {
+  solver::CellRecord record;
+  record.formula = &f;
+  if (IsGiven(f)) {
+    record.text = numbers.KeyText(f.column, f.row);
+    record.operands = {record.text};
+    record.value = record.kept = numtext::ParseToDouble(record.text, separator);
+    return record;
   }
+  for (int i = 0; i < solver::OperandCount(f.shape); ++i) {
+    const solver::Operand& operand = f.operands[static_cast<std::size_t>(i)];
+    const int k = operand.element;
+    record.operands.push_back(operand.IsElement() ? numbers.Text((k - 1) % 4 + 1, (k - 1) / 4 + 1)
+                                                  : numbers.Text(operand.column, operand.row));
+  }
+  if (f.column == 6) record.rowE = numbers.Text(5, f.row);
+  try {
+    record.value = solver::Evaluate(f, matrix, kept);
+  } catch (const base::Exception& error) {
+    numtext::ResetFloatingPoint();
+    record.fault = error.Message();
+    return record;
+  }
+  record.text = f.kind == CellKind::kCommittedShort ? numtext::ShortGeneralText(record.value, separator)
+                                                    : numtext::FixedText(record.value, separator);
+  record.kept = f.Committed() ? numtext::ParseToDouble(record.text, separator) : record.value;
+  return record;
 }
 
 void CheckRows(const StudentTable& table, const Numbers& numbers, numtext::DecimalSeparator separator,
@@ -191,7 +210,8 @@ std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<
     mark.row = f.row;
     mark.expected = marking.key.calculation.Table().Cell(f.column, f.row);
     mark.student = table.cells.Cell(f.column, f.row);
-    if (!IsGiven(f)) mark.carried = CarriedText(f, matrix, kept, separator);
+    solver::CellRecord record = StudentRecord(f, numbers, matrix, kept, separator);
+    if (!IsGiven(f) && !record.Faulted()) mark.carried = record.text;
     if (mark.student.empty()) {
       mark.verdict = Verdict::kMissing;
     } else {
@@ -211,18 +231,7 @@ std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<
     ++marking.counts[static_cast<std::size_t>(mark.verdict)];
     if (!marking.firstError && (mark.verdict == Verdict::kWrong || mark.verdict == Verdict::kRounding)) {
       marking.firstError = marking.marks.size();
-      marking.firstErrorFormula = solver::FormulaText(f);
-      std::vector<std::string> names;
-      for (int i = 0; i < solver::OperandCount(f.shape); ++i) {
-        const solver::Operand& operand = f.operands[static_cast<std::size_t>(i)];
-        if (operand.IsElement()) {
-          const int k = operand.element;
-          names.push_back(numbers.Text((k - 1) % 4 + 1, (k - 1) / 4 + 1));
-        } else {
-          names.push_back(numbers.Text(operand.column, operand.row));
-        }
-      }
-      marking.firstErrorWithNumbers = solver::FormulaText(f, names);
+      marking.firstErrorRecord = std::move(record);
     }
     marking.marks.push_back(std::move(mark));
   }

@@ -44,6 +44,7 @@
 #include "cli/system_run.h"
 #include "entry/entry.h"
 #include "numtext/separator.h"
+#include "solver/solve_record.h"
 
 namespace cli {
 
@@ -75,8 +76,10 @@ struct Marking {
   std::vector<CellMark> marks;  // in the order the solve writes the cells
   std::vector<RowCheck> rows;   // rows 4 to 9 where the student wrote both E and S
   std::optional<std::size_t> firstError;  // the first mark that is wrong or a rounding slip
-  std::string firstErrorFormula;          // its formula: "a22 − a21·v(2,4)"
-  std::string firstErrorWithNumbers;      // the same with the student's numbers: "0,81 − (-0,71)·(-1,886)"
+  // Its cell worked on the student's numbers and recorded as the solve records its own cells, so
+  // that it reads as the cell's hint (solver::CellHint): the formula, the student's operands, the
+  // result and the text they give. A given cell's record is the key's: copying has no formula.
+  solver::CellRecord firstErrorRecord;
   std::array<int, kVerdictCount> counts{};
 
   bool AllCorrect() const { return counts[0] == static_cast<int>(marks.size()); }

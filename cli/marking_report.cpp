@@ -6,6 +6,7 @@
 #include "cli/report.h"
 #include "cli/table_markup.h"
 #include "cli/utf8.h"
+#include "solver/cell_hint.h"
 #include "solver/exact_solution.h"
 
 namespace cli {
@@ -36,14 +37,11 @@ std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSe
   if (!marking.firstError) {
     lines.push_back("Ошибок нет.");
   } else {
+    // The cell's hint on the student's numbers, then what the key and the student have there.
     const CellMark& mark = marking.marks[*marking.firstError];
-    std::string line = "Первая ошибка: клетка " + CellName(mark.column, mark.row) + " (" +
-                       std::string(Label(mark.verdict)) + "), " + marking.firstErrorFormula;
-    if (marking.firstErrorWithNumbers != marking.firstErrorFormula) line += " = " + marking.firstErrorWithNumbers;
-    line += ": ";
-    if (!mark.carried.empty() && mark.carried != mark.expected) line += "по вашим числам " + mark.carried + ", ";
-    line += "в ключе " + mark.expected + ", у вас " + mark.student + ".";
-    lines.push_back(line);
+    lines.push_back("Первая ошибка: клетка " + CellName(mark.column, mark.row) + " (" + std::string(Label(mark.verdict)) +
+                    "). " + solver::CellHint(marking.firstErrorRecord, separator) + ". В ключе " + mark.expected +
+                    ", у вас " + mark.student + ".");
   }
 
   std::string flagged;
@@ -227,10 +225,13 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
     const CellMark& mark = marking.marks[*marking.firstError];
     out += "{\"cell\": ";
     AppendCell(mark.column, mark.row, out);
+    const solver::CellRecord& record = marking.firstErrorRecord;
     out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"formula\": ";
-    AppendJsonString(marking.firstErrorFormula, out);
+    AppendJsonString(solver::FormulaText(*record.formula), out);
     out += ", \"with_numbers\": ";
-    AppendJsonString(marking.firstErrorWithNumbers, out);
+    AppendJsonString(solver::FormulaText(*record.formula, record.operands), out);
+    out += ", \"hint\": ";
+    AppendJsonString(solver::CellHint(record, separator), out);
     out += ", \"expected\": ";
     AppendJsonString(mark.expected, out);
     out += ", \"carried\": ";

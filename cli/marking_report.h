@@ -1,7 +1,8 @@
 // A marked table, written for a person (text, markdown, html; Russian) or for a program (json).
 //
-//   text      a summary line with the counts, the first error with its formula and numbers, the
-//             rows whose E − S is flagged, then the table with a mark after each marked cell
+//   text      a summary line with the counts, the first error worded as its cell's hint on the
+//             student's numbers (formula, numbers, result) with the key's text and the student's,
+//             the rows whose E − S is flagged, then the table with a mark after each marked cell
 //   markdown  the same, the table as a pipe table
 //   html      a whole page, the table's cells coloured by verdict
 //   json      one object, one line:
@@ -9,7 +10,7 @@
 //                            "carried": … or null}, …],
 //              "rows": [{"row": r, "e_minus_s": …, "bound": …, "flagged": …}, …],
 //              "first_error": {"cell": [c, r], "verdict": …, "formula": …, "with_numbers": …,
-//                              "expected": …, "carried": … or null, "student": …} or null,
+//                              "hint": …, "expected": …, "carried": … or null, "student": …} or null,
 //              "counts": {"correct": n, "carried": n, "rounding": n, "wrong": n, "missing": n}}
 #pragma once
 

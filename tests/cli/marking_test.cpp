@@ -13,6 +13,7 @@
 #include "numtext/number_text.h"
 #include "numtext/parse.h"
 #include "solver/cell_formula.h"
+#include "solver/cell_hint.h"
 
 namespace {
 
@@ -180,8 +181,11 @@ TEST(Marking, PlantedSlipIsCarriedForward) {
   const cli::CellMark& first = marking.marks[*marking.firstError];
   EXPECT_EQ(first.column, 2);
   EXPECT_EQ(first.row, 5);
-  EXPECT_EQ(marking.firstErrorFormula, "a22 − a21·v(2,4)");
-  EXPECT_EQ(marking.firstErrorWithNumbers, "0,81 − (-0,71)·(-1,8860)");
+  const solver::CellRecord& record = marking.firstErrorRecord;
+  EXPECT_EQ(solver::FormulaText(*record.formula), "a22 − a21·v(2,4)");
+  EXPECT_EQ(solver::FormulaText(*record.formula, record.operands), "0,81 − (-0,71)·(-1,8860)");
+  EXPECT_EQ(solver::CellHint(record, kComma), "Строка 5, столбец x2: a22 − a21·v(2,4) = 0,81 − (-0,71)·(-1,8860) = "
+                                              "-0,5290600000… → -0,5291 (дальше в расчёте используется -0,5291)");
 
   // E of row 5 comes from row 2 and S from the student's cells: the slip shows in row 5 only,
   // and the rows after it inherit it without being flagged.
@@ -233,6 +237,66 @@ TEST(Marking, GivenFieldsMarkTheCopiedSystemToo) {
   EXPECT_EQ(VerdictOf(marking, 2, 5), Verdict::kCorrect);
   ASSERT_TRUE(marking.firstError);
   EXPECT_EQ(marking.marks[*marking.firstError].row, 2);
+}
+
+// The first error reads as the hint of its cell: where the student's numbers are the key's, the
+// very hint that the solve's own record gives, in every format, followed by the key and the
+// student's text.
+TEST(Marking, FirstErrorReadsAsTheCellsHint) {
+  const cli::SystemRun explained = cli::RunSystem(Example(), kComma, /*explain=*/true);
+  auto keyHint = [&explained](int column, int row) {
+    for (const solver::CellRecord& record : explained.record.cells)
+      if (record.Column() == column && record.Row() == row) return solver::CellHint(record, kComma);
+    ADD_FAILURE() << "no record of " << column << "," << row;
+    return std::string();
+  };
+  const struct {
+    const char* name;
+    int column;
+    int row;
+    const char* slip;
+    bool fields;  // the system given as fields, so the copied system is marked too
+    const char* label;
+  } cases[] = {
+      {"a quotient", 2, 4, "-1,8870", false, "неверно"},
+      {"an S cell, with E − S of its row", 6, 5, "-6,4927", false, "ошибка округления"},
+      {"the short text of (6,4)", 6, 4, "-9,0186", false, "неверно"},
+      {"a residual, its unrounded value going on", 7, 1, "-0,0003", false, "неверно"},
+      {"a coefficient copied wrong", 2, 2, "0,18", true, "неверно"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    solver::Table table = KeyTable();
+    const std::string expected = table.Cell(c.column, c.row);
+    table.SetCell(c.column, c.row, c.slip);
+    const std::string csv = Csv(table);
+    const cli::Marking marking = c.fields ? Mark(csv, Example()) : Mark(csv);
+    ASSERT_TRUE(marking.firstError);
+    const std::string hint = keyHint(c.column, c.row);
+    EXPECT_EQ(solver::CellHint(marking.firstErrorRecord, kComma), hint);
+
+    cli::ReadError error;
+    const auto student = cli::ReadStudentTable(csv, error);
+    ASSERT_TRUE(student) << error.Text();
+    const std::string line = "Первая ошибка: клетка (" + std::to_string(c.column) + "," + std::to_string(c.row) + ") (" +
+                             c.label + "). " + hint + ". В ключе " + expected + ", у вас " + c.slip + ".\n";
+    for (const auto format : {cli::MarkingFormat::kText, cli::MarkingFormat::kMarkdown, cli::MarkingFormat::kHtml,
+                              cli::MarkingFormat::kJson}) {
+      std::string out;
+      cli::AppendMarking(marking, *student, format, kComma, out);
+      EXPECT_NE(out.find(hint), std::string::npos) << out;
+      if (format == cli::MarkingFormat::kText) EXPECT_NE(out.find(line), std::string::npos) << out;
+      if (format == cli::MarkingFormat::kJson) EXPECT_NE(out.find("\"hint\": \"" + hint + "\""), std::string::npos) << out;
+    }
+  }
+
+  // The numbers are the student's own texts, not the key's: (2,4) written with three decimals.
+  solver::Table table = KeyTable();
+  table.SetCell(2, 4, "-1,886");
+  table.SetCell(2, 5, "-0,5391");
+  const cli::Marking marking = Mark(Csv(table));
+  ASSERT_TRUE(marking.firstError);
+  EXPECT_NE(solver::CellHint(marking.firstErrorRecord, kComma).find("= 0,81 − (-0,71)·(-1,886) = "), std::string::npos);
 }
 
 // The bound on E − S must hold for the program's own tables: there every difference is rounding.

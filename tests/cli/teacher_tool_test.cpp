@@ -49,7 +49,9 @@ TEST(CheckTool, ExitStatusTellsTheResult) {
   } cases[] = {
       {{"check", "--separator", ",", "-"}, key, 0, "Ошибок нет."},
       {{"check", "--separator", ","}, key, 0, "не заполнено: 0"},
-      {{"check", "--separator", ",", path}, "", 1, "Первая ошибка: клетка (2,5)"},
+      {{"check", "--separator", ",", path}, "", 1,
+       "Первая ошибка: клетка (2,5) (неверно). Строка 5, столбец x2: a22 − a21·v(2,4) = 0,81 − (-0,71)·(-1,8860) = "
+       "-0,5290600000… → -0,5291 (дальше в расчёте используется -0,5291). В ключе -0,5291, у вас -0,5391.\n"},
       {{"check", "--separator", ",", "--format", "json", path}, "", 1, "\"first_error\": {\"cell\": [2, 5]"},
       {{"check", "--separator", ",", "--format", "html", path}, "", 1, "<td class=\"wrong\" title=\"неверно; в ключе -0,5291\">-0,5391</td>"},
       {{"check", "--separator", ",", "--format", "markdown", path}, "", 1, "| A1 |  | -0,5391 ✗ |"},
