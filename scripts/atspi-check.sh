@@ -16,23 +16,8 @@ if [ -z "${TRIVEKTA_ATSPI_SESSION:-}" ]; then
 fi
 dir=$1
 
-pids=()
-# The program first, the display last.
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-}
-trap cleanup EXIT
-
-# The first free display from :90 on.
-display=90
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-export DISPLAY=":${display}"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.1; done
+source scripts/virtual-display.sh
+start_virtual_display
 
 # The accessibility bus: the session bus starts its launcher on the first request for its address.
 # The launcher and the registry, which types keys for clients, need the display too.

@@ -12,23 +12,8 @@ seed=${2:-1}
 bash scripts/setup.sh
 bash scripts/build-sanitized.sh --windows trivekta
 
-work=$(mktemp -d)
-pids=()
-# The program first, the display last.
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of our own: Xvfb picks a free number and writes it to file descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+source scripts/virtual-display.sh
+start_virtual_display
 
 # The link label opens its address through xdg-open: record it instead of starting a browser.
 mkdir -p "$work/bin"
