@@ -22,7 +22,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/json_check.h"
 #include "numtext/faults.h"
-#include "numtext/utf8.h"
+#include "base/utf8.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 bool WellFormedUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = numtext::Utf8SequenceLength(text, i);
+    const std::size_t length = base::Utf8SequenceLength(text, i);
     if (length == 0) return false;
     i += length;
   }
