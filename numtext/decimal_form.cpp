@@ -198,11 +198,29 @@ bool EighteenDigitForm(Extended v, char (&digits)[18], int& exponent) {
   return true;
 }
 
-bool FixedLayoutDigits(Extended v, std::uint64_t& n) {
+// Steps 1 to 5 for a double. A normal double's bits give the extended significand and exponent
+// at once (its 53 bits at the top, 11 zeros below), without going through the Extended type.
+bool EighteenDigitIntegerOfDouble(double v, std::uint64_t& whole, int& exponent) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto field = static_cast<int>((bits >> 52) & 0x7FF);
+  if (field == 0 || field == 0x7FF) return EighteenDigitInteger(v, whole, exponent);  // zero, subnormal
+  const int binaryExponent = field - 1023;
+  exponent = FloorDiv(binaryExponent * 19728, 65536) + 1;
+  const int n = 18 - exponent;
+  if (n < 0 || n > kLargestExactPower) return EighteenDigitInteger(v, whole, exponent);
+  whole = ScaledWholeNumber(kHalf | (bits << 11), binaryExponent, n, exponent);
+  if (whole >= kPow10[18]) {
+    whole = kPow10[17];
+    ++exponent;
+  }
+  return true;
+}
+
+bool FixedLayoutDigits(double v, std::uint64_t& n) {
   std::uint64_t whole = 0;
   int exponent = 0;
   n = 0;
-  if (!EighteenDigitInteger(v, whole, exponent)) return true;
+  if (!EighteenDigitIntegerOfDouble(v, whole, exponent)) return true;
   if (exponent > 6) return false;  // 10^6 or more before rounding
   const int cut = std::min(exponent + 4, 6);
   if (cut < 0) return true;
