@@ -121,7 +121,7 @@ constexpr auto kExactPowers = [] {
 //   4. s rounded to a whole number; at 10^18 or more (also for s >= 2^63, already whole) that
 //      whole number is divided by 10, the quotient rounded to 64 bits;
 //   5. that quotient rounded to a whole number.
-// For 0.00005 (E = −4, n = 22): s = 500000000000000023.96…, rounded to 500000000000000024.
+// For 0.00005: E = −4, n = 22, and the 18 digits are 500000000000000024.
 std::uint64_t ScaledWholeNumber(std::uint64_t significand, int binaryExponent, int n, int& exponent) {
   const ExactPower power = kExactPowers[static_cast<std::size_t>(n)];
   // The product lies in [2^126, 2^128); its top 64 bits with the rest as the rounding bits.
