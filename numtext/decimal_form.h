@@ -20,6 +20,7 @@
 // gives 147736499999999999.5 with E = 2, and step 5 rounds that tie to 147736500000000000.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "numtext/extended.h"
@@ -47,5 +48,12 @@ bool EighteenDigitForm(Extended v, char (&digits)[18], int& exponent);
 // The form of a finite value, rounded to `precision` significant digits and to `decimals`
 // decimals, whichever keeps fewer (steps 1 to 8).
 DecimalForm MakeDecimalForm(Extended v, int precision, int decimals);
+
+// The fixed layout's rounding of a finite double (MakeDecimalForm(v, 6, 4)) as one whole number:
+// its digits followed by the zeros up to the fourth decimal, that is |v| in ten-thousandths,
+// rounded as the form rounds. False where the form reaches 10^6 (the exponent form), with n = 0.
+//   1.23455   -> 12346          0.05 -> 500          0.99995 -> 10000
+//   123456.78 -> 1234570000     0.00004 -> 0         999999.5 -> false
+bool FixedLayoutDigits(double v, std::uint64_t& n);
 
 }  // namespace numtext

@@ -1,6 +1,7 @@
 #include "numtext/number_text.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -141,32 +142,83 @@ std::string FixedText(Extended v, DecimalSeparator separator) {
   return out.Text();
 }
 
+namespace {
+
+// The fixed text below 10^6 from N, the value in ten-thousandths (FixedLayoutDigits): N's digits
+// with the separator before the last four and at least one digit before it; a zero has no sign.
+// Written from the right, into the string at once.
+void AssignTenThousandths(std::uint64_t n, bool negative, std::string_view sep, std::string& text) {
+  char buffer[32];  // a sign, six digits, a separator of up to 4 bytes, four decimals
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
+  std::uint64_t whole = n / 10000;
+  for (unsigned decimals = static_cast<unsigned>(n % 10000), i = 0; i < 4; ++i) {
+    *--p = static_cast<char>('0' + decimals % 10);
+    decimals /= 10;
+  }
+  p -= sep.size();
+  sep.copy(p, sep.size());
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (negative) *--p = '-';
+  text.assign(p, static_cast<std::size_t>(end - p));
+}
+
+// The fixed text of a finite double into `text`. Below 10^6 gives N, the value in
+// ten-thousandths, with true; the exponent form gives its form, with false.
+bool PutFixedTextOfDouble(double v, DecimalSeparator separator, std::string& text, std::uint64_t& n,
+                          DecimalForm& form) {
+  if (FixedLayoutDigits(v, n)) {
+    AssignTenThousandths(n, n != 0 && v < 0, separator.Text(), text);
+    return true;
+  }
+  TextBuffer out;
+  PutFixedText(form = MakeDecimalForm(v, kFixedPrecision, kFixedDecimals), separator.Text(), out);
+  out.AssignTo(text);
+  return false;
+}
+
+}  // namespace
+
+void FixedTextInto(double v, DecimalSeparator separator, std::string& text) {
+  if (!std::isfinite(v)) {
+    text = NonFiniteText(v);
+    return;
+  }
+  std::uint64_t n = 0;
+  DecimalForm form;
+  PutFixedTextOfDouble(v, separator, text, n, form);
+}
+
 double FixedTextAndValue(double v, DecimalSeparator separator, std::string& text) {
   if (!std::isfinite(v)) {
     text = FixedText(v, separator);
     return ParseToDouble(text, separator);  // refused, as parse refuses "INF" and "NAN"
   }
-  const DecimalForm form = MakeDecimalForm(v, kFixedPrecision, kFixedDecimals);
-  TextBuffer out;
-  PutFixedText(form, separator.Text(), out);
-  out.AssignTo(text);
-  if (form.IsZero()) return 0.0;  // "0,0000": 0 / 10^4, a positive zero
-
-  // Parse reads every digit of the text into one integer N (exact: below 10^10 here) and scales
-  // it by 10^(exponent − decimals). Below 10^6 the text has four decimals and no exponent, and
-  // N is the form's digits followed by the zeros up to the fourth decimal; in the exponent form
-  // N is the form's digits, with count − 1 decimals and the exponent E − 1.
   std::uint64_t n = 0;
-  for (const char digit : form.Digits()) n = n * 10 + static_cast<unsigned>(digit - '0');
-  long long scale = 0;
-  if (form.exponent > kFixedPrecision) {
-    scale = form.exponent - form.count;
-  } else {
-    for (int i = form.exponent + kFixedDecimals - form.count; i > 0; --i) n *= 10;
-    scale = -kFixedDecimals;
+  DecimalForm form;
+  if (!PutFixedTextOfDouble(v, separator, text, n, form)) {
+    // The exponent form: parse reads its digits as N (count − 1 decimals) and scales by
+    // 10^(E − 1), so N · 10^(E − count), rounded at each step as parse rounds.
+    std::uint64_t digits = 0;
+    for (const char digit : form.Digits()) digits = digits * 10 + static_cast<unsigned>(digit - '0');
+    const Extended read = ScaleByPow10(static_cast<Extended>(digits), form.exponent - form.count);
+    return StoreDouble(form.negative ? -read : read);
   }
-  const Extended read = ScaleByPow10(static_cast<Extended>(n), scale);
-  return StoreDouble(form.negative ? -read : read);
+  if (n == 0) return 0.0;  // "0,0000": 0 / 10^4, a positive zero
+
+#if FLT_EVAL_METHOD == 0
+  // Parse reads N (exact: below 10^10) and divides it by 10^4, rounded to extended and then to a
+  // double. For every N of a fixed text (six significant digits at most) that is the double
+  // nearest to N / 10^4 (a test goes through all of them), which one division of doubles gives.
+  const double read = static_cast<double>(n) / 1e4;
+#else
+  // Doubles computed in a wider format would round twice: the extended route, as parse goes.
+  const double read = StoreDouble(ScaleByPow10(static_cast<Extended>(n), -kFixedDecimals));
+#endif
+  return v < 0 ? -read : read;
 }
 
 std::string GeneralText(Extended v, DecimalSeparator separator) { return GeneralLayout(v, separator, 15); }

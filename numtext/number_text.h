@@ -40,4 +40,8 @@ std::string ShortGeneralText(Extended v, DecimalSeparator separator);
 //   -1234567  -> "-1,23457E0006", −(123457 · 10^1)
 double FixedTextAndValue(double v, DecimalSeparator separator, std::string& text);
 
+// FixedText(v) of a double into `text`, which keeps its buffer: what a cell that is only shown
+// needs. The same text on every double, by the same route as FixedTextAndValue.
+void FixedTextInto(double v, DecimalSeparator separator, std::string& text);
+
 }  // namespace numtext

@@ -27,9 +27,8 @@ double Calculation::CommitCell(double value, int column, int row, TextKind kind)
     // The value that parse reads back from the fixed text, worked out with the text itself (the
     // same double, bit for bit; a test holds the two together): the read-back was the costliest
     // step of a solve.
-    std::string text;
-    const double kept = numtext::FixedTextAndValue(value, separator_, text);
-    Write(column, row, text);
+    const double kept = numtext::FixedTextAndValue(value, separator_, table_.CellText(column, row));
+    if (view_ != nullptr) view_->CellWritten(column, row);
     V(column, row) = kept;
     return kept;
   }
@@ -40,7 +39,8 @@ double Calculation::CommitCell(double value, int column, int row, TextKind kind)
 }
 
 void Calculation::ShowCell(double value, int column, int row) {
-  Write(column, row, numtext::FixedText(value, separator_));
+  numtext::FixedTextInto(value, separator_, table_.CellText(column, row));
+  if (view_ != nullptr) view_->CellWritten(column, row);
 }
 
 void Calculation::Solve(numtext::DecimalSeparator separator, SolveView* view, SolveRecord* record) {

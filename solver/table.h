@@ -17,6 +17,8 @@ class Table {
   const std::string& Cell(int column, int row) const { return cells_[Index(column, row)]; }
   // Assigns in place: a cell keeps its buffer from one solve to the next.
   void SetCell(int column, int row, std::string_view text) { cells_[Index(column, row)].assign(text); }
+  // The cell's string itself, for a writer that builds the text in place.
+  std::string& CellText(int column, int row) { return cells_[Index(column, row)]; }
 
  private:
   static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row * kColumns + column); }

@@ -108,6 +108,11 @@ TEST(NumberTexts, NonFiniteValues) {
     EXPECT_EQ(text(nan, kComma), "NAN");
     EXPECT_EQ(text(-nan, kComma), "NAN");
   }
+  std::string shown = "1,0000";
+  for (double v : {static_cast<double>(inf), static_cast<double>(-inf), static_cast<double>(nan)}) {
+    numtext::FixedTextInto(v, kComma, shown);
+    EXPECT_EQ(shown, numtext::FixedText(v, kComma));
+  }
 }
 
 TEST(NumberTexts, SeparatorIsTheOnePassedIn) {

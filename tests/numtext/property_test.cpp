@@ -13,6 +13,7 @@
 #include "numtext/faults.h"
 #include "numtext/number_text.h"
 #include "numtext/parse.h"
+#include "numtext/pow10.h"
 
 namespace {
 
@@ -80,20 +81,42 @@ TEST(Property, LargeExponentFormsRoundTwice) {
 }
 
 // A committed cell takes its value from FixedTextAndValue without parsing the text again: it must
-// give the text of FixedText and the double of ParseToDouble, on every magnitude and sign.
+// give the text of FixedText and the double of ParseToDouble, on every magnitude and sign; a shown
+// cell takes the same text from FixedTextInto.
 TEST(Property, FixedTextAndValueIsTheTextAndItsParse) {
   std::mt19937_64 random(1512);
   std::string text;
+  std::string shown;
   for (int i = 0; i < kRounds; ++i) {
     double v = (i % 2 == 0) ? RandomFiniteDouble(random) : RandomTableValue(random);
     if (i % 7 == 0) v = std::nextafter(std::round(v * 1e4) / 1e4 + 0.00005, (i % 3 == 0) ? 0.0 : 1e300);  // ties
     const double value = numtext::FixedTextAndValue(v, kComma, text);
+    numtext::FixedTextInto(v, kComma, shown);
     const std::string expectedText = numtext::FixedText(v, kComma);
     const double expected = numtext::ParseToDouble(expectedText, kComma);
-    if (text != expectedText || std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(expected)) {
+    if (text != expectedText || shown != expectedText ||
+        std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(expected)) {
       ADD_FAILURE() << std::hexfloat << v << " -> '" << text << "' " << value << ", expected '" << expectedText
                     << "' " << expected;
       return;
+    }
+  }
+  // Where the rounding of the digits carries, or the layout changes: the four decimals, six
+  // significant digits, 10^6 and the exponent form, each a little below, at and above.
+  for (int k = -12; k <= 12; ++k) {
+    const double power = std::pow(10.0, k);
+    for (double m : {1.0, 0.5, 0.99995, 9.99995, 99999.95, 999999.4, 999999.5, 0.00005, 0.000049999}) {
+      const double v = m * power;
+      for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), -v}) {
+        const double value = numtext::FixedTextAndValue(w, kComma, text);
+        numtext::FixedTextInto(w, kComma, shown);
+        const std::string expectedText = numtext::FixedText(w, kComma);
+        EXPECT_EQ(text, expectedText) << std::hexfloat << w;
+        EXPECT_EQ(shown, expectedText) << std::hexfloat << w;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value),
+                  std::bit_cast<std::uint64_t>(numtext::ParseToDouble(expectedText, kComma)))
+            << std::hexfloat << w;
+      }
     }
   }
   for (double v : {0.0, -0.0, 1e-300, -1e-300, 999999.5, -1234567.0, 1.7976931348623157e308, -4.9e-324}) {
@@ -101,6 +124,28 @@ TEST(Property, FixedTextAndValueIsTheTextAndItsParse) {
               std::bit_cast<std::uint64_t>(numtext::ParseToDouble(numtext::FixedText(v, numtext::kPoint), numtext::kPoint)))
         << v;
   }
+}
+
+// A fixed text below 10^6 reads back as N / 10^4, N being its digits (at most six significant,
+// then zeros): rounded to extended and then to a double. FixedTextAndValue takes one division of
+// doubles for it instead, which is right only if the two roundings never land off the nearest
+// double; every such N is tried.
+TEST(Property, FourDecimalReadBackIsTheNearestDoubleForEveryFixedText) {
+  constexpr std::uint64_t kLimit = 10'000'000'000;  // 10^6 · 10^4
+  std::uint64_t tried = 0;
+  for (std::uint64_t digits = 1; digits < 1'000'000; ++digits) {
+    if (digits % 10 == 0) continue;  // the same N as a shorter string of digits
+    for (std::uint64_t n = digits; n < kLimit; n *= 10) {
+      const double twice = numtext::StoreDouble(numtext::ScaleByPow10(static_cast<numtext::Extended>(n), -4));
+      const double once = static_cast<double>(n) / 1e4;
+      ++tried;
+      if (twice != once) {
+        ADD_FAILURE() << n << " / 10^4: " << std::hexfloat << twice << " against " << once;
+        return;
+      }
+    }
+  }
+  EXPECT_GT(tried, 4'000'000u);
 }
 
 TEST(Property, EveryTextOfAFiniteValueParses) {
