@@ -158,7 +158,7 @@ Output (--format)
   text      summary, first error explained as its cell's hint on the student's
             numbers (formula, numbers, result) beside the key, flagged rows,
             the table with a mark after each cell (the default)
-  markdown  the same as markdown
+  markdown  the same report in Markdown, the table with its marks
   html      a page with the cells coloured by verdict
   json      {"verdicts": [...], "rows": [...], "first_error": {...} or null,
              "counts": {...}}
