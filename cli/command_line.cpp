@@ -6,13 +6,13 @@
 
 namespace cli {
 
-namespace {
-
 bool LooksLikeOption(std::string_view arg) {
   return arg.size() >= 2 && arg[0] == '-' &&
          ((arg[1] >= 'a' && arg[1] <= 'z') || (arg[1] >= 'A' && arg[1] <= 'Z') ||
           (arg[1] == '-' && arg.size() >= 3 && ((arg[2] >= 'a' && arg[2] <= 'z') || (arg[2] >= 'A' && arg[2] <= 'Z'))));
 }
+
+namespace {
 
 std::optional<Format> FormatNamed(std::string_view name) {
   if (name == "text") return Format::kText;

@@ -40,6 +40,10 @@ struct CommandLine {
 //   {"1", "2", "3"}                  -> kUsageError: three field texts
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
 
+// True for an argument that is an option: "-" and a letter, or "--" and a letter. "-2,15" and
+// "--2,5" are field texts.
+bool LooksLikeOption(std::string_view arg);
+
 // One line of usage, printed after a command-line error.
 std::string_view UsageText();
 

@@ -3,18 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "cli/command_line.h"
+
 namespace cli {
-
-namespace {
-
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool LooksLikeOption(std::string_view arg) {
-  if (arg.size() >= 2 && arg[0] == '-' && IsLetter(arg[1])) return true;
-  return arg.size() >= 3 && arg.starts_with("--") && IsLetter(arg[2]);
-}
-
-}  // namespace
 
 std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::span<const std::string_view> names,
                                 SubcommandArgs& parsed) {
