@@ -115,7 +115,8 @@ std::size_t AcceptedLines(std::string_view input) {
   return accepted;
 }
 
-constexpr cli::Format kFormats[] = {cli::Format::kText, cli::Format::kCsv, cli::Format::kMarkdown, cli::Format::kJson};
+constexpr cli::Format kFormats[] = {cli::Format::kText, cli::Format::kCsv,  cli::Format::kMarkdown,
+                                    cli::Format::kJson, cli::Format::kHtml, cli::Format::kLatex};
 constexpr std::string_view kSeparators[] = {",", ".", ";", "\u066B"};
 
 }  // namespace
@@ -128,7 +129,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   cli::RunOptions options;
-  options.format = kFormats[data[0] & 3];
+  // Bits 0, 1 and 5 pick the format, so the seed inputs made before html and latex keep theirs.
+  options.format = kFormats[((data[0] & 3) | ((data[0] >> 3) & 4)) % std::size(kFormats)];
   options.separator = *numtext::DecimalSeparator::FromText(kSeparators[(data[0] >> 2) & 3]);
   options.threads = 1 + ((data[0] >> 4) & 1);
   const std::string input(reinterpret_cast<const char*>(data + 2), size - 2);
