@@ -2,13 +2,12 @@
 
 #include <vector>
 
+#include "numtext/errors.h"
 #include "numtext/number_text.h"
 
 namespace solver {
 
 namespace {
-
-constexpr const char* kHeadings[kColumns] = {"", "x1", "x2", "x3", "«свободные»", "E", "S", "«невязки»"};
 
 // What a column-7 value is, by its row.
 std::string ColumnSevenName(int row) {
@@ -22,15 +21,36 @@ std::string DifferenceText(const std::string& a, const std::string& b, numtext::
   return ExactTextWithEllipsis(ExactFieldValue(a, separator) - ExactFieldValue(b, separator), separator);
 }
 
-}  // namespace
-
-std::string CellName(int column, int row) {
-  std::string name = "Строка ";
-  name += std::to_string(row);
-  name += ", столбец ";
-  name += kHeadings[column];
-  return name;
+// Where an operand stands in the table: an element in its given row, a kept value in its cell.
+std::string OperandPlace(const Operand& operand) {
+  if (!operand.IsElement()) return ShortCellName(operand.column, operand.row);
+  return ShortCellName((operand.element - 1) % 4 + 1, (operand.element - 1) / 4 + 1);
 }
+
+// Why a formula stopped the solve, in words: which pivot was zero, or which result too large.
+std::string FaultText(const CellRecord& record, numtext::DecimalSeparator separator) {
+  const CellFormula& f = *record.formula;
+  const bool zeroDivide = record.fault == numtext::EZeroDivide().what();
+  const bool invalid = record.fault == numtext::EInvalidOp().what();
+  std::string text = " — расчёт остановлен: ";
+  if ((zeroDivide || invalid) && f.shape == Shape::kQuotient) {
+    const Operand& pivot = f.operands[1];
+    text += "ведущий элемент " + OperandLabel(pivot) + " (" + OperandPlace(pivot) + ") равен нулю, а на нуль делить нельзя";
+    if (!pivot.IsElement())
+      text += "; в таблице он записан как " + record.operands[1] + ", и дальше в расчёте используется это записанное число";
+    if (invalid) text += "; делимое тоже равно нулю (0 / 0)";
+    return text + ".";
+  }
+  if (record.fault == numtext::EOverflow().what()) {
+    return text + "результат " + ValueName(f.column, f.row) + " по модулю больше наибольшего числа двойной точности (около 1" +
+           std::string(separator.Text()) + "8·10³⁰⁸).";
+  }
+  if (zeroDivide) return text + "деление на нуль.";
+  if (invalid) return text + "недопустимая операция (0 / 0).";
+  return text + record.fault;
+}
+
+}  // namespace
 
 std::string CellHint(const CellRecord& record, numtext::DecimalSeparator separator) {
   const CellFormula& f = *record.formula;
@@ -40,19 +60,24 @@ std::string CellHint(const CellRecord& record, numtext::DecimalSeparator separat
     hint += ColumnSevenName(f.row);
     hint += ", ";
   }
-  hint += FormulaText(f);
-  const std::string withNumbers = FormulaText(f, record.operands);
+  const std::string name = ValueName(f.column, f.row);
+  std::vector<std::string> labels;
+  for (int i = 0; i < OperandCount(f.shape); ++i) labels.push_back(OperandLabel(f.operands[static_cast<std::size_t>(i)]));
+  const std::string named = FormulaText(f, labels);
+  hint += name;
+  if (named != name) {
+    hint += " = ";
+    hint += named;
+  }
   const bool plainValue = f.shape == Shape::kValue || f.shape == Shape::kOne;
   if (f.shape != Shape::kOne) {
     hint += " = ";
-    hint += withNumbers;
+    hint += FormulaText(f, record.operands);
   }
-  if (record.Faulted()) {
-    hint += " — расчёт остановлен: ";
-    hint += record.fault;
-    return hint;
-  }
-  const std::string unrounded = UnroundedText(record.value, separator);
+  if (record.Faulted()) return hint + FaultText(record, separator);
+
+  const TextRounding rounding = f.kind == CellKind::kCommittedShort ? kShortRounding : kFixedRounding;
+  const std::string unrounded = UnroundedText(record.value, rounding, separator);
   if (!plainValue) {
     hint += " = ";
     hint += unrounded;
@@ -84,7 +109,11 @@ std::string CellHint(const CellRecord& record, numtext::DecimalSeparator separat
       break;
   }
   if (record.rowE) {
-    hint += "; E − S = ";
+    hint += "; ";
+    hint += ValueName(5, f.row);
+    hint += " − ";
+    hint += name;
+    hint += " = ";
     hint += DifferenceText(*record.rowE, record.text, separator);
   }
   return hint;
@@ -101,18 +130,16 @@ std::string AnswerHint(int unknown, const Calculation& calculation, const Answer
   const std::string answer = line.substr(line.find(' ') + 1);
   const std::string correction = UnroundedText(calculation.Kept(7, row), separator);
 
-  std::string hint = name;
-  hint += " из таблицы (строка ";
-  hint += std::to_string(row);
-  hint += ") ";
+  // "x1 = x1 из таблицы + поправка δx1 = 0,2269 + (-0,0003…) = …"; a negative correction in
+  // parentheses.
+  std::string hint = name + " = " + name + " из таблицы + поправка δ" + name + " = ";
   hint += calculation.Table().Cell(4, row);
-  hint += " + поправка ";
-  // A negative correction in parentheses: "+ (-0,0003…)".
+  hint += " + ";
   if (correction.front() == '-') hint += '(';
   hint += correction;
   if (correction.front() == '-') hint += ')';
   hint += " = ";
-  hint += UnroundedText(calculation.Corrected()[i], separator);
+  hint += UnroundedText(calculation.Corrected()[i], kFixedRounding, separator);
   hint += " → ";
   hint += answer;
   if (check.singular) {

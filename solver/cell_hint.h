@@ -1,13 +1,15 @@
 // The explanations a student reads: one for each written cell (the window's hover hint and the
 // cell's description for screen readers, and the lines of the tool's --explain), and one for each
-// answer line. Russian, with the separator the solve wrote its texts with.
+// answer line. Russian, with the separator the solve wrote its texts with, and the names of
+// cell_names.h.
 //
-// A cell is named by its row and its column's heading, then come the formula with names, the
-// formula with the numbers the solve took, the stored result before rounding and the text:
-//   "Строка 4, столбец x2: a12 / a11 = -2,15 / 1,14 = -1,885964912… → -1,8860
-//    (дальше в расчёте используется -1,8860)"
+// A cell's hint names the cell, then gives its value's name, the formula with names, the formula
+// with the numbers the solve took, the stored result before rounding (with the digits that show
+// which way it rounds) and the text written:
+//   "Строка 4 (блок A, уравнение 1, делённое на a11), столбец x2: a′12 = a12 / a11 = -2,15 / 1,14 =
+//    -1,8859649122807018 → -1,8860 (дальше в расчёте используется -1,8860)"
 // An S cell adds E − S of its row; a cell of column 7 says that its unrounded value goes on; the
-// cell where a stopped solve faulted gives the fault's message instead of a result.
+// cell where a stopped solve faulted says in words which pivot or result stopped it.
 #pragma once
 
 #include <string>
@@ -15,12 +17,10 @@
 #include "numtext/separator.h"
 #include "solver/answer_check.h"
 #include "solver/calculation.h"
+#include "solver/cell_names.h"
 #include "solver/solve_record.h"
 
 namespace solver {
-
-// "Строка 4, столбец x2", "Строка 1, столбец «свободные»".
-std::string CellName(int column, int row);
 
 std::string CellHint(const CellRecord& record, numtext::DecimalSeparator separator);
 

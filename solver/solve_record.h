@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "numtext/decimal_form.h"
 #include "numtext/separator.h"
 #include "solver/cell_formula.h"
 
@@ -45,13 +46,31 @@ struct SolveRecord {
   std::vector<CellRecord> cells;        // in writing order
 };
 
-// A stored double as a decimal of 10 significant digits; when those digits do not give the double
-// back, all ten are shown, zeros included, followed by "…":
-//   -1.885964912280701754… -> "-1,885964912…"      0.25 -> "0,25"      -1.886 -> "-1,886"
-//   -10.280000000000001    -> "-10,28000000…"
+// A stored double as a decimal of 15 significant digits, the most that every double keeps, so a
+// decimal result shows without binary leftovers; trailing zeros are dropped, and the exponent
+// form is used only below 10^-6 or from 10^17:
+//   -10.280000000000001 -> "-10,28"     -2.15 / 1.14 -> "-1,88596491228070"  (15 digits)
+//   0.25 -> "0,25"      1e-7 / 3 -> "3,33333333333333E-8"
 std::string UnroundedText(double value, numtext::DecimalSeparator separator);
 
-// An exact value the same way, "…" when it has more digits than ten:
+// How a cell's text rounds its value: to `precision` significant digits and `decimals` decimals.
+struct TextRounding {
+  int precision;
+  int decimals;
+};
+inline constexpr TextRounding kFixedRounding{6, 4};                         // fixed text
+inline constexpr TextRounding kShortRounding{5, numtext::kNoDecimalsLimit};  // short general text
+
+// The value before it is rounded into a text, as UnroundedText, but with as many more digits (up
+// to 17, which give the double back) as it takes for the digits shown to round, half away from
+// zero, to the text that the program writes, whose rounding works on 18 digits of the value:
+//   0.00015 (just below, 0.000149999999999999987…) -> "0,00014999999999999999" (fixed "0,0001")
+//   8.932649999999998869…                          -> "8,932649999999999"      (fixed "8,9326")
+//   14.77365 (just below, but 18 digits end in 5)  -> "14,77365"               (fixed "14,7737")
+std::string UnroundedText(double value, TextRounding rounding, numtext::DecimalSeparator separator);
+
+// An exact value as a decimal of at most 10 significant digits; when those do not give the value,
+// all ten are shown, zeros included, and "…":
 //   1/3 -> "0,3333333333…"      2 -> "2"      -1/10000 -> "-0,0001"
 std::string ExactTextWithEllipsis(const mpq_class& value, numtext::DecimalSeparator separator);
 

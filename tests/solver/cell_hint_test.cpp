@@ -63,7 +63,7 @@ TEST(CellRecord, ACompleteSolveRecordsEveryFormulaCellAsWritten) {
   EXPECT_EQ(quotient.kept, -1.886);
   EXPECT_EQ(quotient.operands, (std::vector<std::string>{"-2,15", "1,14"}));
   // Column 7 goes on unrounded, so its operands are shown unrounded too.
-  EXPECT_EQ(solve.At(7, 4)->operands[0], "-0,00009200000000…");
+  EXPECT_EQ(solve.At(7, 4)->operands[0], "-0,0000919999999995369");
   EXPECT_EQ(solve.At(7, 4)->kept, solve.calc.Kept(7, 4));
 }
 
@@ -74,42 +74,83 @@ TEST(CellRecord, AStoppedSolvesRecordEndsAtTheFaultedCell) {
   EXPECT_EQ(std::pair(last.Column(), last.Row()), std::pair(2, 7));
   EXPECT_EQ(last.fault, "Invalid floating point operation");
   EXPECT_EQ(last.text, "");
-  EXPECT_EQ(solve.Hint(2, 7),
-            "Строка 7, столбец x2: v(2,5) / v(2,5) = 0,0000 / 0,0000 — расчёт остановлен: Invalid floating point operation");
-  EXPECT_EQ(solve.Hint(2, 5),
-            "Строка 5, столбец x2: a22 − a21·v(2,4) = 4 − 2·2,0000 = 0 → 0,0000 (дальше в расчёте используется 0,0000)");
+}
+
+// A stop is told in Russian, naming the pivot that was zero and where it stands; the error box
+// keeps the program's own message.
+TEST(CellHint, AFaultIsExplainedInRussian) {
+  const RecordedSolve second(kSecondPivotZero, kComma);
+  ASSERT_EQ(second.stopped, "EInvalidOp");
+  EXPECT_EQ(second.Hint(2, 7),
+            "Строка 7 (блок A1, строка 5, делённая на a′22), столбец x2: a″22 = a′22 / a′22 = 0,0000 / 0,0000 — расчёт "
+            "остановлен: ведущий элемент a′22 (строка 5, столбец x2) равен нулю, а на нуль делить нельзя; в таблице он "
+            "записан как 0,0000, и дальше в расчёте используется это записанное число; делимое тоже равно нулю (0 / 0).");
+  EXPECT_EQ(second.Hint(2, 5),
+            "Строка 5 (блок A1, уравнение 2 без x1), столбец x2: a′22 = a22 − a21·a′12 = 4 − 2·2,0000 = 0 → 0,0000 "
+            "(дальше в расчёте используется 0,0000)");
 
   const RecordedSolve first(entry::FieldTexts{"0,0", "-2,15", "-5,11", "-4,16", "-0,71", "0,81", "-0,02", "-0,17", "0,42",
                                               "-1,13", "7,05", "6,15"},
                             kComma);
   ASSERT_EQ(first.stopped, "EZeroDivide");
   EXPECT_EQ(first.Hint(2, 4),
-            "Строка 4, столбец x2: a12 / a11 = -2,15 / 0 — расчёт остановлен: Floating point division by zero");
+            "Строка 4 (блок A, уравнение 1, делённое на a11), столбец x2: a′12 = a12 / a11 = -2,15 / 0 — расчёт "
+            "остановлен: ведущий элемент a11 (строка 1, столбец x1) равен нулю, а на нуль делить нельзя.");
+
+  // A quotient beyond the double range: 1E300 / 1E-300.
+  const RecordedSolve overflow(entry::FieldTexts{"1E-300", "1E300", "1", "1", "1", "2", "1", "1", "1", "1", "2", "1"}, kComma);
+  ASSERT_EQ(overflow.stopped, "EOverflow");
+  const std::string hint = overflow.Hint(2, 4);
+  EXPECT_TRUE(hint.ends_with("— расчёт остановлен: результат a′12 по модулю больше наибольшего числа двойной точности "
+                             "(около 1,8·10³⁰⁸)."))
+      << hint;
+
+  for (const RecordedSolve* stopped : {&second, &first, &overflow}) {
+    const std::string& fault = stopped->record.cells.back().fault;
+    EXPECT_EQ(stopped->Hint(stopped->record.cells.back().Column(), stopped->record.cells.back().Row()).find(fault),
+              std::string::npos);
+  }
 }
 
 TEST(CellHint, EachKindOfCellOfTheExampleSystem) {
   const RecordedSolve solve(entry::kExampleSystem, kComma);
   ASSERT_FALSE(solve.stopped);
   const std::pair<std::pair<int, int>, const char*> cases[] = {
-      {{1, 1}, "Строка 1, столбец x1: a11 = 1,14 (коэффициент системы; дальше в расчёте используется само это число)"},
-      {{4, 2}, "Строка 2, столбец «свободные»: b2 = -0,17 (коэффициент системы; дальше в расчёте используется само это число)"},
-      {{5, 1}, "Строка 1, столбец E: ((a11 + a12) + a13) + b1 = ((1,14 + (-2,15)) + (-5,11)) + (-4,16) = -10,28000000… → "
-               "-10,2800 (дальше в расчёте используется -10,2800)"},
-      {{2, 4}, "Строка 4, столбец x2: a12 / a11 = -2,15 / 1,14 = -1,885964912… → -1,8860 (дальше в расчёте используется "
-               "-1,8860)"},
-      {{1, 4}, "Строка 4, столбец x1: 1 → 1,0000 (дальше в расчёте используется 1,0000)"},
-      {{6, 4}, "Строка 4, столбец S: ((v(1,4) + v(2,4)) + v(3,4)) + v(4,4) = ((1,0000 + (-1,8860)) + (-4,4825)) + "
-               "(-3,6491) = -9,0176 → -9,0176 (до 5 значащих цифр; дальше в расчёте используется -9,0176); E − S = 0,0001"},
-      {{6, 5}, "Строка 5, столбец S: (v(2,5) + v(3,5)) + v(4,5) = (-0,5291 + (-3,2026)) + (-2,7609) = -6,492600000… → "
-               "-6,4926 (дальше в расчёте используется -6,4926); E − S = 0,0002"},
-      {{3, 10}, "Строка 10, столбец x3: v(3,9) = 1,0000 → 1,0000 (только показывается, обратно не читается)"},
-      {{4, 10}, "Строка 10, столбец «свободные»: v(4,9) = 0,8604 → 0,8604 (дальше в расчёте используется 0,8604)"},
-      {{7, 1}, "Строка 1, столбец «невязки»: невязка уравнения 1, b1 − ((a11·v(4,12) + a12·v(4,11)) + a13·v(4,10)) = "
-               "-4,16 − ((1,14·0,2269 + (-2,15)·0,0102) + (-5,11)·0,8604) = -0,00009200000000… → -0,0001 (только "
-               "показывается; дальше в расчёте используется неокруглённое -0,00009200000000…)"},
-      {{7, 11}, "Строка 11, столбец «невязки»: поправка к x2, v(7,7) − v(7,10)·v(3,7) = 0,00002324370745… − "
-                "0,00004096856280…·6,0529 = -0,0002247349063… → -0,0002 (только показывается; дальше в расчёте "
-                "используется неокруглённое -0,0002247349063…)"},
+      {{1, 1}, "Строка 1 (блок A, уравнение 1), столбец x1: a11 = 1,14 (коэффициент системы; дальше в расчёте "
+               "используется само это число)"},
+      {{4, 2}, "Строка 2 (блок A, уравнение 2), столбец «свободные»: b2 = -0,17 (коэффициент системы; дальше в расчёте "
+               "используется само это число)"},
+      // A decimal result whose double is not the nearest to it still reads as the decimal.
+      {{5, 1}, "Строка 1 (блок A, уравнение 1), столбец E: E1 = ((a11 + a12) + a13) + b1 = ((1,14 + (-2,15)) + (-5,11)) "
+               "+ (-4,16) = -10,28 → -10,2800 (дальше в расчёте используется -10,2800)"},
+      {{2, 4}, "Строка 4 (блок A, уравнение 1, делённое на a11), столбец x2: a′12 = a12 / a11 = -2,15 / 1,14 = "
+               "-1,8859649122807 → -1,8860 (дальше в расчёте используется -1,8860)"},
+      {{1, 4}, "Строка 4 (блок A, уравнение 1, делённое на a11), столбец x1: a′11 = 1 → 1,0000 (дальше в расчёте "
+               "используется 1,0000)"},
+      {{6, 4}, "Строка 4 (блок A, уравнение 1, делённое на a11), столбец S: S′1 = ((a′11 + a′12) + a′13) + b′1 = "
+               "((1,0000 + (-1,8860)) + (-4,4825)) + (-3,6491) = -9,0176 → -9,0176 (до 5 значащих цифр; дальше в расчёте "
+               "используется -9,0176); E′1 − S′1 = 0,0001"},
+      {{2, 5}, "Строка 5 (блок A1, уравнение 2 без x1), столбец x2: a′22 = a22 − a21·a′12 = 0,81 − (-0,71)·(-1,8860) = "
+               "-0,52906 → -0,5291 (дальше в расчёте используется -0,5291)"},
+      // The two ties of the scheme: 15 digits would read 8,93265 and 16,27735 and hide that the
+      // stored values lie below the ties, so they get the digits that show it.
+      {{3, 6}, "Строка 6 (блок A1, уравнение 3 без x1), столбец x3: a′33 = a33 − a31·a′13 = 7,05 − 0,42·(-4,4825) = "
+               "8,932649999999999 → 8,9326 (дальше в расчёте используется 8,9326)"},
+      {{5, 6}, "Строка 6 (блок A1, уравнение 3 без x1), столбец E: E′3 = E3 − a31·E′1 = 12,4900 − 0,42·(-9,0175) = "
+               "16,277349999999998 → 16,2773 (дальше в расчёте используется 16,2773)"},
+      {{3, 8}, "Строка 8 (блок A2, уравнение 3 без x1 и x2), столбец x3: a″33 = a′33 − a″23·a′32 = 8,9326 − "
+               "6,0529·(-0,3379) = 10,97787491 → 10,9779 (дальше в расчёте используется 10,9779)"},
+      {{3, 10}, "Строка 10 (блок B, x3), столбец x3: a‴33 = 1,0000 → 1,0000 (только показывается, обратно не читается)"},
+      {{4, 10}, "Строка 10 (блок B, x3), столбец «свободные»: x3 = b‴3 = 0,8604 → 0,8604 (дальше в расчёте используется "
+                "0,8604)"},
+      {{5, 11}, "Строка 11 (блок B, x2), столбец E: контроль x2 = a″22 + x2 = 1,0000 + 0,0102 = 1,0102 → 1,0102 (дальше "
+                "в расчёте используется 1,0102)"},
+      {{7, 1}, "Строка 1 (блок A, уравнение 1), столбец «невязки»: невязка уравнения 1, ε1 = b1 − ((a11·x1 + a12·x2) + "
+               "a13·x3) = -4,16 − ((1,14·0,2269 + (-2,15)·0,0102) + (-5,11)·0,8604) = -0,0000919999999995369 → -0,0001 "
+               "(только показывается; дальше в расчёте используется неокруглённое -0,0000919999999995369)"},
+      {{7, 11}, "Строка 11 (блок B, x2), столбец «невязки»: поправка к x2, δx2 = ε″2 − δx3·a″23 = 0,000023243707453761 − "
+                "0,0000409685628026076·6,0529 = -0,000224734906334143 → -0,0002 (только показывается; дальше в расчёте "
+                "используется неокруглённое -0,000224734906334143)"},
   };
   for (const auto& [cell, hint] : cases) EXPECT_EQ(solve.Hint(cell.first, cell.second), hint);
 }
@@ -118,17 +159,17 @@ TEST(CellHint, AnswerLinesShowCorrectionExactSolutionAndError) {
   const RecordedSolve solve(entry::kExampleSystem, kComma);
   const solver::AnswerCheck check = solver::CheckAnswer(entry::kExampleSystem, &solve.calc.LastAnswer(), kComma);
   EXPECT_EQ(solver::AnswerHint(1, solve.calc, check, kComma),
-            "x1 из таблицы (строка 12) 0,2269 + поправка (-0,0003209102050…) = 0,2265790898… → 0,2266. Точное решение: "
-            "x1 = 0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.");
+            "x1 = x1 из таблицы + поправка δx1 = 0,2269 + (-0,000320910204969063) = 0,226579089795031 → 0,2266. "
+            "Точное решение: x1 = 0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.");
   EXPECT_EQ(solver::AnswerHint(3, solve.calc, check, kComma),
-            "x3 из таблицы (строка 10) 0,8604 + поправка 0,00004096856280… = 0,8604409686… → 0,8604. Точное решение: "
-            "x3 = 0,8604409679…; погрешность ответа -0,00004096790613… — меньше 0,0001.");
+            "x3 = x3 из таблицы + поправка δx3 = 0,8604 + 0,0000409685628026076 = 0,860440968562803 → 0,8604. "
+            "Точное решение: x3 = 0,8604409679…; погрешность ответа -0,00004096790613… — меньше 0,0001.");
 
   const RecordedSolve hilbert(kNearlyHilbert, kComma);
   const solver::AnswerCheck off = solver::CheckAnswer(kNearlyHilbert, &hilbert.calc.LastAnswer(), kComma);
   EXPECT_EQ(solver::AnswerHint(2, hilbert.calc, off, kComma),
-            "x2 из таблицы (строка 11) 0,9803 + поправка 0,02010312553… = 1,000403126… → 1,0004. Точное решение: "
-            "x2 = 1; погрешность ответа 0,0004 — не меньше 0,0001.");
+            "x2 = x2 из таблицы + поправка δx2 = 0,9803 + 0,0201031255332744 = 1,00040312553327 → 1,0004. Точное "
+            "решение: x2 = 1; погрешность ответа 0,0004 — не меньше 0,0001.");
 }
 
 // Proves that no hint writes a hard-coded comma.
@@ -139,8 +180,8 @@ TEST(CellHint, UseTheSolvesSeparator) {
   const RecordedSolve solve(fields, hash);
   ASSERT_FALSE(solve.stopped);
   EXPECT_EQ(solve.Hint(2, 4),
-            "Строка 4, столбец x2: a12 / a11 = -2#15 / 1#14 = -1#885964912… → -1#8860 (дальше в расчёте используется "
-            "-1#8860)");
+            "Строка 4 (блок A, уравнение 1, делённое на a11), столбец x2: a′12 = a12 / a11 = -2#15 / 1#14 = "
+            "-1#8859649122807 → -1#8860 (дальше в расчёте используется -1#8860)");
   const solver::AnswerCheck check = solver::CheckAnswer(fields, &solve.calc.LastAnswer(), hash);
   EXPECT_NE(solver::AnswerHint(2, solve.calc, check, hash).find("— меньше 0#0001."), std::string::npos);
 }
@@ -181,12 +222,36 @@ TEST(AnswerCheck, ExactSolutionsOfTheWorkedSystems) {
   }
 }
 
-TEST(UnroundedText, TenDigitsAndAnEllipsisWhereTheyDoNotGiveTheDoubleBack) {
+TEST(UnroundedText, FifteenDigitsWithoutBinaryLeftovers) {
   const std::pair<double, const char*> cases[] = {
-      {-2.15 / 1.14, "-1,885964912…"}, {0.25, "0,25"}, {-1.886, "-1,886"}, {2.0, "2"},
-      {-10.280000000000001, "-10,28000000…"}, {1e-7 / 3, "3,333333333E-8…"}, {0.0, "0"},
+      {-2.15 / 1.14, "-1,8859649122807"}, {0.25, "0,25"},   {-1.886, "-1,886"},
+      {2.0, "2"},                          {0.0, "0"},       {-10.280000000000001, "-10,28"},
+      {1e-7 / 3, "3,33333333333333E-8"},   {0.000001, "0,000001"}, {1e17, "1E17"},
+      {123456789012345678.0, "1,23456789012346E17"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(solver::UnroundedText(value, kComma), text) << value;
+}
+
+// Where 15 digits would round the other way than the program does (which decides on its 18-digit
+// form), more digits show the way it goes; where the 18-digit form itself sits on the tie, the
+// short form already agrees with it.
+TEST(UnroundedText, EnoughDigitsToShowWhichWayTheTextRounds) {
+  struct Case {
+    double value;
+    solver::TextRounding rounding;
+    const char* text;
+  };
+  const Case cases[] = {
+      {8.932649999999998869, solver::kFixedRounding, "8,932649999999999"},  // fixed "8,9326"
+      {0.00015, solver::kFixedRounding, "0,00014999999999999999"},           // 18 digits 149999999999999987
+      {0.00025, solver::kFixedRounding, "0,00025"},                          // "0,0003"
+      {14.77365, solver::kFixedRounding, "14,77365"},                        // "14,7737" from 147736500000000000
+      {12.34565, solver::kFixedRounding, "12,345649999999999"},              // "12,3456"
+      {-10.280000000000001, solver::kFixedRounding, "-10,28"},
+      {99999.5, solver::kShortRounding, "99999,5"},                          // "1E5"
+      {1.00004, solver::kShortRounding, "1,00004"},                          // "1"
+  };
+  for (const Case& c : cases) EXPECT_EQ(solver::UnroundedText(c.value, c.rounding, kComma), c.text) << c.value;
 }
 
 }  // namespace
