@@ -6,6 +6,17 @@
 #include "solver/answer_check.h"
 #include "solver/cell_hint.h"
 
+namespace {
+
+void SetLineHint(QLabel* line, const QString& hint) {
+  line->setToolTip(TooltipText(hint));
+  line->setAccessibleDescription(hint);
+}
+
+}  // namespace
+
+QString TSolveHints::EarlierMark() { return QStringLiteral(" (из предыдущего расчёта)"); }
+
 void TSolveHints::Update(TStringGrid& grid, const solver::SolveRecord& record) {
   std::array<bool, kCells> written{};
   for (const solver::CellRecord& cell : record.cells) {
@@ -26,18 +37,27 @@ void TSolveHints::Update(TStringGrid& grid, const solver::SolveRecord& record) {
   }
   for (int row = 0; row < solver::kRows; ++row)
     for (int column = 0; column < solver::kColumns; ++column) {
+      if (row == 0 || column == 0) {
+        grid.SetCellHint(column, row, QString::fromStdString(solver::HeadingHint(column, row)));
+        continue;
+      }
       const std::size_t i = solver::KeptIndex(column, row);
-      grid.SetCellHint(column, row, earlier_[i] ? hints_[i] + QStringLiteral(" (из предыдущего расчёта)") : hints_[i]);
+      grid.SetCellHint(column, row, earlier_[i] ? hints_[i] + EarlierMark() : hints_[i]);
     }
 }
 
-void TSolveHints::SetAnswerHints(const std::array<QLabel*, 3>& lines, const solver::Calculation& calculation,
+QString TSolveHints::SetAnswerHints(const std::array<QLabel*, 3>& lines, const solver::Calculation& calculation,
                                  const entry::FieldTexts& fields, numtext::DecimalSeparator separator) {
   const solver::AnswerCheck check = solver::CheckAnswer(fields, &calculation.LastAnswer(), separator);
   for (int unknown = 1; unknown <= 3; ++unknown) {
-    const QString hint = QString::fromStdString(solver::AnswerHint(unknown, calculation, check, separator));
-    QLabel* line = lines[static_cast<std::size_t>(unknown - 1)];
-    line->setToolTip(TooltipText(hint));
-    line->setAccessibleDescription(hint);
+    const std::size_t i = static_cast<std::size_t>(unknown - 1);
+    answerHints_[i] = QString::fromStdString(solver::AnswerHint(unknown, calculation, check, separator));
+    SetLineHint(lines[i], answerHints_[i]);
   }
+  return QString::fromStdString(solver::ExactSolutionLine(check, separator));
+}
+
+void TSolveHints::MarkAnswersEarlier(const std::array<QLabel*, 3>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (!answerHints_[i].isEmpty()) SetLineHint(lines[i], answerHints_[i] + EarlierMark());
 }

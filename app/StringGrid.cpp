@@ -60,18 +60,31 @@ void TStringGrid::SetCellHint(int column, int row, const QString& hint) {
 
 void TStringGrid::CopyTable() const {
   QString text;
-  QString html = QStringLiteral("<table>");
+  // A whole document, so that the receiver knows the encoding; lines and header cells of its own,
+  // since an office program shows a bare table without either.
+  QString html = QStringLiteral(
+      "<html><head><meta charset=\"utf-8\"></head><body>"
+      "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" style=\"border-collapse: collapse\">");
   for (int row = 0; row < kRows; ++row) {
     html += QStringLiteral("<tr>");
     for (int column = 0; column < kColumns; ++column) {
       if (column > 0) text += QLatin1Char('\t');
       text += Cell(column, row);
-      html += QStringLiteral("<td>") + Cell(column, row).toHtmlEscaped() + QStringLiteral("</td>");
+      const QLatin1String tag(row == 0 || column == 0 ? "th" : "td");
+      html += QStringLiteral("<%1>%2</%1>").arg(tag, Cell(column, row).toHtmlEscaped());
     }
     text += QLatin1Char('\n');
     html += QStringLiteral("</tr>");
   }
   html += QStringLiteral("</table>");
+  if (!appendix_.isEmpty()) {
+    text += QLatin1Char('\n');
+    for (const QString& line : appendix_) {
+      text += line + QLatin1Char('\n');
+      html += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+  }
+  html += QStringLiteral("</body></html>");
   auto* data = new QMimeData;
   data->setText(text);
   data->setHtml(html);

@@ -19,13 +19,15 @@
 // A cell may carry a hint, which the pointer resting on it shows as a tooltip and which is the
 // cell's accessible description; a cell without one shows no tooltip. Ctrl+C while the grid has
 // the focus, or the one command of its context menu, puts the whole table on the clipboard as
-// tab-separated text and as an HTML table; nothing in the grid changes.
+// tab-separated text and as an HTML document (UTF-8, a bordered table with the headings as header
+// cells), each followed by the lines the window gives it (the answer); nothing in the grid changes.
 #pragma once
 
 #include <QAccessible>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -55,8 +57,12 @@ class TStringGrid : public QWidget {
   const QString& CellHint(int column, int row) const { return hints_[Index(column, row)]; }
   void SetCellHint(int column, int row, const QString& hint);
 
-  // The whole table to the clipboard: rows ended by "\n", cells parted by "\t", and an HTML table.
+  // The whole table to the clipboard: rows ended by "\n", cells parted by "\t", then an empty line
+  // and the appendix, one line each; and the same as HTML.
   void CopyTable() const;
+  // What a copy adds below the table; empty for nothing.
+  void SetCopyAppendix(const QStringList& lines) { appendix_ = lines; }
+  const QStringList& CopyAppendix() const { return appendix_; }
 
   // The context menu: one command, "Копировать таблицу", which copies the table.
   class QMenu* CreateContextMenu(QWidget* parent);
@@ -98,5 +104,6 @@ class TStringGrid : public QWidget {
 
   std::array<QString, kColumns * kRows> cells_;
   std::array<QString, kColumns * kRows> hints_;
+  QStringList appendix_;
   QPoint current_{1, 1};
 };

@@ -274,9 +274,24 @@ void TForm1::Button1Click() {
     calculation_.Solve(separator_, this, &record_);
   } catch (...) {
     hints_.Update(*StringGrid1, record_);  // a stopped solve explains where it stopped
+    hints_.MarkAnswersEarlier({Label15, Label14, Label13});
+    MarkCopiedAnswerEarlier();
     throw;
   }
   hints_.Update(*StringGrid1, record_);
+}
+
+// After a stop the answer in view (if any) is an earlier solve's; a copy says so, and carries none
+// when none is in view.
+void TForm1::MarkCopiedAnswerEarlier() {
+  QStringList appendix = StringGrid1->CopyAppendix();
+  if (Label12->isHidden() || appendix.isEmpty()) {
+    StringGrid1->SetCopyAppendix({});
+    return;
+  }
+  const QString mark = TSolveHints::EarlierMark();
+  if (!appendix.front().endsWith(mark)) appendix.front() += mark;
+  StringGrid1->SetCopyAppendix(appendix);
 }
 
 // Back to the entry state. Nothing is cleared: fields, cells and answer keep their texts.
@@ -306,5 +321,7 @@ void TForm1::ShowAnswer(const solver::Answer& answer) {
   SetLabelText(Label13, answer.x3Line);
   SetLabelText(Label14, answer.x2Line);
   SetLabelText(Label15, answer.x1Line);
-  TSolveHints::SetAnswerHints({Label15, Label14, Label13}, calculation_, solvedFields_, separator_);
+  const QString exact = hints_.SetAnswerHints({Label15, Label14, Label13}, calculation_, solvedFields_, separator_);
+  // A copy of the table carries the answer below it, in the order the window shows it.
+  StringGrid1->SetCopyAppendix({Label12->text(), Label15->text(), Label14->text(), Label13->text(), exact});
 }

@@ -62,6 +62,8 @@ class TForm1 : public QWidget, private solver::SolveView {
   void FormCreate();
   void ReadSeparator();
 
+  void MarkCopiedAnswerEarlier();
+
   void Button1Click();
   void Button2Click();
   void Image2Click();

@@ -156,12 +156,14 @@ Options
   --explain       How each written cell was obtained, in the order of writing
                   (text and json only). text: after the answer, an empty line
                   and a numbered list, one line a cell, in Russian, e.g.
-                    17. Строка 4, столбец x2: a12 / a11 = -2,15 / 1,14 =
-                        -1,885964912… → -1,8860 (дальше в расчёте
+                    17. Строка 4 (блок A, уравнение 1, делённое на a11),
+                        столбец x2: a′12 = a12 / a11 = -2,15 / 1,14 =
+                        -1,8859649122807 → -1,8860 (дальше в расчёте
                         используется -1,8860)
-                  (on one line): the formula with names and with the numbers
-                  taken, the stored result before rounding (10 significant
-                  digits, "…" where more follow), the text written and whether
+                  (on one line): the formula with textbook names and with the
+                  numbers taken, the stored result before rounding (15
+                  significant digits, or as many as show which way it
+                  rounds), the text written and whether
                   later steps use it. json: "explain": [{"cell": [c, r],
                   "formula", "operands": [{"name", "text"}], "value" (the
                   stored double as a number), "text", "committed",

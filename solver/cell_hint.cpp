@@ -159,4 +159,16 @@ std::string AnswerHint(int unknown, const Calculation& calculation, const Answer
   return hint;
 }
 
+std::string ExactSolutionLine(const AnswerCheck& check, numtext::DecimalSeparator separator) {
+  if (check.singular) return "Точного решения нет: определитель системы равен нулю.";
+  std::string line = "Точное решение:";
+  for (std::size_t i = 0; i < check.exact.size(); ++i) {
+    line += i == 0 ? " x" : ", x";
+    line += static_cast<char>('1' + i);
+    line += " = ";
+    line += ExactTextWithEllipsis(check.exact[i], separator);
+  }
+  return line;
+}
+
 }  // namespace solver

@@ -30,4 +30,8 @@ std::string CellHint(const CellRecord& record, numtext::DecimalSeparator separat
 std::string AnswerHint(int unknown, const Calculation& calculation, const AnswerCheck& check,
                        numtext::DecimalSeparator separator);
 
+// The exact solution for a copy of the table: "Точное решение: x1 = 0,2265790551…, x2 = …, x3 = …",
+// or that there is none.
+std::string ExactSolutionLine(const AnswerCheck& check, numtext::DecimalSeparator separator);
+
 }  // namespace solver

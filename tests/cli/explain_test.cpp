@@ -40,11 +40,13 @@ TEST(Explain, TextListsEveryCellAfterTheAnswerInWritingOrder) {
   ASSERT_TRUE(run.out.starts_with(plain.out + "\n")) << "the table and answer come first, unchanged";
   const std::vector<std::string> list = Lines(run.out.substr(plain.out.size() + 1));
   ASSERT_EQ(list.size(), 65u);
-  EXPECT_EQ(list[0], "1. Строка 1, столбец x1: a11 = 1,14 (коэффициент системы; дальше в расчёте используется само это число)");
+  EXPECT_EQ(list[0],
+            "1. Строка 1 (блок A, уравнение 1), столбец x1: a11 = 1,14 (коэффициент системы; дальше в расчёте "
+            "используется само это число)");
   EXPECT_EQ(list[16],
-            "17. Строка 4, столбец x2: a12 / a11 = -2,15 / 1,14 = -1,885964912… → -1,8860 (дальше в расчёте "
-            "используется -1,8860)");
-  EXPECT_TRUE(list[64].starts_with("65. Строка 12, столбец «невязки»: поправка к x1, ")) << list[64];
+            "17. Строка 4 (блок A, уравнение 1, делённое на a11), столбец x2: a′12 = a12 / a11 = -2,15 / 1,14 = "
+            "-1,8859649122807 → -1,8860 (дальше в расчёте используется -1,8860)");
+  EXPECT_TRUE(list[64].starts_with("65. Строка 12 (блок B, x1), столбец «невязки»: поправка к x1, δx1 = ")) << list[64];
 }
 
 TEST(Explain, TextOfAStoppedSolveEndsAtTheFault) {
@@ -53,8 +55,10 @@ TEST(Explain, TextOfAStoppedSolveEndsAtTheFault) {
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(),
-            "32. Строка 7, столбец x2: v(2,5) / v(2,5) = 0,0000 / 0,0000 — расчёт остановлен: Invalid floating point "
-            "operation");
+            "32. Строка 7 (блок A1, строка 5, делённая на a′22), столбец x2: a″22 = a′22 / a′22 = 0,0000 / 0,0000 — "
+            "расчёт остановлен: ведущий элемент a′22 (строка 5, столбец x2) равен нулю, а на нуль делить нельзя; в "
+            "таблице он записан как 0,0000, и дальше в расчёте используется это записанное число; делимое тоже равно "
+            "нулю (0 / 0).");
   EXPECT_EQ(run.err, "line 1: Invalid floating point operation.\n");
 }
 

@@ -184,8 +184,9 @@ TEST(Marking, PlantedSlipIsCarriedForward) {
   const solver::CellRecord& record = marking.firstErrorRecord;
   EXPECT_EQ(solver::FormulaText(*record.formula), "a22 − a21·v(2,4)");
   EXPECT_EQ(solver::FormulaText(*record.formula, record.operands), "0,81 − (-0,71)·(-1,8860)");
-  EXPECT_EQ(solver::CellHint(record, kComma), "Строка 5, столбец x2: a22 − a21·v(2,4) = 0,81 − (-0,71)·(-1,8860) = "
-                                              "-0,5290600000… → -0,5291 (дальше в расчёте используется -0,5291)");
+  EXPECT_EQ(solver::CellHint(record, kComma),
+            "Строка 5 (блок A1, уравнение 2 без x1), столбец x2: a′22 = a22 − a21·a′12 = 0,81 − (-0,71)·(-1,8860) = "
+            "-0,52906 → -0,5291 (дальше в расчёте используется -0,5291)");
 
   // E of row 5 comes from row 2 and S from the student's cells: the slip shows in row 5 only,
   // and the rows after it inherit it without being flagged.
