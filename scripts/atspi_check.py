@@ -140,7 +140,8 @@ def main():
     description = table.getAccessibleAt(4, 2).description
     print(f"      description of cell (2, 4): {description}")
     check("a cell's description explains how the solve got it",
-          description.startswith("Строка 4, столбец x2: a12 / a11 = -2,15 / 1,14 = -1,885964912… → -1,8860"),
+          description.startswith("Строка 4 (блок A, уравнение 1, делённое на a11), столбец x2: "
+                                 "a′12 = a12 / a11 = -2,15 / 1,14 = -1,8859649122807 → -1,8860"),
           repr(description))
 
     print("== a new system: eleven fields set through the bus, b3 typed key by key")
