@@ -10,7 +10,7 @@ packages=(
   dbus dbus-x11 at-spi2-core python3-pyatspi
   imagemagick xdotool
   dpkg-dev file lintian appstream desktop-file-utils man-db groff-base
-  poppler-utils fonts-dejavu-core
+  poppler-utils fonts-dejavu-core locales
   python3 python3-numpy
   clang libclang-rt-dev xclip python3-xlib
 )
@@ -28,4 +28,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# scripts/run.sh starts the program under Russian regional settings: without the locale the C
+# library falls back to "C", the separator is "." and the window's title is mangled.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Generating the locale ru_RU.UTF-8"
+  $sudo sed -i 's/^# *\(ru_RU\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ru_RU\.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen
 fi
