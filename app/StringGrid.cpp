@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 #include "app/GridAccessible.h"
 
@@ -146,40 +147,76 @@ void TStringGrid::NotifyCell(int column, int row, QAccessible::Event type) {
 // Silver, or grey where the window colour is silver itself.
 QColor TStringGrid::OrdinaryLineColour() const { return palette().color(QPalette::Base) == kSilver ? kGrey : kSilver; }
 
+// The grid in device pixels. A scale factor s makes every line max(1, ⌊s⌋) device pixels wide,
+// and the cells take what is left over, so that lines stay even at fractional scales (at 1.5
+// every line is one device pixel, the cells 96 or 97). Each line starts where its logical pixel
+// starts, rounded; the line after the last column or row lies right against the border, so that
+// no spare device pixel widens either of them.
+struct TStringGrid::DeviceGrid {
+  int line = 1;
+  std::array<int, kColumns + 2> x{};  // left border, the line after each column, right border
+  std::array<int, kRows + 2> y{};     // likewise, top to bottom
+
+  explicit DeviceGrid(qreal scale) {
+    line = std::max(1, static_cast<int>(std::floor(scale)));
+    auto device = [scale](int logical) { return static_cast<int>(std::lround(logical * scale)); };
+    for (int column = 0; column + 1 < kColumns; ++column) x[static_cast<std::size_t>(column + 1)] = device(LineX(column));
+    for (int row = 0; row + 1 < kRows; ++row) y[static_cast<std::size_t>(row + 1)] = device(LineY(row));
+    x[kColumns + 1] = device(kWidth) - line;
+    x[kColumns] = x[kColumns + 1] - line;
+    y[kRows + 1] = device(kHeight) - line;
+    y[kRows] = y[kRows + 1] - line;
+  }
+
+  // The cell between its lines.
+  QRect Cell(int column, int row) const {
+    const auto c = static_cast<std::size_t>(column);
+    const auto r = static_cast<std::size_t>(row);
+    return QRect(QPoint(x[c] + line, y[r] + line), QPoint(x[c + 1] - 1, y[r + 1] - 1));
+  }
+  QRect VerticalLine(std::size_t i, int top, int bottom) const { return {x[i], top, line, bottom - top}; }
+  QRect HorizontalLine(std::size_t i, int left, int right) const { return {left, y[i], right - left, line}; }
+};
+
 void TStringGrid::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  // Everything first in the line colour: at a fractional scale factor a device pixel between a
-  // cell and its line may belong to neither, and must not show what lies beneath the grid.
+  const qreal scale = painter.deviceTransform().m11();
+  const DeviceGrid grid(scale);
+  // Everything first in the line colour: no device pixel may show what lies beneath the grid.
   painter.fillRect(rect(), OrdinaryLineColour());
-  painter.setPen(Qt::black);
-  painter.drawRect(0, 0, kWidth - 1, kHeight - 1);  // the flat border
   for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column) PaintCell(painter, column, row);
-  PaintLines(painter);
+    for (int column = 0; column < kColumns; ++column) PaintCell(painter, grid, scale, column, row);
+  // The lines in whole device pixels.
+  painter.save();
+  painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale));
+  PaintLines(painter, grid);
+  painter.restore();
 }
 
 // Silver first, black over it: where a heading line crosses an ordinary one, the crossing is black.
-void TStringGrid::PaintLines(QPainter& painter) const {
-  const int left = kBorder;
-  const int top = kBorder;
-  const int right = kWidth - kBorder - 1;
-  const int bottom = kHeight - kBorder - 1;
-  const int ordinaryTop = LineY(0) + 1;
-  const int ordinaryLeft = LineX(0) + 1;
+void TStringGrid::PaintLines(QPainter& painter, const DeviceGrid& grid) const {
+  const int right = grid.x[kColumns + 1] + grid.line;
+  const int bottom = grid.y[kRows + 1] + grid.line;
+  const int ordinaryTop = grid.y[1] + grid.line;
+  const int ordinaryLeft = grid.x[1] + grid.line;
+  const QColor ordinary = OrdinaryLineColour();
+  for (std::size_t i = 2; i <= kColumns; ++i) painter.fillRect(grid.VerticalLine(i, ordinaryTop, bottom), ordinary);
+  for (std::size_t i = 2; i <= kRows; ++i) painter.fillRect(grid.HorizontalLine(i, ordinaryLeft, right), ordinary);
 
-  painter.setPen(OrdinaryLineColour());
-  for (int column = 1; column < kColumns; ++column) painter.drawLine(LineX(column), ordinaryTop, LineX(column), bottom);
-  for (int row = 1; row < kRows; ++row) painter.drawLine(ordinaryLeft, LineY(row), right, LineY(row));
-
-  painter.setPen(Qt::black);
-  for (int column = 0; column < kColumns; ++column) painter.drawLine(LineX(column), top, LineX(column), LineY(0));
-  for (int row = 0; row < kRows; ++row) painter.drawLine(left, LineY(row), LineX(0), LineY(row));
-  painter.drawLine(LineX(0), top, LineX(0), bottom);
-  painter.drawLine(left, LineY(0), right, LineY(0));
+  const QColor black(Qt::black);
+  // The border, the lines between and around the headings of row 0 and of column 0.
+  painter.fillRect(grid.VerticalLine(0, 0, bottom), black);
+  painter.fillRect(grid.VerticalLine(kColumns + 1, 0, bottom), black);
+  painter.fillRect(grid.HorizontalLine(0, 0, right), black);
+  painter.fillRect(grid.HorizontalLine(kRows + 1, 0, right), black);
+  painter.fillRect(grid.VerticalLine(1, 0, bottom), black);
+  painter.fillRect(grid.HorizontalLine(1, 0, right), black);
+  for (std::size_t i = 2; i <= kColumns; ++i) painter.fillRect(grid.VerticalLine(i, 0, ordinaryTop), black);
+  for (std::size_t i = 2; i <= kRows; ++i) painter.fillRect(grid.HorizontalLine(i, 0, ordinaryLeft), black);
 }
 
-void TStringGrid::PaintCell(QPainter& painter, int column, int row) const {
-  const QRect cell = CellRect(column, row);
+void TStringGrid::PaintCell(QPainter& painter, const DeviceGrid& grid, qreal scale, int column, int row) const {
+  const QRectF cell(QRectF(grid.Cell(column, row)).topLeft() / scale, QRectF(grid.Cell(column, row)).size() / scale);
   const bool heading = column == 0 || row == 0;
   const bool current = QPoint(column, row) == current_;
   const bool highlighted = current && !hasFocus();
@@ -195,7 +232,9 @@ void TStringGrid::PaintCell(QPainter& painter, int column, int row) const {
   painter.save();
   painter.setClipRect(cell);
   painter.setPen(palette().color(foreground));
-  painter.drawText(cell.adjusted(kTextIndent, kTextIndent, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+  // The text 2 px right of and below the cell's logical corner, as at scale 1.
+  const QRect logical = CellRect(column, row);
+  painter.drawText(logical.adjusted(kTextIndent, kTextIndent, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    Cell(column, row));
   painter.restore();
 
@@ -204,7 +243,7 @@ void TStringGrid::PaintCell(QPainter& painter, int column, int row) const {
     dotted.setDashPattern({1, 1});
     painter.save();
     painter.setPen(dotted);
-    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.drawRect(logical.adjusted(0, 0, -1, -1));
     painter.restore();
   }
 }

@@ -99,8 +99,9 @@ class TStringGrid : public QWidget {
   void MoveCurrentToPointer(QPoint position);
   void NotifyCell(int column, int row, QAccessible::Event type);
   QColor OrdinaryLineColour() const;
-  void PaintLines(class QPainter& painter) const;
-  void PaintCell(class QPainter& painter, int column, int row) const;
+  struct DeviceGrid;
+  void PaintLines(class QPainter& painter, const DeviceGrid& grid) const;
+  void PaintCell(class QPainter& painter, const DeviceGrid& grid, qreal scale, int column, int row) const;
 
   std::array<QString, kColumns * kRows> cells_;
   std::array<QString, kColumns * kRows> hints_;

@@ -32,6 +32,17 @@ QFont WindowFont(int pixels = 11, bool bold = false) {
   return font;
 }
 
+// The table's and the fields' face. The design's face first; its stand-in is the narrow cut of
+// Liberation Sans (Debian: fonts-liberation), whose digits are narrow enough that the widest text
+// a solve writes, "-1,23457E0308", fits a 64-px cell after its 2-px indent at 11 px (62 px free).
+// Inked widths of that text at 11 px: Liberation Sans Narrow 61, Nimbus Sans Narrow 61, PT Sans
+// Narrow 59, Roboto Condensed 64, Liberation Sans 75, DejaVu Sans Condensed 75, DejaVu Sans 84.
+QFont TableFont() {
+  QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans Narrow")});
+  font.setPixelSize(11);
+  return font;
+}
+
 // The answer's comic face must draw Cyrillic ("ОТВЕТ:"), or the heading would mix two families;
 // Fantasque Sans Mono is a comic-style face that has it (Debian: fonts-fantasque-sans).
 QFont AnswerFont(bool underline) {
@@ -191,6 +202,7 @@ void TForm1::CreateControls() {
   StringGrid1 = new TStringGrid(this);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
   StringGrid1->setAccessibleName(QStringLiteral("Расчетная таблица"));
+  StringGrid1->setFont(TableFont());
   StringGrid1->move(16, 24);
   StringGrid1->hide();
   Button2 = NewButton(this, "Button2", {16, 360, 153, 25}, QStringLiteral("<-       ввести новые данные"));
@@ -215,6 +227,7 @@ void TForm1::CreateFields() {
     field->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
     field->setAccessibleName(ElementName(static_cast<int>(i) + 1));
     field->setGeometry(place.left, place.top, place.width, kFieldHeight);
+    field->setFont(TableFont());  // the same face as the table, where the numbers reappear
     field->setPalette(hiddenSelection);
     field->installEventFilter(fieldFilter_);
     Edit[i] = field;
