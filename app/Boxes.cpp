@@ -53,10 +53,36 @@ QString ShownText(const QString& text) {
   return text.first(head) + QChar(0x2026) + text.last(kMaxShownText - head - 1);
 }
 
+// A text that can wrap anywhere: a run of more than kLongRun characters without a blank (a pasted
+// field, say) gets a zero-width space after each character. The box wraps its text at most at
+// half the screen's width, but only at break opportunities; without them it would grow as wide
+// as the screen and still cut the run off, "…" and end included.
+QString Breakable(const QString& text) {
+  constexpr qsizetype kLongRun = 30;
+  QString out;
+  out.reserve(text.size() * 2);
+  qsizetype runStart = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !text[i].isSpace()) continue;
+    const QStringView run = QStringView(text).sliced(runStart, i - runStart);
+    if (run.size() > kLongRun) {
+      for (const QChar c : run) {
+        out += c;
+        if (!c.isHighSurrogate()) out += QChar(0x200B);
+      }
+    } else {
+      out += run;
+    }
+    if (i < text.size()) out += text[i];
+    runStart = i + 1;
+  }
+  return out;
+}
+
 void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
   // No parent: the box belongs to the application, is centred on the screen and, run with
   // exec(), blocks input to every window until it is closed.
-  CentredBox box(icon, title, ShownText(text), QMessageBox::NoButton);
+  CentredBox box(icon, title, Breakable(ShownText(text)), QMessageBox::NoButton);
   // A plain text button: the standard OK button carries an icon in some desktop styles.
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);

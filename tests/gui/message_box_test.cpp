@@ -1,6 +1,8 @@
 // The real message and error boxes: one plain "OK" button that Enter and Escape both press, a
 // fixed frame without resizing or maximising, and a text of any length shown without freezing.
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
@@ -40,6 +42,11 @@ struct Seen {
   bool fixedSize = false;
   bool closedByEscape = false;
   MotifHints frame;
+  QRect box;          // the box's frame, and the screen's area for windows
+  QRect screen;
+  int labelWidth = 0;  // the text's label, and the height its whole text needs at that width
+  int labelHeight = 0;
+  int labelNeeds = 0;
 };
 
 // Opens a box with `show`, records it and closes it with Escape; a watchdog closes a box that
@@ -58,6 +65,13 @@ Seen Open(const std::function<void()>& show) {
     seen.enterAndEscape = ok != nullptr && box->defaultButton() == ok && box->escapeButton() == ok;
     seen.fixedSize = box->minimumSize() == box->maximumSize();
     seen.frame = FixedFrameHints(box->windowFlags());
+    seen.box = box->frameGeometry();
+    seen.screen = box->screen()->availableGeometry();
+    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      seen.labelWidth = label->width();
+      seen.labelHeight = label->height();
+      seen.labelNeeds = label->heightForWidth(label->width());
+    }
     QTest::keyClick(box, Qt::Key_Escape);
     seen.closedByEscape = !box->isVisible();
   });
@@ -81,6 +95,8 @@ class MessageBoxTest : public QObject {
   void box_data();
   void box();
   void longTextShortened();
+  void longWordWrapsAtHalfTheScreen_data();
+  void longWordWrapsAtHalfTheScreen();
 };
 
 void MessageBoxTest::initTestCase() { QApplication::setStyle(new IconButtonsStyle); }
@@ -121,15 +137,42 @@ void MessageBoxTest::longTextShortened() {
   const QString text = "'" + quoted + "' is not a valid floating point value.";
   TDialogBoxes boxes(QString::fromUtf8("Тривекта"));
 
-  const Seen seen = Open([&] { boxes.ShowError(text); });
+  Seen seen = Open([&] { boxes.ShowError(text); });
 
   QVERIFY(seen.opened);
+  seen.text.remove(QChar(0x200B));  // the break opportunities of the long run
   QCOMPARE(seen.text.size(), TDialogBoxes::kMaxShownText);
   const qsizetype head = seen.text.indexOf(QChar(0x2026));
   QVERIFY(head > 0);
   QCOMPARE(seen.text.first(head), text.first(head));
   QCOMPARE(seen.text.sliced(head + 1), text.last(seen.text.size() - head - 1));
   QVERIFY(seen.text.endsWith(QStringLiteral("222' is not a valid floating point value.")));
+}
+
+void MessageBoxTest::longWordWrapsAtHalfTheScreen_data() {
+  QTest::addColumn<QString>("text");
+  // A pasted field quoted whole, one cut to its start, "…" and end, and words with blanks.
+  QTest::newRow("one long word") << "'" + QString(300, QLatin1Char('7')) + "' is not a valid floating point value.";
+  QTest::newRow("shortened") << "'" + QString(5000, QLatin1Char('7')) + "' is not a valid floating point value.";
+  QString words;
+  for (int i = 0; i < 60; ++i) words += QStringLiteral("1,5 ");
+  QTest::newRow("words") << "'" + words + "' is not a valid floating point value.";
+}
+
+// The text wraps within half the screen's width, breaking a run without blanks anywhere; the box
+// stays on the screen, and all of its text is in view, the "…" of a shortened one included.
+void MessageBoxTest::longWordWrapsAtHalfTheScreen() {
+  QFETCH(QString, text);
+  TDialogBoxes boxes(QString::fromUtf8("Тривекта"));
+  const Seen seen = Open([&] { boxes.ShowError(text); });
+  QVERIFY(seen.opened);
+  QVERIFY2(seen.labelWidth > 0 && seen.labelWidth <= seen.screen.width() / 2,
+           qPrintable(QStringLiteral("text %1 px wide on a screen of %2").arg(seen.labelWidth).arg(seen.screen.width())));
+  QVERIFY2(seen.screen.contains(seen.box), qPrintable(QStringLiteral("box %1,%2 %3×%4")
+                                                          .arg(seen.box.x()).arg(seen.box.y())
+                                                          .arg(seen.box.width()).arg(seen.box.height())));
+  QVERIFY2(seen.labelHeight >= seen.labelNeeds,
+           qPrintable(QStringLiteral("%1 px of the %2 the text needs").arg(seen.labelHeight).arg(seen.labelNeeds)));
 }
 
 QTEST_MAIN(MessageBoxTest)
