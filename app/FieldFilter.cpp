@@ -47,6 +47,13 @@ Typed Classify(const QKeyEvent& key) {
 
 }  // namespace
 
+QString SeparatorHint(numtext::DecimalSeparator separator) {
+  if (separator == numtext::kComma) return QStringLiteral("Дробную часть отделяйте запятой");
+  return QStringLiteral("Дробную часть здесь отделяет «%1», а набрать можно только цифры, запятую и минус: "
+                        "дробное число вставьте (Shift+Insert)")
+      .arg(QString::fromUtf8(separator.Text().data(), static_cast<qsizetype>(separator.Text().size())));
+}
+
 bool TFieldFilter::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -73,7 +80,11 @@ bool TFieldFilter::eventFilter(QObject* watched, QEvent* event) {
       // One key can type several characters (a dead key followed by another); the kept ones
       // still arrive, as they would one by one.
       key->accept();
-      if (auto* field = qobject_cast<QLineEdit*>(watched); field != nullptr && !kept.isEmpty()) field->insert(kept);
+      auto* field = qobject_cast<QLineEdit*>(watched);
+      if (field != nullptr && !kept.isEmpty()) field->insert(kept);
+      const QString separator = QString::fromUtf8(separator_.Text().data(), static_cast<qsizetype>(separator_.Text().size()));
+      if (field != nullptr && (key->text().contains(QLatin1Char('.')) || key->text().contains(separator)))
+        emit SeparatorDiscarded(field);
       return true;
     }
     case QEvent::InputMethod: {

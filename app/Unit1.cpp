@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QToolTip>
 
 #include "app/Application.h"
 #include "app/Boxes.h"
@@ -215,6 +216,7 @@ void TForm1::CreateControls() {
 
 void TForm1::CreateFields() {
   fieldFilter_ = new TFieldFilter(this);
+  connect(fieldFilter_, &TFieldFilter::SeparatorDiscarded, this, &TForm1::FieldSeparatorDiscarded);
   // A field shows its selection only while it has the focus: in a window that is not active the
   // selection is drawn like plain text (Qt keeps it selected, so it is back on return).
   QPalette hiddenSelection = palette();
@@ -251,6 +253,12 @@ void TForm1::FormCreate() { setWindowTitle(QStringLiteral("Тривекта. С�
 // the system's, and Qt sends LocaleChange when either changes.
 void TForm1::ReadSeparator() {
   separator_ = numtext::DecimalSeparator::FromLocaleText(locale().decimalPoint().toStdString());
+  if (fieldFilter_ != nullptr) fieldFilter_->SetSeparator(separator_);
+}
+
+// The key stays discarded; a tooltip under the field says why.
+void TForm1::FieldSeparatorDiscarded(QLineEdit* field) {
+  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), SeparatorHint(separator_), field);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -28,6 +28,7 @@
 #include "solver/solve_view.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TBoxes;
 class TEdit;
@@ -63,6 +64,7 @@ class TForm1 : public QWidget, private solver::SolveView {
   void ReadSeparator();
 
   void MarkCopiedAnswerEarlier();
+  void FieldSeparatorDiscarded(QLineEdit* field);
 
   void Button1Click();
   void Button2Click();
@@ -112,5 +114,5 @@ class TForm1 : public QWidget, private solver::SolveView {
   QPushButton* Button1;
   TStringGrid* StringGrid1;
   QPushButton* Button2;
-  TFieldFilter* fieldFilter_;
+  TFieldFilter* fieldFilter_ = nullptr;
 };

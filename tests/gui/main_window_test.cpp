@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include "app/Application.h"
@@ -45,6 +46,8 @@ class MainWindowTest : public QObject, public MainWindowFixture {
  private slots:
   void init();
   void cleanup();
+  void discardedSeparatorIsExplained_data();
+  void discardedSeparatorIsExplained();
 
   void startState();
   void controls_data();
@@ -534,6 +537,42 @@ void MainWindowTest::errorFromEventHandlerIsShown() {
   QEvent event(QEvent::User);
   QVERIFY(QCoreApplication::sendEvent(&failing, &event));
   QCOMPARE(boxes_.TakeErrors(), QStringList{"Floating point overflow."});
+}
+
+void MainWindowTest::discardedSeparatorIsExplained_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("hint");  // empty: no hint
+
+  const QString comma = QString::fromUtf8("Дробную часть отделяйте запятой");
+  const QString point = QString::fromUtf8("Дробную часть здесь отделяет «.», а набрать можно только цифры, запятую и минус: "
+                                          "дробное число вставьте (Shift+Insert)");
+  QTest::newRow("point, comma in force") << QLocale(QLocale::Russian, QLocale::Russia) << "." << comma;
+  QTest::newRow("point, point in force") << QLocale::c() << "." << point;
+  QTest::newRow("a letter") << QLocale(QLocale::Russian, QLocale::Russia) << "a" << "";
+}
+
+// "2.34" typed with a comma in force: the point is still discarded, and a hint by the field says
+// why; nothing else changes.
+void MainWindowTest::discardedSeparatorIsExplained() {
+  QFETCH(QLocale, locale);
+  QFETCH(QString, typed);
+  QFETCH(QString, hint);
+
+  form_->setLocale(locale);
+  QToolTip::hideText();
+  QTRY_VERIFY(!QToolTip::isVisible());
+  auto* field = Find<QLineEdit>(QStringLiteral("Edit2"));
+  field->setFocus();
+  field->setText(QStringLiteral("2"));
+  QTest::keyClicks(field, typed + QStringLiteral("34"));
+  QCOMPARE(field->text(), QStringLiteral("234"));
+  if (hint.isEmpty()) {
+    QVERIFY(!QToolTip::isVisible());
+  } else {
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
+  }
 }
 
 int main(int argc, char* argv[]) { return RunWindowTest<MainWindowTest>(argc, argv); }
