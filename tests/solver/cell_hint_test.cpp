@@ -1,6 +1,8 @@
 // What a solve records of each cell, the hints made from the records, and the answer measured
 // against the exact solution.
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 
 #include "entry/entry.h"
 #include "numtext/errors.h"
+#include "numtext/number_text.h"
 #include "solver/cell_hint.h"
 
 namespace {
@@ -252,6 +255,35 @@ TEST(UnroundedText, EnoughDigitsToShowWhichWayTheTextRounds) {
       {1.00004, solver::kShortRounding, "1,00004"},                          // "1"
   };
   for (const Case& c : cases) EXPECT_EQ(solver::UnroundedText(c.value, c.rounding, kComma), c.text) << c.value;
+}
+
+// The same promise on many values, checked by another route: the digits shown, read as an exact
+// decimal and rounded half away from zero to six significant digits and four decimals in exact
+// arithmetic, give the fixed text the program writes. Random products and differences with
+// four-decimal operands land on and near ties, as the cells do; a fixed seed keeps it repeatable.
+TEST(UnroundedText, ShownDigitsRoundToTheFixedText) {
+  std::mt19937_64 random(20261215);
+  std::uniform_int_distribution<int> digits(-999999, 999999);
+  auto fourDecimals = [&] { return digits(random) / 10000.0; };
+  for (int i = 0; i < 20000; ++i) {
+    const double value = i % 2 == 0 ? fourDecimals() - 0.5 * fourDecimals() : fourDecimals() * fourDecimals() / 100;
+    const std::string shown = solver::UnroundedText(value, solver::kFixedRounding, kComma);
+    const std::string written = numtext::FixedText(numtext::Extended(value), kComma);
+    const mpq_class q = solver::ExactFieldValue(shown, kComma);
+    // Decimals kept: four, fewer from 100 on, so that at most six significant digits remain.
+    int integerDigits = 0;
+    for (mpq_class magnitude = abs(q); magnitude >= 1; magnitude /= 10) ++integerDigits;
+    const int decimals = std::min(4, 6 - integerDigits);
+    mpz_class scale = 1;
+    for (int d = 0; d < decimals; ++d) scale *= 10;
+    const mpq_class scaled = abs(q) * scale;
+    mpz_class units = (scaled.get_num() * 2 + scaled.get_den()) / (scaled.get_den() * 2);  // half away from zero
+    if (sgn(q) < 0) units = -units;
+    mpq_class rounded(units, scale);
+    rounded.canonicalize();
+    ASSERT_EQ(rounded, solver::ExactFieldValue(written, kComma))
+        << value << " shown " << shown << " written " << written << " rounded " << rounded.get_str();
+  }
 }
 
 }  // namespace
