@@ -7,7 +7,7 @@
 // with the numbers the solve took, the stored result before rounding (with the digits that show
 // which way it rounds) and the text written:
 //   "Строка 4 (блок A, уравнение 1, делённое на a11), столбец x2: a′12 = a12 / a11 = -2,15 / 1,14 =
-//    -1,8859649122807018 → -1,8860 (дальше в расчёте используется -1,8860)"
+//    -1,8859649122807 → -1,8860 (дальше в расчёте используется -1,8860)"
 // An S cell adds E − S of its row; a cell of column 7 says that its unrounded value goes on; the
 // cell where a stopped solve faulted says in words which pivot or result stopped it.
 #pragma once

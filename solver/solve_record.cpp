@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "numtext/decimal_form.h"
-
 #include "solver/exact_solution.h"
 
 namespace solver {
@@ -73,13 +72,13 @@ bool RoundsTo(const Digits& d, TextRounding rounding, const numtext::DecimalForm
   const std::size_t k = static_cast<std::size_t>(std::min(cut, rounding.precision));
   std::string kept = d.digits.substr(0, std::min(k, d.digits.size()));
   if (k < d.digits.size() && d.digits[k] >= '5') {
-    std::size_t i = kept.size();
-    while (i > 0 && kept[i - 1] == '9') kept.pop_back(), --i;
-    if (i == 0) {
+    // Round up: nines carry leftwards; a carry past the first digit leaves "1" one place higher.
+    while (!kept.empty() && kept.back() == '9') kept.pop_back();
+    if (kept.empty()) {
       kept.assign(1, '1');
       ++exponent;
     } else {
-      ++kept[i - 1];
+      ++kept.back();
     }
   }
   while (!kept.empty() && kept.back() == '0') kept.pop_back();
