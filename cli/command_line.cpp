@@ -163,8 +163,8 @@ Options
                   (on one line): the formula with textbook names and with the
                   numbers taken, the stored result before rounding (15
                   significant digits, or as many as show which way it
-                  rounds), the text written and whether
-                  later steps use it. json: "explain": [{"cell": [c, r],
+                  rounds), the text written and whether later steps use it;
+                  a stop is told in Russian. json: "explain": [{"cell": [c, r],
                   "formula", "operands": [{"name", "text"}], "value" (the
                   stored double as a number), "text", "committed",
                   "e_minus_s" (S cells only), "fault"}]; a stopped solve's list
