@@ -6,7 +6,7 @@
 set -uo pipefail
 build=$1 version=$2 id=$3
 
-for tool in cpack dpkg-deb dpkg-shlibdeps file lintian appstreamcli desktop-file-validate man; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian appstreamcli desktop-file-validate man readelf; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is missing (scripts/setup.sh installs it on Debian)"
     exit 77
@@ -78,6 +78,9 @@ out=$("$root/usr/bin/trivekta-table" --version 2>&1)
 [ "$out" = "trivekta-table $version" ] || fail "packaged trivekta-table --version: $out"
 out=$("$root/usr/bin/trivekta-table" --separator , --format csv 1,14 -2,15 -5,11 -4,16 -0,71 0,81 -0,02 -0,17 0,42 -1,13 7,05 6,15 2>&1)
 [ "$(tail -n 3 <<<"$out")" = $'x1= 0,2266\nx2= 0,0100\nx3= 0,8604' ] || fail "packaged trivekta-table solve: $out"
+
+# Both programs hardened: PIE, full RELRO, stack protector, _FORTIFY_SOURCE.
+out=$(bash "$(dirname "$0")/hardening_check.sh" "$root/usr/bin/trivekta" "$root/usr/bin/trivekta-table") || fail "$out"
 
 # The data files as a desktop and a software centre read them.
 out=$(desktop-file-validate "$root/usr/share/applications/trivekta.desktop" 2>&1) || fail "desktop-file-validate: $out"
