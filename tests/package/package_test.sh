@@ -70,6 +70,9 @@ description=$(field Description)
   fail "Description synopsis: $(head -n 1 <<<"$description")"
 grep -q "Gauss single-division scheme" <<<"$description" || fail "Description has no English paragraph"
 grep -q "схеме единственного деления Гаусса" <<<"$description" || fail "Description has no Russian paragraph"
+for format in CSV Markdown JSON HTML LaTeX; do
+  grep -q "$format" <<<"$description" || fail "Description does not name the format $format"
+done
 
 # The packaged tool runs from the unpacked tree.
 root=$scratch/root
@@ -91,6 +94,13 @@ grep -q "<launchable type=\"desktop-id\">trivekta.desktop</launchable>" "$root/u
   fail "the metainfo does not launch trivekta.desktop"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/${id}.metainfo.xml" ||
   fail "the metainfo's release is not $version"
+# The licences: the code's in the copyright file and the metainfo, the metainfo's own.
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$root/usr/share/metainfo/${id}.metainfo.xml" ||
+  fail "the metainfo names no project licence GPL-3.0-or-later"
+grep -q "<metadata_license>FSFAP</metadata_license>" "$root/usr/share/metainfo/${id}.metainfo.xml" ||
+  fail "the metainfo's own licence is not FSFAP"
+grep -qx "License: GPL-3.0-or-later" "$root/usr/share/doc/trivekta/copyright" ||
+  fail "the copyright file puts the code under no GPL-3.0-or-later"
 for page in trivekta trivekta-table; do
   file=$root/usr/share/man/man1/$page.1.gz
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)
