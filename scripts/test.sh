@@ -13,3 +13,5 @@ bash scripts/test-back-ends.sh
 bash scripts/test-aarch64.sh
 # Again under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets briefly.
 bash scripts/sanitize.sh
+# The Debian package built twice from the committed tree, in different folders: the same bytes.
+bash scripts/package-reproducible.sh
