@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test (the window tests on Qt's offscreen
 # platform, so no display is needed); then the GUI-free tests with sanitizers and each fuzz
 # target for a few seconds, and the same core and tool tests with the other extended back end and
-# on aarch64.
+# on aarch64; last, the Debian package built twice must come out the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
