@@ -1,7 +1,8 @@
-// One whole solve with each back end of the extended type, and the ~50 text round trips of a
-// solve done with std::to_chars (fixed, 4 decimals) and std::from_chars, all in one run so that
-// the ratios compare like with like. Goals: the soft back end no slower than x87; a solve no
-// slower than its round trips with the standard library.
+// One whole solve with this build's back end of the extended type, and the ~50 text round trips
+// of a solve done with std::to_chars (fixed, 4 decimals) and std::from_chars, in one run so that
+// the ratio compares like with like. Goal: a solve no slower than its round trips with the
+// standard library. scripts/bench-back-ends.sh runs it in a build of each back end and compares
+// their solves (goal: the soft back end no slower than x87).
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/other_back_end.h"
 #include "numtext/errors.h"
 #include "numtext/extended.h"
 #include "numtext/faults.h"
@@ -70,15 +70,6 @@ void BM_Solve(benchmark::State& state) {
   }
 }
 
-void BM_SolveOtherBackEnd(benchmark::State& state) {
-  const auto& systems = Systems();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(bench::SolveWithOtherBackEnd(&systems[i], 1));
-    i = (i + 1) % systems.size();
-  }
-}
-
 // Each committed value written as fixed text with four decimals and read back, as a solve does.
 void BM_StandardRoundTrips(benchmark::State& state) {
   const auto& values = CommittedValues();
@@ -103,9 +94,7 @@ void BM_StandardRoundTrips(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   const std::string main = std::string("BM_Solve/") + numtext::kExtendedBackEnd;
-  const std::string other = std::string("BM_Solve/") + bench::OtherBackEnd();
   benchmark::RegisterBenchmark(main.c_str(), BM_Solve)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark(other.c_str(), BM_SolveOtherBackEnd)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_StandardRoundTrips", BM_StandardRoundTrips)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -114,9 +103,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nsolve soft / solve x87:                 %.2f (goal <= 1)\n",
-              reporter.Ratio("BM_Solve/soft", "BM_Solve/x87"));
-  std::printf("solve / %.0f round trips to_chars+from_chars: %.2f (goal <= 1)\n",
+  std::printf("\nsolve / %.0f round trips to_chars+from_chars: %.2f (goal <= 1)\n",
               static_cast<double>(trips) / static_cast<double>(kSystems),
               reporter.Ratio(main, "BM_StandardRoundTrips"));
   return 0;

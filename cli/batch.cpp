@@ -18,6 +18,12 @@ namespace {
 constexpr std::size_t kChunkLines = 1024;
 constexpr std::size_t kChunkBytes = std::size_t{4} << 20;
 
+// A chunk's strings are reused, so that ordinary lines cost no allocation, but they keep at most
+// this much memory in all from one chunk to the next: a full chunk of ordinary lines with their
+// longest reports (about 16 KB each) fits, while long lines that land in different places of
+// later chunks no longer stay resident one after another (1024 places of 16 MiB each).
+constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+
 // What one input line or the command line's system gives: the report for the output, and the
 // message for the error stream (empty when there is none).
 struct Result {
@@ -37,6 +43,22 @@ struct InputLine {
   bool overlong = false;
   Result result;
 };
+
+// Frees every string of the chunk beyond the first kKeptBytes of memory, in chunk order.
+void KeepWithinBound(std::vector<InputLine>& chunk) {
+  std::size_t kept = 0;
+  auto keepOrFree = [&kept](std::string& s) {
+    if (kept + s.capacity() <= kKeptBytes)
+      kept += s.capacity();
+    else
+      std::string().swap(s);
+  };
+  for (InputLine& line : chunk) {
+    keepOrFree(line.text);
+    keepOrFree(line.result.report);
+    keepOrFree(line.result.message);
+  }
+}
 
 void Process(InputLine& line, const RunOptions& options) {
   line.result.report.clear();
@@ -112,7 +134,7 @@ int RunBatch(std::istream& in, const RunOptions& options, std::ostream& out, std
   ResultWriter writer(options.format, out, err);
   LineReader reader(in, &out);
   const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-  std::vector<InputLine> chunk(kChunkLines);  // reused, so that its strings keep their memory
+  std::vector<InputLine> chunk(kChunkLines);  // reused; its strings keep their memory within kKeptBytes
   std::size_t number = 0;
   for (bool more = true; more;) {
     // Take the lines that are there; wait only for the first one of a chunk.
@@ -130,6 +152,7 @@ int RunBatch(std::istream& in, const RunOptions& options, std::ostream& out, std
     }
     ParallelFor(size, threads, [&](std::size_t i) { Process(chunk[i], options); });
     for (std::size_t i = 0; i < size; ++i) writer.Write(chunk[i].result, chunk[i].number);
+    KeepWithinBound(chunk);
     if (writer.OutputFailed()) break;  // nobody reads the rest
   }
   return writer.ExitStatus();

@@ -40,6 +40,7 @@ int RunFields(const entry::FieldTexts& fields, const RunOptions& options, std::o
 // For text, csv and markdown an empty line parts one system's report from the next. The lines
 // that have arrived are solved in parallel, in chunks, and written in input order; output is
 // flushed before the input is waited for, so a line is answered as soon as it is complete.
+// Memory is that of one chunk and its reports; little more is kept from one chunk to the next.
 int RunBatch(std::istream& in, const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

@@ -127,7 +127,11 @@ Systems
                   mark at the start are dropped. Each system is solved in a
                   fresh table, in input order. A line without exactly twelve
                   fields, or longer than 16 MiB, gets a message naming its line
-                  number and no table.
+                  number and no table. Memory stays bounded whatever the
+                  input: lines are taken in chunks of up to 1024 lines or
+                  4 MiB and one line more, at most 16 MiB is kept from one
+                  chunk to the next, and the longest lines (whose messages
+                  quote them) need up to about 400 MiB.
 
 Options
   --separator C   The decimal separator, for reading the fields and writing the

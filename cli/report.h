@@ -1,4 +1,5 @@
-// The four ways a solved (or refused, or stopped) system is written to standard output.
+// The six ways, one for each --format, that a solved (or refused, or stopped) system is written
+// to standard output.
 //
 //   text      the 13 × 8 table in columns aligned by display width, then "ОТВЕТ:" and the lines
 //             x1, x2, x3 as the window stacks them

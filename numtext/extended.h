@@ -17,7 +17,9 @@
 
 #include "numtext/soft_extended.h"
 
-#if defined(__LDBL_MANT_DIG__) && defined(__LDBL_MAX_EXP__)
+// The x87 unit's format: 64-bit significand, exponents to 16383. m68k's long double has the same
+// numbers but not the unit, so the processor is asked too.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__LDBL_MANT_DIG__) && defined(__LDBL_MAX_EXP__)
 #if __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384
 #define TRIVEKTA_LONG_DOUBLE_IS_X87 1
 #include "numtext/x87_extended.h"

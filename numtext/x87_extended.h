@@ -67,13 +67,9 @@ inline long double RoundToWhole(long double v) {
 // |v| < 2^63. On the x87 unit one store does it; the plain conversion would truncate, which
 // means switching the unit's rounding mode twice.
 inline std::int64_t RoundToInteger(long double v) {
-#if defined(__x86_64__) || defined(__i386__)
   std::int64_t result;
   __asm__("fistpll %0" : "=m"(result) : "t"(v) : "st");
   return result;
-#else
-  return static_cast<std::int64_t>(std::nearbyint(v));
-#endif
 }
 
 // m · 2^exp2, for a value that long double holds exactly (the stored tables and constants).

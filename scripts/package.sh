@@ -1,12 +1,32 @@
 #!/usr/bin/env bash
-# Builds the Debian package into build/packages/ (or the packages/ folder of the build folder
-# given as $1) and runs lintian on it.
+# Builds the Debian package into build-package/packages/ (or the packages/ folder of the build
+# folder given as $1) and runs lintian on it.
 #   bash scripts/package.sh [build-folder]
+# The programs get Debian's hardening flags from dpkg-buildflags (besides the project's own, which
+# every build has). The package is reproducible: the same commit built in any folder, at any time,
+# gives the same bytes (scripts/package-reproducible.sh shows it). For that, every time stamp is
+# SOURCE_DATE_EPOCH (the last commit's time, else the release date), and the compiler writes the
+# source folder as "." and the build folder as "build" wherever a path would stay in a binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-dir=${1:-build}
-bash scripts/build.sh "$dir"
+src=$PWD
+dir=${1:-build-package}
+mkdir -p "$dir"
+build=$(cd "$dir" && pwd)
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+    SOURCE_DATE_EPOCH=$(date -u -d "$(sed -n 's/^set(TRIVEKTA_RELEASE_DATE "\(.*\)")$/\1/p' CMakeLists.txt)" +%s)
+fi
+export SOURCE_DATE_EPOCH
+
+# All of Debian's hardening; its preprocessor flags (_FORTIFY_SOURCE) go with the compiler's.
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+cxxflags="$CPPFLAGS $CXXFLAGS -ffile-prefix-map=$src=. -ffile-prefix-map=$build=build"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_GUI=ON -DTRIVEKTA_TESTS=OFF \
+  -DTRIVEKTA_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >/dev/null
+cmake --build "$dir"
 deb=$(cd "$dir" && cpack -G DEB | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p')
 [ -n "$deb" ] || { echo "cpack made no package" >&2; exit 1; }
 lintian --fail-on error,warning "$deb"

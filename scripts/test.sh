@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test (the window tests on Qt's offscreen
 # platform, so no display is needed); then the GUI-free tests with sanitizers and each fuzz
 # target for a few seconds, and the same core and tool tests with the other extended back end and
-# on aarch64.
+# on aarch64; last, the Debian package built twice must come out the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,3 +13,5 @@ bash scripts/test-back-ends.sh
 bash scripts/test-aarch64.sh
 # Again under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets briefly.
 bash scripts/sanitize.sh
+# The Debian package built twice from the committed tree, in different folders: the same bytes.
+bash scripts/package-reproducible.sh

@@ -1,5 +1,6 @@
 #include "solver/cell_formula.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "numtext/faults.h"
@@ -191,7 +192,10 @@ const CellFormula* FormulaOf(int column, int row) {
 }
 
 double Evaluate(const CellFormula& f, const entry::Coefficients& m, const KeptValues& kept) {
-  return kEvaluators[static_cast<std::size_t>(&f - kFormulas.data())](m, kept);
+  // The entry is found by its cell, so that a copy of it evaluates the same.
+  const CellFormula* entry = FormulaOf(f.column, f.row);
+  if (entry == nullptr) throw std::invalid_argument("Evaluate: no formula writes this cell");
+  return kEvaluators[static_cast<std::size_t>(entry - kFormulas.data())](m, kept);
 }
 
 std::string OperandName(const Operand& operand) {

@@ -86,14 +86,10 @@ std::span<const CellFormula> CellFormulas();
 // cells that stay empty).
 const CellFormula* FormulaOf(int column, int row);
 
-// The value of an operand: the element, or the kept value.
-inline double OperandValue(const Operand& operand, const entry::Coefficients& matrix, const KeptValues& kept) {
-  return operand.IsElement() ? matrix[operand.element] : kept[KeptIndex(operand.column, operand.row)];
-}
-
 // The formula's result as the solve stores it, from any matrix and kept values (a student's
-// table, say). `formula` must be an entry of CellFormulas(). Raises EZeroDivide, EInvalidOp or
-// EOverflow where the solve would.
+// table, say). It is the formula of the entry of CellFormulas() for the same cell that is
+// evaluated, so a copy of an entry will do; a cell that no formula writes raises
+// std::invalid_argument. Raises EZeroDivide, EInvalidOp or EOverflow where the solve would.
 double Evaluate(const CellFormula& formula, const entry::Coefficients& matrix, const KeptValues& kept);
 
 // An operand's name: "a11" … "a33", "b1" … "b3" for the elements, "v(c,r)" for kept values.

@@ -27,6 +27,16 @@ mpq_class ScaledByPow10(const mpq_class& q, long n) {
   return r;
 }
 
+// E with 10^(E−1) ≤ magnitude < 10^E, for a magnitude above zero: from an estimate through the
+// sizes of the two integers, which is off by at most one either way.
+long DecimalExponent(const mpq_class& magnitude) {
+  long e = static_cast<long>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
+           static_cast<long>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
+  while (ScaledByPow10(mpq_class(1), e) <= magnitude) ++e;
+  while (ScaledByPow10(mpq_class(1), e - 1) > magnitude) --e;
+  return e;
+}
+
 // Reads a text that parse has already accepted: sign, all mantissa digits as one integer, the
 // number of decimals and the exponent.
 mpq_class ReadAccepted(std::string_view text, std::string_view sep) {
@@ -63,9 +73,12 @@ mpq_class ReadAccepted(std::string_view text, std::string_view sep) {
 }  // namespace
 
 mpq_class ExactFieldValue(std::string_view text, numtext::DecimalSeparator separator) {
-  if (!text.empty() && text.front() == '-') return -ExactFieldValue(text.substr(1), separator);
+  // As the entry: one leading "-" negates whatever the rest reads as (its own sign included).
+  const bool negated = !text.empty() && text.front() == '-';
+  if (negated) text.remove_prefix(1);
   numtext::Parse(text, separator);  // the same acceptance and the same error as the entry
-  return ReadAccepted(text, separator.Text());
+  const mpq_class value = ReadAccepted(text, separator.Text());
+  return negated ? mpq_class(-value) : value;
 }
 
 ExactMatrix ExactFieldValues(const entry::FieldTexts& fields, numtext::DecimalSeparator separator) {
@@ -105,15 +118,19 @@ std::optional<ExactVector> SolveExactly(const ExactMatrix& m) {
   return x;
 }
 
+bool HasExactDecimalText(const mpq_class& value, int significant) {
+  if (sgn(value) == 0) return true;
+  const mpq_class magnitude = abs(value);
+  // Exact when |value| · 10^(significant − E) is whole: then it is the digits themselves.
+  mpq_class scaled = ScaledByPow10(magnitude, significant - DecimalExponent(magnitude));
+  scaled.canonicalize();
+  return scaled.get_den() == 1;
+}
+
 std::string ExactDecimalText(const mpq_class& value, int significant, numtext::DecimalSeparator separator) {
   if (sgn(value) == 0) return "0";
   const mpq_class magnitude = abs(value);
-
-  // E with 10^(E−1) ≤ |value| < 10^E, from an estimate through the sizes of the two integers.
-  long e = static_cast<long>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
-           static_cast<long>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
-  while (ScaledByPow10(mpq_class(1), e) <= magnitude) ++e;
-  while (ScaledByPow10(mpq_class(1), e - 1) > magnitude) --e;
+  long e = DecimalExponent(magnitude);
 
   // The digits: |value| · 10^(significant − E) rounded half away from zero.
   auto roundedDigits = [&](long exponent) {

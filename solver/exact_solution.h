@@ -44,4 +44,9 @@ std::optional<ExactVector> SolveExactly(const ExactMatrix& m);
 //   1/80000 -> "0,0000125"      10^-7 / 3 -> "3,333333333E-8"      0 -> "0"
 std::string ExactDecimalText(const mpq_class& value, int significant, numtext::DecimalSeparator separator);
 
+// Whether that text is the value itself rather than a rounding of it. Decided on the value, not by
+// reading the text back, which holds for exponents far beyond what a field may hold:
+//   1/4, 2 digits -> true      1/3 -> false      10^-6000 -> true      (10^-6000)/3 -> false
+bool HasExactDecimalText(const mpq_class& value, int significant);
+
 }  // namespace solver

@@ -137,7 +137,7 @@ std::string UnroundedText(double value, TextRounding rounding, numtext::DecimalS
 
 std::string ExactTextWithEllipsis(const mpq_class& value, numtext::DecimalSeparator separator) {
   std::string text = ExactDecimalText(value, kDigits, numtext::kPoint);
-  if (ExactFieldValue(text, numtext::kPoint) != value) {
+  if (!HasExactDecimalText(value, kDigits)) {
     PadToTenDigits(text);
     text += "…";
   }

@@ -1,7 +1,12 @@
 // The batch run in-process: line splitting, and that solving in parallel changes nothing in the
 // output or its order.
+#include <malloc.h>
+
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -117,6 +122,81 @@ TEST(RunBatch, ParallelChunksGiveTheSameOutputInTheSameOrder) {
     EXPECT_NE(messages[0].find("where 12 are needed"), std::string::npos);
     EXPECT_NE(messages[0].find("is not a valid floating point value."), std::string::npos);
   }
+}
+
+// Heap in use: small blocks plus those mapped on their own (glibc).
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Input made as it is read, so that it takes no memory itself: for k = 0, 1, …, `lines` − 1, k blank
+// lines and then one long line. The long line ends a chunk, so each lands in the next place of
+// a chunk. Notes the most heap in use whenever the reader asks for more.
+class LongLinesInput : public std::streambuf {
+ public:
+  LongLinesInput(int lines, std::size_t length) : lines_(lines), length_(length), piece_(64 * 1024) {}
+  std::size_t PeakHeap() const { return peak_; }
+
+ protected:
+  int_type underflow() override {
+    peak_ = std::max(peak_, HeapInUse());
+    std::size_t n = 0;
+    while (n < piece_.size() && line_ < lines_) {
+      if (blanksLeft_ > 0) {
+        piece_[n++] = '\n';
+        --blanksLeft_;
+      } else if (written_ < length_) {
+        const std::size_t run = std::min(length_ - written_, piece_.size() - n);
+        std::fill_n(piece_.begin() + static_cast<std::ptrdiff_t>(n), run, 'x');
+        n += run;
+        written_ += run;
+      } else {
+        piece_[n++] = '\n';
+        written_ = 0;
+        blanksLeft_ = ++line_;
+      }
+    }
+    if (n == 0) return traits_type::eof();
+    setg(piece_.data(), piece_.data(), piece_.data() + n);
+    return traits_type::to_int_type(piece_[0]);
+  }
+  // Always more to come: the batch never waits, so the chunks are cut by size alone.
+  std::streamsize showmanyc() override { return line_ < lines_ ? 1 : -1; }
+
+ private:
+  int lines_;
+  std::size_t length_;
+  std::vector<char> piece_;
+  int line_ = 0;
+  int blanksLeft_ = 0;
+  std::size_t written_ = 0;
+  std::size_t peak_ = 0;
+};
+
+// The chunk's strings are reused; they once kept whatever a long line had made them hold, so long
+// lines in different places of later chunks stayed resident together (1024 places of 16 MiB).
+TEST(RunBatch, LongLinesDoNotStayResidentFromChunkToChunk) {
+  const std::size_t before = HeapInUse();
+  auto probe = std::make_unique<char[]>(std::size_t{8} << 20);
+  std::fill_n(probe.get(), std::size_t{8} << 20, 'p');
+  const bool measurable = HeapInUse() >= before + (std::size_t{8} << 20);
+  probe.reset();
+  if (!measurable) GTEST_SKIP() << "this allocator does not report its heap (a sanitizer build)";
+
+  // 32 lines of 4 MiB: together 128 MiB, all of which stayed in use.
+  constexpr std::size_t kLineBytes = std::size_t{4} << 20;
+  LongLinesInput input(32, kLineBytes);
+  std::istream in(&input);
+  std::ostringstream out, err;
+  const std::size_t start = HeapInUse();
+  EXPECT_EQ(cli::RunBatch(in, {cli::Format::kText, numtext::kComma, 1}, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("line 528: 1 fields separated by"), std::string::npos);  // 31·32/2 + 32
+  const std::size_t grown = input.PeakHeap() - std::min(input.PeakHeap(), start);
+  // What may stay between chunks (16 MiB) and one long line being read into a string that doubles
+  // as it grows, with room to spare.
+  EXPECT_LT(grown, std::size_t{48} << 20) << "grew by " << (grown >> 20) << " MiB";
 }
 
 }  // namespace

@@ -93,6 +93,21 @@ TEST(Exact, TextAfterTheAnswer) {
   EXPECT_EQ(RunTool({"--exact", "--explain", "--separator", ","}, "0;1;1;1;1;1;1;1;1;1;1;1\n").out, "");
 }
 
+// An exact value below any field's range (1E-4999 / 10) once stopped the whole batch with an
+// uncaught conversion error: its text "1E-5000" was read back to see whether it was exact.
+TEST(Exact, ValuesBeyondTheFieldRangeKeepTheBatchGoing) {
+  const ToolRun run =
+      RunTool({"--exact", "--separator", ","}, std::string("10;0,0;0,0;1E-4999;0,0;1;0,0;1;0,0;0,0;1;1\n") + kWholeLine);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Contains(run.out, "x1 = 1E-5000, погрешность ответа -1E-5000\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("x3 = -1, погрешность ответа 0\nВсе погрешности меньше 0,0001.\n")) << run.out;
+  const ToolRun json =
+      RunTool({"--exact", "--format", "json", "--separator", ","}, "3;0,0;0,0;1E-4999;0,0;1;0,0;1;0,0;0,0;1;1\n");
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_TRUE(Contains(json.out, "\"3,333333333E-5000\"")) << json.out;
+}
+
 TEST(ExplainAndExact, JsonMembers) {
   const ToolRun plain = RunTool(With({"--format", "json"}, kExample));
   const ToolRun run = RunTool(With({"--format", "json", "--explain", "--exact"}, kExample));

@@ -6,7 +6,7 @@
 set -uo pipefail
 build=$1 version=$2 id=$3
 
-for tool in cpack dpkg-deb dpkg-shlibdeps file lintian appstreamcli desktop-file-validate man; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian appstreamcli desktop-file-validate man readelf; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is missing (scripts/setup.sh installs it on Debian)"
     exit 77
@@ -70,6 +70,9 @@ description=$(field Description)
   fail "Description synopsis: $(head -n 1 <<<"$description")"
 grep -q "Gauss single-division scheme" <<<"$description" || fail "Description has no English paragraph"
 grep -q "схеме единственного деления Гаусса" <<<"$description" || fail "Description has no Russian paragraph"
+for format in CSV Markdown JSON HTML LaTeX; do
+  grep -q "$format" <<<"$description" || fail "Description does not name the format $format"
+done
 
 # The packaged tool runs from the unpacked tree.
 root=$scratch/root
@@ -78,6 +81,9 @@ out=$("$root/usr/bin/trivekta-table" --version 2>&1)
 [ "$out" = "trivekta-table $version" ] || fail "packaged trivekta-table --version: $out"
 out=$("$root/usr/bin/trivekta-table" --separator , --format csv 1,14 -2,15 -5,11 -4,16 -0,71 0,81 -0,02 -0,17 0,42 -1,13 7,05 6,15 2>&1)
 [ "$(tail -n 3 <<<"$out")" = $'x1= 0,2266\nx2= 0,0100\nx3= 0,8604' ] || fail "packaged trivekta-table solve: $out"
+
+# Both programs hardened: PIE, full RELRO, stack protector, _FORTIFY_SOURCE.
+out=$(bash "$(dirname "$0")/hardening_check.sh" "$root/usr/bin/trivekta" "$root/usr/bin/trivekta-table") || fail "$out"
 
 # The data files as a desktop and a software centre read them.
 out=$(desktop-file-validate "$root/usr/share/applications/trivekta.desktop" 2>&1) || fail "desktop-file-validate: $out"
@@ -88,6 +94,13 @@ grep -q "<launchable type=\"desktop-id\">trivekta.desktop</launchable>" "$root/u
   fail "the metainfo does not launch trivekta.desktop"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/${id}.metainfo.xml" ||
   fail "the metainfo's release is not $version"
+# The licences: the code's in the copyright file and the metainfo, the metainfo's own.
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$root/usr/share/metainfo/${id}.metainfo.xml" ||
+  fail "the metainfo names no project licence GPL-3.0-or-later"
+grep -q "<metadata_license>FSFAP</metadata_license>" "$root/usr/share/metainfo/${id}.metainfo.xml" ||
+  fail "the metainfo's own licence is not FSFAP"
+grep -qx "License: GPL-3.0-or-later" "$root/usr/share/doc/trivekta/copyright" ||
+  fail "the copyright file puts the code under no GPL-3.0-or-later"
 for page in trivekta trivekta-table; do
   file=$root/usr/share/man/man1/$page.1.gz
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)

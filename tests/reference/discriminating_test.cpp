@@ -69,6 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
         Pinned{"ControlSumAddsLeftToRight",
                {"1E20", "-1E20", "1", "1", "-3", "-1", "2", "-11", "-2", "1", "2", "-3"},
                Rules{.additionsRightToLeft = true}, 5, 1, "2,0000"},
+        // The three-term row sums S of rows 5 to 7 add left to right too: (1 − 1E20) + 1E20 is 0,
+        // 1 + (−1E20 + 1E20) is 1. Row 5 and row 7 (row 5 over its pivot 1) of one system ...
+        Pinned{"RowSumOfRow5AddsLeftToRight",
+               {"1", "0,0", "0,0", "1", "0,0", "1", "-1E20", "1E20", "0,0", "0,0", "1", "1"},
+               Rules{.additionsRightToLeft = true}, 6, 5, "0,0000"},
+        Pinned{"RowSumOfRow7AddsLeftToRight",
+               {"1", "0,0", "0,0", "1", "0,0", "1", "-1E20", "1E20", "0,0", "0,0", "1", "1"},
+               Rules{.additionsRightToLeft = true}, 6, 7, "0,0000"},
+        // ... and row 6 of another: (1E20 − 1E20) + 1 is 1, 1E20 + (−1E20 + 1) is 0.
+        Pinned{"RowSumOfRow6AddsLeftToRight",
+               {"1", "0,0", "0,0", "1", "0,0", "1", "0,0", "1", "0,0", "1E20", "-1E20", "1"},
+               Rules{.additionsRightToLeft = true}, 6, 6, "1,0000"},
         // The residual's sum of products adds left to right as well.
         Pinned{"ResidualAddsLeftToRight",
                {"8", "9", "-9861", "-731", "4552", "850", "-6", "77", "6", "2592", "4566", "-94"},

@@ -2,6 +2,7 @@
 // its evaluator must keep when it runs on numbers that no solve produced (a student's table).
 #include <cmath>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,27 @@ TEST(CellFormula, ResidualStoresTheSumOfProductsBeforeSubtracting) {
   kept[KeptIndex(4, 12)] = kOnePlus;        // x1
   // Unstored, the left-hand side would leave -2^-60.
   EXPECT_EQ(solver::Evaluate(*FormulaOf(7, 1), m, kept), 0.0);
+}
+
+// The entry to evaluate was once found by the formula's address within the table, which is
+// undefined for a copy and read far outside the table of evaluators.
+TEST(CellFormula, CopyOfAnEntryEvaluatesAsTheEntry) {
+  entry::Coefficients m;
+  solver::KeptValues kept{};
+  m[6] = 1.0;
+  m[5] = kOnePlus;
+  kept[KeptIndex(2, 4)] = kOnePlus;
+  for (const solver::CellFormula& entry : solver::CellFormulas()) {
+    const solver::CellFormula copy = entry;
+    try {
+      EXPECT_EQ(solver::Evaluate(copy, m, kept), solver::Evaluate(entry, m, kept));
+    } catch (const base::Exception&) {
+      EXPECT_THROW(solver::Evaluate(copy, m, kept), base::Exception);  // a fault, the same way
+    }
+  }
+  solver::CellFormula heading = *FormulaOf(2, 4);
+  heading.row = 0;  // row 0 holds headings, which no formula writes
+  EXPECT_THROW(solver::Evaluate(heading, m, kept), std::invalid_argument);
 }
 
 TEST(CellFormula, FaultsAtTheSameOperationsAsTheSolve) {

@@ -6,6 +6,7 @@
 
 #include "numtext/errors.h"
 #include "solver/exact_solution.h"
+#include "solver/solve_record.h"
 
 namespace {
 
@@ -40,9 +41,11 @@ TEST(ExactSolution, FieldTextsAreExactDecimals) {
 }
 
 TEST(ExactSolution, RefusesWhatTheEntryRefuses) {
-  for (const char* text : {"", "-", "1.14", "1,2,3", "1E5000", "E5", "+-1"})
+  for (const char* text : {"", "-", "1.14", "1,2,3", "1E5000", "E5", "+-1", "---1"})
     EXPECT_THROW(ExactFieldValue(text, kComma), numtext::EConvertError) << text;
   EXPECT_NO_THROW(ExactFieldValue("1.14", numtext::kPoint));
+  // A run of minus signs is refused at once, without a call per sign (which once overflowed the stack).
+  EXPECT_THROW(ExactFieldValue(std::string(1 << 20, '-') + "1", kComma), numtext::EConvertError);
 }
 
 TEST(ExactSolution, SolvesExactly) {
@@ -101,6 +104,42 @@ TEST(ExactSolution, DecimalTexts) {
   for (const Case& c : cases) EXPECT_EQ(ExactDecimalText(c.value, c.significant, kComma), c.text) << c.value.get_str();
   EXPECT_EQ(ExactDecimalText(mpq_class(1, 4), 10, numtext::kPoint), "0.25");
   EXPECT_EQ(solver::ExactValueOf(0.1), mpq_class(mpz_class(3602879701896397), mpz_class(1) << 55));
+}
+
+mpq_class Pow10(long n) {
+  mpz_class p;
+  mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(n < 0 ? -n : n));
+  return n < 0 ? mpq_class(mpz_class(1), p) : mpq_class(p);
+}
+
+// Whether ten digits show a value exactly is decided on the value. It was decided by reading the
+// text back as a field, which throws for an exponent that no field may hold ("1E-5000"), and an
+// exact solution or an answer's error can be that small or large.
+TEST(ExactSolution, ExactnessOfTextsBeyondTheFieldRange) {
+  struct Case {
+    mpq_class value;
+    bool exact;
+    const char* text;  // ExactTextWithEllipsis
+  };
+  const std::vector<Case> cases = {
+      {0, true, "0"},
+      {mpq_class(1, 4), true, "0,25"},
+      {mpq_class(1, 3), false, "0,3333333333…"},
+      {mpq_class(-1, 10000), true, "-0,0001"},
+      {mpq_class("12345678901"), false, "1,234567890E10…"},  // eleven digits: the last is lost
+      {mpq_class("12345678900"), true, "1,23456789E10"},
+      {Pow10(-5000), true, "1E-5000"},
+      {-Pow10(-5000), true, "-1E-5000"},
+      {Pow10(-5000) / 3, false, "3,333333333E-5001…"},
+      {Pow10(6000) * 7, true, "7E6000"},
+      {Pow10(-15000) * mpq_class(-1, 8), true, "-1,25E-15001"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(solver::HasExactDecimalText(c.value, 10), c.exact) << c.text;
+    EXPECT_EQ(solver::ExactTextWithEllipsis(c.value, kComma), c.text);
+  }
+  EXPECT_TRUE(solver::HasExactDecimalText(mpq_class(1, 4), 2));
+  EXPECT_FALSE(solver::HasExactDecimalText(mpq_class(1, 8), 2));
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Shows that the Debian package is reproducible: the committed tree (HEAD) is copied into two
+# folders of different names and depths, the second with every file's time changed, each builds
+# its package with scripts/package.sh, without a compiler cache, and the two .deb files must be
+# the same bytes. When they differ, says which packaged files differ.
+#   bash scripts/package-reproducible.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+export CCACHE_DISABLE=1
+trees=("$scratch/a/trivekta" "$scratch/second/deeper/trivekta-$(git rev-parse --short HEAD)")
+debs=()
+for tree in "${trees[@]}"; do
+  mkdir -p "$tree"
+  git archive HEAD | tar -x -C "$tree"
+  [ "$tree" = "${trees[0]}" ] || find "$tree" -exec touch -h -d '2001-02-03 04:05:06' {} +
+  (cd "$tree" && bash scripts/package.sh >"$tree.log" 2>&1) || { tail -n 30 "$tree.log"; exit 1; }
+  debs+=("$(tail -n 1 "$tree.log")")
+done
+if cmp -s "${debs[0]}" "${debs[1]}"; then
+  echo "reproducible: $(basename "${debs[0]}") built twice is the same $(stat -c %s "${debs[0]}") bytes," \
+    "sha256 $(sha256sum "${debs[0]}" | cut -d ' ' -f 1)"
+  exit 0
+fi
+echo "NOT reproducible: the two builds of $(basename "${debs[0]}") differ"
+for i in 0 1; do
+  dpkg-deb -R "${debs[$i]}" "$scratch/unpacked$i" 2>/dev/null || true
+  (cd "$scratch/unpacked$i" && find . -type f -exec sha256sum {} + | sort -k 2) >"$scratch/sums$i"
+done
+diff "$scratch/sums0" "$scratch/sums1" || exit 1
+echo "every packaged file is the same: the archives' own headers differ"
+exit 1
