@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "cli/batch.h"
-#include "cli/marking_report.h"
 #include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
-#include "cli/utf8.h"
+#include "report/utf8.h"
+#include "teach/marking_report.h"
 
 namespace cli {
 
@@ -19,16 +19,16 @@ constexpr std::size_t kMaxInputBytes = std::size_t{1} << 20;
 
 constexpr int kExitUnreadable = 2;
 
-std::optional<MarkingFormat> MarkingFormatNamed(std::string_view name) {
-  if (name == "text") return MarkingFormat::kText;
-  if (name == "markdown") return MarkingFormat::kMarkdown;
-  if (name == "html") return MarkingFormat::kHtml;
-  if (name == "json") return MarkingFormat::kJson;
+std::optional<teach::MarkingFormat> MarkingFormatNamed(std::string_view name) {
+  if (name == "text") return teach::MarkingFormat::kText;
+  if (name == "markdown") return teach::MarkingFormat::kMarkdown;
+  if (name == "html") return teach::MarkingFormat::kHtml;
+  if (name == "json") return teach::MarkingFormat::kJson;
   return std::nullopt;
 }
 
 int UsageError(std::ostream& err, const std::string& message) {
-  err << "trivekta-table check: " << PrintableText(message) << "\nTry 'trivekta-table check --help' for more.\n";
+  err << "trivekta-table check: " << report::PrintableText(message) << "\nTry 'trivekta-table check --help' for more.\n";
   return kExitUsage;
 }
 
@@ -55,7 +55,7 @@ int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSepa
     out << CheckHelpText();
     return kExitAllSolved;
   }
-  MarkingFormat format = MarkingFormat::kText;
+  teach::MarkingFormat format = teach::MarkingFormat::kText;
   numtext::DecimalSeparator separator = localeSeparator;
   if (const auto it = parsed.values.find("format"); it != parsed.values.end()) {
     const auto f = MarkingFormatNamed(it->second);
@@ -94,27 +94,27 @@ int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSepa
     readable = file.is_open() && ReadAll(file, input);
   }
   if (!readable) {
-    err << "trivekta-table check: cannot read " << PrintableText(name) << '\n';
+    err << "trivekta-table check: cannot read " << report::PrintableText(name) << '\n';
     return kExitUnreadable;
   }
   if (input.size() > kMaxInputBytes) {
-    err << "trivekta-table check: " << PrintableText(name) << ": longer than " << kMaxInputBytes
+    err << "trivekta-table check: " << report::PrintableText(name) << ": longer than " << kMaxInputBytes
         << " bytes; not a table\n";
     return kExitUnreadable;
   }
 
-  ReadError error;
-  const std::optional<StudentTable> table = ReadStudentTable(input, error);
-  std::optional<Marking> marking;
-  if (table) marking = MarkTable(*table, fields, separator, error);
+  teach::ReadError error;
+  const std::optional<teach::StudentTable> table = teach::ReadStudentTable(input, error);
+  std::optional<teach::Marking> marking;
+  if (table) marking = teach::MarkTable(*table, fields, separator, error);
   if (!marking) {
-    err << "trivekta-table check: " << PrintableText(name) << ": "
-        << PrintableText(error.line > 0 ? error.Text() : error.message) << '\n';
+    err << "trivekta-table check: " << report::PrintableText(name) << ": "
+        << report::PrintableText(error.line > 0 ? error.Text() : error.message) << '\n';
     return kExitUnreadable;
   }
 
   std::string report;
-  AppendMarking(*marking, *table, format, separator, report);
+  teach::AppendMarking(*marking, *table, format, separator, report);
   out.write(report.data(), static_cast<std::streamsize>(report.size()));
   out.flush();
   if (!out) {

@@ -14,13 +14,13 @@ bool LooksLikeOption(std::string_view arg) {
 
 namespace {
 
-std::optional<Format> FormatNamed(std::string_view name) {
-  if (name == "text") return Format::kText;
-  if (name == "csv") return Format::kCsv;
-  if (name == "markdown") return Format::kMarkdown;
-  if (name == "json") return Format::kJson;
-  if (name == "html") return Format::kHtml;
-  if (name == "latex") return Format::kLatex;
+std::optional<report::Format> FormatNamed(std::string_view name) {
+  if (name == "text") return report::Format::kText;
+  if (name == "csv") return report::Format::kCsv;
+  if (name == "markdown") return report::Format::kMarkdown;
+  if (name == "json") return report::Format::kJson;
+  if (name == "html") return report::Format::kHtml;
+  if (name == "latex") return report::Format::kLatex;
   return std::nullopt;
 }
 
@@ -73,7 +73,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     }
 
     if (name == "--format") {
-      const std::optional<Format> format = FormatNamed(*value);
+      const std::optional<report::Format> format = FormatNamed(*value);
       if (!format) return UsageError("unknown format '" + std::string(*value) + "' (text, csv, markdown, json, html or latex)");
       line.format = *format;
     } else {
@@ -84,7 +84,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       line.separator = *separator;
     }
   }
-  if ((line.explain || line.exact) && line.format != Format::kText && line.format != Format::kJson)
+  if ((line.explain || line.exact) && line.format != report::Format::kText && line.format != report::Format::kJson)
     return UsageError("--explain and --exact work with --format text or json");
   if (!line.fields.empty() && line.fields.size() != entry::kFieldCount)
     return UsageError("12 field texts are needed, " + std::to_string(line.fields.size()) + " given");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cli/random.h"
+#include "solver/answer_check.h"
 
 namespace cli {
 
@@ -61,7 +62,7 @@ std::string UnitsText(std::int64_t units, int decimals, numtext::DecimalSeparato
   return text;
 }
 
-std::string WorksheetFault(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, SystemRun& run,
+std::string WorksheetFault(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, report::SystemRun& run,
                            solver::ExactVector& exact) {
   if (!entry::FieldsComplete(fields)) return "a field is empty or \"0\"";
   const solver::ExactMatrix m = solver::ExactFieldValues(fields, separator);
@@ -69,8 +70,8 @@ std::string WorksheetFault(const entry::FieldTexts& fields, numtext::DecimalSepa
   if (!solution) return "singular";
   exact = *solution;
   if (!WellConditioned(m, kMaxCondition)) return "ill-conditioned";
-  run = RunSystem(fields, separator);
-  if (run.outcome != Outcome::kSolved) return "the solve stops: " + run.errorMessage;
+  run = report::RunSystem(fields, separator);
+  if (run.outcome != report::Outcome::kSolved) return "the solve stops: " + run.errorMessage;
   const solver::Calculation& calc = run.calculation;
   for (const double pivot : {calc.Coefficients().a(1, 1), calc.Kept(2, 5), calc.Kept(3, 8)})
     if (!(std::fabs(pivot) >= kMinPivot)) return "a tiny pivot";
@@ -80,7 +81,7 @@ std::string WorksheetFault(const entry::FieldTexts& fields, numtext::DecimalSepa
   const std::string* lines[3] = {&answer.x1Line, &answer.x2Line, &answer.x3Line};
   for (std::size_t i = 0; i < 3; ++i) {
     const mpq_class shown = solver::ExactFieldValue(std::string_view(*lines[i]).substr(4), separator);
-    if (abs(shown - exact[i]) > kAnswerTolerance) return "the answer is off by more than 0,0001";
+    if (!solver::WithinTolerance(shown - exact[i])) return "the answer is off by 0,0001 or more";
   }
   return {};
 }

@@ -13,25 +13,23 @@
 //     than 0,05 %;
 //   - the matrix is well conditioned: ‖A‖∞·‖A⁻¹‖∞ <= kMaxCondition, computed exactly, so that
 //     the four-decimal rounding of the table cannot move the solution far;
-//   - each answer line's number lies within kAnswerTolerance of the exact solution of the
-//     system as typed.
+//   - each answer line's number lies within 0,0001 of the exact solution of the system as typed
+//     (solver::WithinTolerance: an error of exactly 0,0001 is not within it).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "cli/system_run.h"
 #include "entry/entry.h"
 #include "numtext/separator.h"
+#include "report/system_run.h"
 #include "solver/exact_solution.h"
 
 namespace cli {
 
 inline constexpr double kMinPivot = 0.1;
 inline constexpr int kMaxCondition = 100;
-// 0,0001, one unit in the fourth decimal, as an exact fraction.
-inline const mpq_class kAnswerTolerance{1, 10000};
 
 struct GenerateOptions {
   int count = 1;
@@ -43,7 +41,7 @@ struct GenerateOptions {
 
 struct GeneratedSystem {
   entry::FieldTexts fields;
-  SystemRun run;               // the solved table and answer
+  report::SystemRun run;               // the solved table and answer
   solver::ExactVector exact;   // x1, x2, x3 of the system as typed
 };
 
@@ -53,7 +51,7 @@ std::string UnitsText(std::int64_t units, int decimals, numtext::DecimalSeparato
 
 // Why the system fails a promise, or "" when it keeps them all. `exact` receives the exact
 // solution when there is one.
-std::string WorksheetFault(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, SystemRun& run,
+std::string WorksheetFault(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, report::SystemRun& run,
                            solver::ExactVector& exact);
 
 // The systems, in order. Gives fewer than `count` only when a million draws in a row keep none

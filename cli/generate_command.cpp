@@ -5,8 +5,8 @@
 #include "cli/batch.h"
 #include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
-#include "cli/utf8.h"
 #include "cli/worksheet.h"
+#include "report/utf8.h"
 
 namespace cli {
 
@@ -24,7 +24,7 @@ std::optional<WorksheetFormat> WorksheetFormatNamed(std::string_view name) {
 }
 
 int UsageError(std::ostream& err, const std::string& message) {
-  err << "trivekta-table generate: " << PrintableText(message) << "\nTry 'trivekta-table generate --help' for more.\n";
+  err << "trivekta-table generate: " << report::PrintableText(message) << "\nTry 'trivekta-table generate --help' for more.\n";
   return kExitUsage;
 }
 

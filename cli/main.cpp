@@ -8,11 +8,11 @@
 
 #include "cli/batch.h"
 #include "cli/check_command.h"
-#include "cli/generate_command.h"
 #include "cli/command_line.h"
+#include "cli/generate_command.h"
 #include "cli/locale_separator.h"
-#include "cli/utf8.h"
 #include "numtext/faults.h"
+#include "report/utf8.h"
 
 #ifdef TRIVEKTA_HAVE_PDF
 #include "cli/pdf_worksheet.h"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
       return cli::kExitNotAllSolved;
     case cli::CommandLine::Action::kUsageError:
       // The error may quote an argument, which may hold anything.
-      std::cerr << "trivekta-table: " << cli::PrintableText(command.error) << '\n' << cli::UsageText();
+      std::cerr << "trivekta-table: " << report::PrintableText(command.error) << '\n' << cli::UsageText();
       return cli::kExitUsage;
     case cli::CommandLine::Action::kRun:
       break;

@@ -1,8 +1,8 @@
 #include "cli/worksheet.h"
 
-#include "cli/markup.h"
-#include "cli/report.h"
-#include "cli/table_markup.h"
+#include "report/markup.h"
+#include "report/report.h"
+#include "report/table_markup.h"
 
 namespace cli {
 
@@ -46,7 +46,7 @@ void AppendLatexNumber(std::string_view magnitude, numtext::DecimalSeparator sep
         out += '.';
       else {
         out += "\\text{";
-        AppendLatexText(sep, out);
+        report::AppendLatexText(sep, out);
         out += '}';
       }
       pos += sep.size();
@@ -92,7 +92,7 @@ void AppendMarkdown(const std::vector<GeneratedSystem>& systems, std::string& ou
   for (std::size_t i = 0; i < systems.size(); ++i) {
     out += "\n## " + TaskHeading(i + 1) + "\n\n";
     std::string table;
-    AppendReport(systems[i].run, Format::kMarkdown, table);
+    report::AppendReport(systems[i].run, report::Format::kMarkdown, table);
     out += table;
   }
 }
@@ -108,13 +108,13 @@ void AppendHtmlSystem(const entry::FieldTexts& fields, std::string& out) {
           if (j > 1) out += term.negative ? kMinus : std::string_view("+");
           else if (term.negative) out += kMinus;
           out += "</td><td>";
-          AppendHtmlText(term.magnitude, out);
+          report::AppendHtmlText(term.magnitude, out);
           out += "&middot;x<sub>" + std::to_string(j) + "</sub></td>";
         },
         [&](Signed free) {
           out += "<td>=</td><td>";
           if (free.negative) out += kMinus;
-          AppendHtmlText(free.magnitude, out);
+          report::AppendHtmlText(free.magnitude, out);
           out += "</td>";
         });
     out += "</tr>\n";
@@ -123,9 +123,9 @@ void AppendHtmlSystem(const entry::FieldTexts& fields, std::string& out) {
 }
 
 void AppendHtml(const std::vector<GeneratedSystem>& systems, std::string& out) {
-  AppendHtmlDocumentStart(kTasksTitle, out);
+  report::AppendHtmlDocumentStart(kTasksTitle, out);
   out += "<h2>";
-  AppendHtmlText(kTasksTitle, out);
+  report::AppendHtmlText(kTasksTitle, out);
   out += "</h2>\n";
   for (std::size_t i = 0; i < systems.size(); ++i) {
     out += "<p class=\"task\">" + TaskHeading(i + 1) + "</p>\n";
@@ -136,25 +136,25 @@ void AppendHtml(const std::vector<GeneratedSystem>& systems, std::string& out) {
       out += "<div class=\"pagebreak\"></div>\n";
       if (i == 0) {
         out += "<h2>";
-        AppendHtmlText(kKeyTitle, out);
+        report::AppendHtmlText(kKeyTitle, out);
         out += "</h2>\n";
       }
     }
     out += "<p><b>" + TaskHeading(i + 1) + "</b></p>\n";
-    AppendHtmlTable(systems[i].run.calculation.Table(), out);
+    report::AppendHtmlTable(systems[i].run.calculation.Table(), out);
     const solver::Answer& answer = systems[i].run.calculation.LastAnswer();
     out += "<p>";
-    AppendHtmlText(answer.heading, out);
-    AppendAnswerLines(answer, " ", AppendHtmlText, out);
+    report::AppendHtmlText(answer.heading, out);
+    AppendAnswerLines(answer, " ", report::AppendHtmlText, out);
     out += "</p>\n";
   }
-  AppendHtmlDocumentEnd(out);
+  report::AppendHtmlDocumentEnd(out);
 }
 
 void AppendLatex(const std::vector<GeneratedSystem>& systems, numtext::DecimalSeparator separator, std::string& out) {
-  AppendLatexDocumentStart(out);
+  report::AppendLatexDocumentStart(out);
   out += "\\section*{";
-  AppendLatexText(kTasksTitle, out);
+  report::AppendLatexText(kTasksTitle, out);
   out += "}\n";
   for (std::size_t i = 0; i < systems.size(); ++i) {
     // Columns: term, sign, term, sign, term, "=", free term; thin spaces in place of the
@@ -184,19 +184,19 @@ void AppendLatex(const std::vector<GeneratedSystem>& systems, numtext::DecimalSe
       out += "\n\\newpage\n";
       if (i == 0) {
         out += "\\section*{";
-        AppendLatexText(kKeyTitle, out);
+        report::AppendLatexText(kKeyTitle, out);
         out += "}\n";
       }
     }
     out += "\n\\noindent\\textbf{" + TaskHeading(i + 1) + "}\n\n\\smallskip\n{\\small\n";
-    AppendLatexTable(systems[i].run.calculation.Table(), out);
+    report::AppendLatexTable(systems[i].run.calculation.Table(), out);
     out += "}\n\n\\smallskip\n";
     const solver::Answer& answer = systems[i].run.calculation.LastAnswer();
-    AppendLatexText(answer.heading, out);
-    AppendAnswerLines(answer, "\\quad ", AppendLatexText, out);
+    report::AppendLatexText(answer.heading, out);
+    AppendAnswerLines(answer, "\\quad ", report::AppendLatexText, out);
     out += "\n\n\\bigskip\n";
   }
-  AppendLatexDocumentEnd(out);
+  report::AppendLatexDocumentEnd(out);
 }
 
 }  // namespace

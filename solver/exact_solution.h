@@ -44,4 +44,9 @@ std::optional<ExactVector> SolveExactly(const ExactMatrix& m);
 //   1/80000 -> "0,0000125"      10^-7 / 3 -> "3,333333333E-8"      0 -> "0"
 std::string ExactDecimalText(const mpq_class& value, int significant, numtext::DecimalSeparator separator);
 
+// An exact value as ten significant digits, the way UnroundedText (solve_record.h) shows a double,
+// "…" when it has more digits than ten (defined beside UnroundedText, which shares its padding):
+//   1/3 -> "0,3333333333…"      2 -> "2"      -1/10000 -> "-0,0001"
+std::string ExactTextWithEllipsis(const mpq_class& value, numtext::DecimalSeparator separator);
+
 }  // namespace solver

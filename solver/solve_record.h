@@ -7,8 +7,6 @@
 // reader's descriptions and the command-line tool's --explain are made from it (cell_hint.h).
 #pragma once
 
-#include <gmpxx.h>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -50,9 +48,5 @@ struct SolveRecord {
 //   -1.885964912280701754… -> "-1,885964912…"      0.25 -> "0,25"      -1.886 -> "-1,886"
 //   -10.280000000000001    -> "-10,28000000…"
 std::string UnroundedText(double value, numtext::DecimalSeparator separator);
-
-// An exact value the same way, "…" when it has more digits than ten:
-//   1/3 -> "0,3333333333…"      2 -> "2"      -1/10000 -> "-0,0001"
-std::string ExactTextWithEllipsis(const mpq_class& value, numtext::DecimalSeparator separator);
 
 }  // namespace solver

@@ -97,7 +97,7 @@ std::string MixedBatch() {
 
 TEST(RunBatch, ParallelChunksGiveTheSameOutputInTheSameOrder) {
   const std::string batch = MixedBatch();
-  for (cli::Format format : {cli::Format::kJson, cli::Format::kText}) {
+  for (report::Format format : {report::Format::kJson, report::Format::kText}) {
     std::string outputs[2], messages[2];
     int status[2];
     const unsigned threads[2] = {1, 4};

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/report.h"
-#include "cli/utf8.h"
+#include "report/report.h"
+#include "report/utf8.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(JsonString, EscapesWhatJsonRequiresAndReplacesInvalidUtf8) {
   };
   for (const auto& c : cases) {
     std::string out = "x";
-    cli::AppendJsonString(c.text, out);
+    report::AppendJsonString(c.text, out);
     EXPECT_EQ(out, "x" + c.json) << c.text;
   }
 }
@@ -52,7 +52,7 @@ TEST(PrintableText, ShowsControlCharactersAndInvalidBytesAsHex) {
       {"\u2029\u202A\u202E\u202F", "\u2029\\xE2\\x80\\xAA\\xE2\\x80\\xAE\u202F"},
       {"\u2065\u2066\u2069\u206A", "\u2065\\xE2\\x81\\xA6\\xE2\\x81\\xA9\u206A"},
   };
-  for (const auto& c : cases) EXPECT_EQ(cli::PrintableText(c.text), c.shown) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(report::PrintableText(c.text), c.shown) << c.text;
 }
 
 TEST(DisplayWidth, CountsCharactersNotBytes) {
@@ -60,7 +60,7 @@ TEST(DisplayWidth, CountsCharactersNotBytes) {
     std::string text;
     std::size_t width;
   } cases[] = {{"", 0}, {"-10,2800", 8}, {"свободные", 9}, {"ОТВЕТ:", 6}, {"1\u066B5", 3}, {"\xFF\xFE", 2}};
-  for (const auto& c : cases) EXPECT_EQ(cli::DisplayWidth(c.text), c.width) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(report::DisplayWidth(c.text), c.width) << c.text;
 }
 
 }  // namespace

@@ -6,23 +6,23 @@
 #include <gtest/gtest.h>
 
 #include "cli/generate.h"
-#include "cli/marking.h"
-#include "cli/marking_report.h"
-#include "cli/report.h"
-#include "cli/student_table.h"
 #include "numtext/number_text.h"
 #include "numtext/parse.h"
+#include "report/report.h"
 #include "solver/cell_formula.h"
 #include "solver/cell_hint.h"
+#include "teach/marking.h"
+#include "teach/marking_report.h"
+#include "teach/student_table.h"
 
 namespace {
 
-using cli::Verdict;
+using teach::Verdict;
 using numtext::kComma;
 
 const entry::FieldTexts& Example() { return entry::kExampleSystem; }
 
-solver::Table KeyTable() { return cli::RunSystem(Example(), kComma).calculation.Table(); }
+solver::Table KeyTable() { return report::RunSystem(Example(), kComma).calculation.Table(); }
 
 // The table as `--format csv` writes it, with or without the heading row and column.
 std::string Csv(const solver::Table& table, bool headingRow = true, bool headingColumn = true) {
@@ -60,20 +60,20 @@ solver::Table WithCarriedSlip(int column, int row, const std::string& slip) {
   return table;
 }
 
-cli::Marking Mark(const std::string& csv, const std::optional<entry::FieldTexts>& fields = std::nullopt) {
-  cli::ReadError error;
-  const auto table = cli::ReadStudentTable(csv, error);
+teach::Marking Mark(const std::string& csv, const std::optional<entry::FieldTexts>& fields = std::nullopt) {
+  teach::ReadError error;
+  const auto table = teach::ReadStudentTable(csv, error);
   EXPECT_TRUE(table) << error.Text();
   if (!table) return {};
-  const auto marking = cli::MarkTable(*table, fields, kComma, error);
+  const auto marking = teach::MarkTable(*table, fields, kComma, error);
   EXPECT_TRUE(marking) << error.Text();
-  return marking ? *marking : cli::Marking{};
+  return marking ? *marking : teach::Marking{};
 }
 
-Verdict VerdictOf(const cli::Marking& marking, int column, int row) {
-  const cli::CellMark* mark = marking.Find(column, row);
+teach::Verdict VerdictOf(const teach::Marking& marking, int column, int row) {
+  const teach::CellMark* mark = marking.Find(column, row);
   EXPECT_NE(mark, nullptr) << column << "," << row;
-  return mark ? mark->verdict : Verdict::kMissing;
+  return mark ? mark->verdict : teach::Verdict::kMissing;
 }
 
 TEST(StudentTable, HeadingsPresentOrAbsent) {
@@ -81,14 +81,14 @@ TEST(StudentTable, HeadingsPresentOrAbsent) {
   for (const bool headingRow : {true, false})
     for (const bool headingColumn : {true, false}) {
       SCOPED_TRACE(testing::Message() << "heading row " << headingRow << ", heading column " << headingColumn);
-      cli::ReadError error;
-      const auto table = cli::ReadStudentTable(Csv(key, headingRow, headingColumn), error);
+      teach::ReadError error;
+      const auto table = teach::ReadStudentTable(Csv(key, headingRow, headingColumn), error);
       ASSERT_TRUE(table) << error.Text();
       EXPECT_EQ(table->headingRow, headingRow);
       EXPECT_EQ(table->headingColumn, headingColumn);
       EXPECT_EQ(table->cells.Cell(2, 5), "-0,5291");
       EXPECT_EQ(table->cells.Cell(7, 12), "-0,0003");
-      const cli::Marking marking = Mark(Csv(key, headingRow, headingColumn));
+      const teach::Marking marking = Mark(Csv(key, headingRow, headingColumn));
       EXPECT_TRUE(marking.AllCorrect());
     }
 }
@@ -101,8 +101,8 @@ TEST(StudentTable, CsvDetails) {
   for (char c : csv) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const std::size_t at = crlf.find("-0,5291");
   crlf.replace(at, 7, " \"-0,5291\" ");
-  cli::ReadError error;
-  const auto table = cli::ReadStudentTable(crlf, error);
+  teach::ReadError error;
+  const auto table = teach::ReadStudentTable(crlf, error);
   ASSERT_TRUE(table) << error.Text();
   EXPECT_EQ(table->cells.Cell(2, 5), "-0,5291");
   EXPECT_EQ(table->cells.Cell(7, 12), "-0,0003");
@@ -111,9 +111,9 @@ TEST(StudentTable, CsvDetails) {
   std::string shortRows = Csv(key);
   const std::size_t row10 = shortRows.find("B;;;1,0000;0,8604;1,8604;;0,0000");
   shortRows.replace(row10, 32, "B;;;1,0000;0,8604;1,8604");
-  const cli::Marking marking = Mark(shortRows);
-  EXPECT_EQ(VerdictOf(marking, 7, 10), Verdict::kMissing);
-  EXPECT_EQ(marking.counts[static_cast<int>(Verdict::kMissing)], 1);
+  const teach::Marking marking = Mark(shortRows);
+  EXPECT_EQ(VerdictOf(marking, 7, 10), teach::Verdict::kMissing);
+  EXPECT_EQ(marking.counts[static_cast<int>(teach::Verdict::kMissing)], 1);
 }
 
 TEST(StudentTable, UnreadableWithLineAndColumn) {
@@ -142,10 +142,10 @@ TEST(StudentTable, UnreadableWithLineAndColumn) {
       {replaced("свободные", "свободные;x;y;z"), 1, 27, "more than 8 cells"},
   };
   for (const auto& c : cases) {
-    cli::ReadError error;
-    auto table = cli::ReadStudentTable(c.input, error);
+    teach::ReadError error;
+    auto table = teach::ReadStudentTable(c.input, error);
     if (table) {
-      EXPECT_FALSE(cli::MarkTable(*table, std::nullopt, kComma, error)) << c.says;
+      EXPECT_FALSE(teach::MarkTable(*table, std::nullopt, kComma, error)) << c.says;
     }
     EXPECT_EQ(error.line, c.line) << error.Text();
     EXPECT_EQ(error.column, c.column) << error.Text();
@@ -160,25 +160,25 @@ TEST(Marking, PlantedSlipIsCarriedForward) {
   // Two of them by hand: S of row 5 sums the student's row; (3,7) divides by their pivot.
   ASSERT_EQ(slipped.Cell(6, 5), "-6,5026");   // -0,5391 - 3,2026 - 2,7609
   ASSERT_EQ(slipped.Cell(3, 7), "5,9406");    // -3,2026 / -0,5391 = 5,94064…
-  const cli::Marking marking = Mark(Csv(slipped));
+  const teach::Marking marking = Mark(Csv(slipped));
   const solver::Table key = KeyTable();
   bool after = false;
-  for (const cli::CellMark& mark : marking.marks) {
+  for (const teach::CellMark& mark : marking.marks) {
     SCOPED_TRACE(testing::Message() << "cell " << mark.column << "," << mark.row);
     if (mark.column == 2 && mark.row == 5) {
-      EXPECT_EQ(mark.verdict, Verdict::kWrong);
+      EXPECT_EQ(mark.verdict, teach::Verdict::kWrong);
       EXPECT_EQ(mark.carried, "-0,5291");  // its own formula on the student's numbers gives the key
       after = true;
     } else if (!after || slipped.Cell(mark.column, mark.row) == key.Cell(mark.column, mark.row)) {
-      EXPECT_EQ(mark.verdict, Verdict::kCorrect);
+      EXPECT_EQ(mark.verdict, teach::Verdict::kCorrect);
     } else {
-      EXPECT_EQ(mark.verdict, Verdict::kCarried) << mark.student << " vs " << mark.expected;
+      EXPECT_EQ(mark.verdict, teach::Verdict::kCarried) << mark.student << " vs " << mark.expected;
     }
   }
-  EXPECT_EQ(VerdictOf(marking, 3, 7), Verdict::kCarried);
-  EXPECT_EQ(VerdictOf(marking, 3, 5), Verdict::kCorrect);  // written before the slip
+  EXPECT_EQ(VerdictOf(marking, 3, 7), teach::Verdict::kCarried);
+  EXPECT_EQ(VerdictOf(marking, 3, 5), teach::Verdict::kCorrect);  // written before the slip
   ASSERT_TRUE(marking.firstError);
-  const cli::CellMark& first = marking.marks[*marking.firstError];
+  const teach::CellMark& first = marking.marks[*marking.firstError];
   EXPECT_EQ(first.column, 2);
   EXPECT_EQ(first.row, 5);
   const solver::CellRecord& record = marking.firstErrorRecord;
@@ -190,7 +190,7 @@ TEST(Marking, PlantedSlipIsCarriedForward) {
   // E of row 5 comes from row 2 and S from the student's cells: the slip shows in row 5 only,
   // and the rows after it inherit it without being flagged.
   std::vector<int> flagged;
-  for (const cli::RowCheck& row : marking.rows)
+  for (const teach::RowCheck& row : marking.rows)
     if (row.flagged) flagged.push_back(row.row);
   EXPECT_EQ(flagged, std::vector<int>{5});
   EXPECT_EQ(marking.rows.size(), 6u);
@@ -202,26 +202,26 @@ TEST(Marking, RoundingSlipMissingCellAndCorrectTable) {
     int column;
     int row;
     const char* text;  // what the student wrote there
-    Verdict verdict;
+    teach::Verdict verdict;
   } cases[] = {
-      {"one unit below the key", 3, 5, "-3,2027", Verdict::kRounding},
-      {"one unit above the key", 4, 9, "0,8605", Verdict::kRounding},
-      {"two units off", 4, 9, "0,8606", Verdict::kWrong},
-      {"more decimals, the same number", 4, 9, "0,86040", Verdict::kCorrect},
-      {"the short text of (6,4) written in full", 6, 4, "-9,0176000", Verdict::kCorrect},
-      {"blank", 4, 8, "", Verdict::kMissing},
-      {"a residual one unit off", 7, 2, "0,0001", Verdict::kRounding},
+      {"one unit below the key", 3, 5, "-3,2027", teach::Verdict::kRounding},
+      {"one unit above the key", 4, 9, "0,8605", teach::Verdict::kRounding},
+      {"two units off", 4, 9, "0,8606", teach::Verdict::kWrong},
+      {"more decimals, the same number", 4, 9, "0,86040", teach::Verdict::kCorrect},
+      {"the short text of (6,4) written in full", 6, 4, "-9,0176000", teach::Verdict::kCorrect},
+      {"blank", 4, 8, "", teach::Verdict::kMissing},
+      {"a residual one unit off", 7, 2, "0,0001", teach::Verdict::kRounding},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     solver::Table table = KeyTable();
     table.SetCell(c.column, c.row, c.text);
-    const cli::Marking marking = Mark(Csv(table));
+    const teach::Marking marking = Mark(Csv(table));
     EXPECT_EQ(VerdictOf(marking, c.column, c.row), c.verdict);
     // Nothing else changed, so every other cell is correct.
-    EXPECT_EQ(marking.counts[static_cast<int>(Verdict::kCorrect)], static_cast<int>(marking.marks.size()) - (c.verdict != Verdict::kCorrect));
+    EXPECT_EQ(marking.counts[static_cast<int>(teach::Verdict::kCorrect)], static_cast<int>(marking.marks.size()) - (c.verdict != teach::Verdict::kCorrect));
     EXPECT_EQ(marking.marks.size(), 53u);  // 65 written cells less the 12 of the given system
-    const bool slip = c.verdict == Verdict::kRounding || c.verdict == Verdict::kWrong;
+    const bool slip = c.verdict == teach::Verdict::kRounding || c.verdict == teach::Verdict::kWrong;
     EXPECT_EQ(marking.firstError.has_value(), slip);
   }
 }
@@ -229,12 +229,12 @@ TEST(Marking, RoundingSlipMissingCellAndCorrectTable) {
 TEST(Marking, GivenFieldsMarkTheCopiedSystemToo) {
   solver::Table table = KeyTable();
   table.SetCell(2, 2, "0,18");  // 0,81 copied as 0,18
-  const cli::Marking marking = Mark(Csv(table), Example());
+  const teach::Marking marking = Mark(Csv(table), Example());
   EXPECT_EQ(marking.marks.size(), 65u);
-  EXPECT_EQ(VerdictOf(marking, 1, 1), Verdict::kCorrect);
-  EXPECT_EQ(VerdictOf(marking, 2, 2), Verdict::kWrong);
+  EXPECT_EQ(VerdictOf(marking, 1, 1), teach::Verdict::kCorrect);
+  EXPECT_EQ(VerdictOf(marking, 2, 2), teach::Verdict::kWrong);
   // The rest was worked from the right system, so it matches the key.
-  EXPECT_EQ(VerdictOf(marking, 2, 5), Verdict::kCorrect);
+  EXPECT_EQ(VerdictOf(marking, 2, 5), teach::Verdict::kCorrect);
   ASSERT_TRUE(marking.firstError);
   EXPECT_EQ(marking.marks[*marking.firstError].row, 2);
 }
@@ -243,7 +243,7 @@ TEST(Marking, GivenFieldsMarkTheCopiedSystemToo) {
 // very hint that the solve's own record gives, in every format, followed by the key and the
 // student's text.
 TEST(Marking, FirstErrorReadsAsTheCellsHint) {
-  const cli::SystemRun explained = cli::RunSystem(Example(), kComma, /*explain=*/true);
+  const report::SystemRun explained = report::RunSystem(Example(), kComma, /*explain=*/true);
   auto keyHint = [&explained](int column, int row) {
     for (const solver::CellRecord& record : explained.record.cells)
       if (record.Column() == column && record.Row() == row) return solver::CellHint(record, kComma);
@@ -270,23 +270,23 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
     const std::string expected = table.Cell(c.column, c.row);
     table.SetCell(c.column, c.row, c.slip);
     const std::string csv = Csv(table);
-    const cli::Marking marking = c.fields ? Mark(csv, Example()) : Mark(csv);
+    const teach::Marking marking = c.fields ? Mark(csv, Example()) : Mark(csv);
     ASSERT_TRUE(marking.firstError);
     const std::string hint = keyHint(c.column, c.row);
     EXPECT_EQ(solver::CellHint(marking.firstErrorRecord, kComma), hint);
 
-    cli::ReadError error;
-    const auto student = cli::ReadStudentTable(csv, error);
+    teach::ReadError error;
+    const auto student = teach::ReadStudentTable(csv, error);
     ASSERT_TRUE(student) << error.Text();
     const std::string line = "Первая ошибка: клетка (" + std::to_string(c.column) + "," + std::to_string(c.row) + ") (" +
                              c.label + "). " + hint + ". В ключе " + expected + ", у вас " + c.slip + ".\n";
-    for (const auto format : {cli::MarkingFormat::kText, cli::MarkingFormat::kMarkdown, cli::MarkingFormat::kHtml,
-                              cli::MarkingFormat::kJson}) {
+    for (const auto format : {teach::MarkingFormat::kText, teach::MarkingFormat::kMarkdown, teach::MarkingFormat::kHtml,
+                              teach::MarkingFormat::kJson}) {
       std::string out;
-      cli::AppendMarking(marking, *student, format, kComma, out);
+      teach::AppendMarking(marking, *student, format, kComma, out);
       EXPECT_NE(out.find(hint), std::string::npos) << out;
-      if (format == cli::MarkingFormat::kText) EXPECT_NE(out.find(line), std::string::npos) << out;
-      if (format == cli::MarkingFormat::kJson) EXPECT_NE(out.find("\"hint\": \"" + hint + "\""), std::string::npos) << out;
+      if (format == teach::MarkingFormat::kText) EXPECT_NE(out.find(line), std::string::npos) << out;
+      if (format == teach::MarkingFormat::kJson) EXPECT_NE(out.find("\"hint\": \"" + hint + "\""), std::string::npos) << out;
     }
   }
 
@@ -294,7 +294,7 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
   solver::Table table = KeyTable();
   table.SetCell(2, 4, "-1,886");
   table.SetCell(2, 5, "-0,5391");
-  const cli::Marking marking = Mark(Csv(table));
+  const teach::Marking marking = Mark(Csv(table));
   ASSERT_TRUE(marking.firstError);
   EXPECT_NE(solver::CellHint(marking.firstErrorRecord, kComma).find("= 0,81 − (-0,71)·(-1,886) = "), std::string::npos);
 }
@@ -314,10 +314,10 @@ TEST(Marking, ProgramsOwnTablesAreNeverFlagged) {
     options.range = s.range;
     std::string error;
     for (const cli::GeneratedSystem& system : cli::GenerateSystems(options, error)) {
-      const cli::Marking marking = Mark(Csv(system.run.calculation.Table()));
+      const teach::Marking marking = Mark(Csv(system.run.calculation.Table()));
       ASSERT_TRUE(marking.AllCorrect());
       ASSERT_EQ(marking.rows.size(), 6u);
-      for (const cli::RowCheck& row : marking.rows)
+      for (const teach::RowCheck& row : marking.rows)
         ASSERT_FALSE(row.flagged) << "row " << row.row << ": remainder " << row.remainder << ", bound " << row.bound
                                   << "\n" << Csv(system.run.calculation.Table());
     }
@@ -325,11 +325,11 @@ TEST(Marking, ProgramsOwnTablesAreNeverFlagged) {
 }
 
 TEST(Marking, JsonHasOneVerdictPerCellAndTheCounts) {
-  const cli::Marking marking = Mark(Csv(WithCarriedSlip(2, 5, "-0,5391")));
-  cli::ReadError error;
-  const auto table = cli::ReadStudentTable(Csv(KeyTable()), error);
+  const teach::Marking marking = Mark(Csv(WithCarriedSlip(2, 5, "-0,5391")));
+  teach::ReadError error;
+  const auto table = teach::ReadStudentTable(Csv(KeyTable()), error);
   std::string json;
-  cli::AppendMarking(marking, *table, cli::MarkingFormat::kJson, kComma, json);
+  teach::AppendMarking(marking, *table, teach::MarkingFormat::kJson, kComma, json);
   EXPECT_TRUE(json.starts_with("{\"verdicts\": [{\"cell\": [5, 1], \"verdict\": \"correct\", \"expected\": \"-10,2800\", "
                                "\"student\": \"-10,2800\", \"carried\": \"-10,2800\"}, "))
       << json.substr(0, 200);

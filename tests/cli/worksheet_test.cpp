@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/generate.h"
-#include "cli/markup.h"
-#include "cli/report.h"
 #include "cli/worksheet.h"
 #include "numtext/number_text.h"
+#include "report/markup.h"
+#include "report/report.h"
 #include "solver/exact_solution.h"
 
 namespace {
@@ -70,7 +70,7 @@ TEST(Generate, EverySystemKeepsEveryPromise) {
         const std::size_t comma = text.find(',');
         ASSERT_LE(comma == std::string::npos ? 0 : text.size() - comma - 1, static_cast<std::size_t>(s.decimals)) << text;
       }
-      ASSERT_EQ(system.run.outcome, cli::Outcome::kSolved) << Lines({system});
+      ASSERT_EQ(system.run.outcome, report::Outcome::kSolved) << Lines({system});
       const solver::Calculation& calc = system.run.calculation;
       for (const double pivot : {calc.Coefficients().a(1, 1), calc.Kept(2, 5), calc.Kept(3, 8)})
         ASSERT_GE(std::fabs(pivot), cli::kMinPivot) << Lines({system});
@@ -148,8 +148,8 @@ TEST(Markup, HostileTextsEscaped) {
   };
   for (const auto& c : cases) {
     std::string html, latex;
-    cli::AppendHtmlText(c.text, html);
-    cli::AppendLatexText(c.text, latex);
+    report::AppendHtmlText(c.text, html);
+    report::AppendLatexText(c.text, latex);
     EXPECT_EQ(html, c.html) << c.text;
     EXPECT_EQ(latex, c.latex) << c.text;
   }
@@ -158,11 +158,11 @@ TEST(Markup, HostileTextsEscaped) {
 TEST(Markup, SolveReportsWithAHostileSeparator) {
   // Any one character may be the separator, so it reaches every cell of the table.
   const entry::FieldTexts fields = {"1&5", "2", "3", "4", "5", "6", "8", "9", "1", "2", "4", "7"};
-  const cli::SystemRun run = cli::RunSystem(fields, numtext::DecimalSeparator('&'));
-  ASSERT_EQ(run.outcome, cli::Outcome::kSolved);
+  const report::SystemRun run = report::RunSystem(fields, numtext::DecimalSeparator('&'));
+  ASSERT_EQ(run.outcome, report::Outcome::kSolved);
   std::string html, latex;
-  cli::AppendReport(run, cli::Format::kHtml, html);
-  cli::AppendReport(run, cli::Format::kLatex, latex);
+  report::AppendReport(run, report::Format::kHtml, html);
+  report::AppendReport(run, report::Format::kLatex, latex);
   EXPECT_NE(html.find("<td>1&amp;5</td>"), std::string::npos) << html;
   EXPECT_EQ(html.find("&5"), std::string::npos);
   EXPECT_NE(latex.find(" & 1\\&5 & "), std::string::npos) << latex;

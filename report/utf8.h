@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace report {
 
 // Width of a text in a column of monospaced output: one per code point, so that the two-byte
 // Cyrillic letters count once. A byte outside a well-formed sequence also counts one.
@@ -27,4 +27,4 @@ std::size_t DisplayWidth(std::string_view text);
 //   U+009B            -> "\xC2\x9B"      U+202E    -> "\xE2\x80\xAE"
 std::string PrintableText(std::string_view text);
 
-}  // namespace cli
+}  // namespace report

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace report {
 
 // HTML text and attribute values: & < > " ' as entities; control characters other than tab and
 // line breaks, and bytes outside a well-formed UTF-8 sequence, as U+FFFD.
@@ -30,4 +30,4 @@ void AppendHtmlDocumentEnd(std::string& out);
 void AppendLatexDocumentStart(std::string& out);
 void AppendLatexDocumentEnd(std::string& out);
 
-}  // namespace cli
+}  // namespace report

@@ -11,7 +11,7 @@
 #include "solver/calculation.h"
 #include "solver/solve_record.h"
 
-namespace cli {
+namespace report {
 
 enum class Outcome {
   kSolved,   // the answer lines are set
@@ -55,4 +55,4 @@ struct SystemRun {
 SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, bool explain = false,
                     bool exact = false);
 
-}  // namespace cli
+}  // namespace report

@@ -1,8 +1,8 @@
-#include "cli/utf8.h"
+#include "report/utf8.h"
 
 #include "base/utf8.h"
 
-namespace cli {
+namespace report {
 
 using base::Utf8SequenceLength;
 
@@ -57,4 +57,4 @@ std::string PrintableText(std::string_view text) {
   return shown;
 }
 
-}  // namespace cli
+}  // namespace report

@@ -1,8 +1,8 @@
-#include "cli/table_markup.h"
+#include "report/table_markup.h"
 
-#include "cli/markup.h"
+#include "report/markup.h"
 
-namespace cli {
+namespace report {
 
 void AppendHtmlTable(const solver::Table& table, std::string& out, const CellClass& cellClass,
                      const CellTitle& cellTitle) {
@@ -49,4 +49,4 @@ void AppendLatexTable(const solver::Table& table, std::string& out) {
   out += "\\end{tabular}\n";
 }
 
-}  // namespace cli
+}  // namespace report

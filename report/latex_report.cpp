@@ -1,8 +1,8 @@
-#include "cli/markup.h"
-#include "cli/report.h"
-#include "cli/table_markup.h"
+#include "report/markup.h"
+#include "report/report.h"
+#include "report/table_markup.h"
 
-namespace cli {
+namespace report {
 
 // A fragment for a document that loads T2A and Russian babel (the headings are Cyrillic): the
 // tabular, then the answer.
@@ -19,4 +19,4 @@ void AppendLatexReport(const SystemRun& run, std::string& out) {
   }
 }
 
-}  // namespace cli
+}  // namespace report

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/report.h"
-#include "cli/utf8.h"
+#include "report/report.h"
+#include "report/utf8.h"
 
-namespace cli {
+namespace report {
 
 namespace {
 
@@ -48,4 +48,4 @@ void AppendTextReport(const SystemRun& run, std::string& out) {
   out += indent + answer.x3Line + "\n";
 }
 
-}  // namespace cli
+}  // namespace report

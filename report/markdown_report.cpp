@@ -1,6 +1,6 @@
-#include "cli/report.h"
+#include "report/report.h"
 
-namespace cli {
+namespace report {
 
 namespace {
 
@@ -46,4 +46,4 @@ void AppendMarkdownReport(const SystemRun& run, std::string& out) {
   }
 }
 
-}  // namespace cli
+}  // namespace report

@@ -1,9 +1,9 @@
-#include "cli/system_run.h"
+#include "report/system_run.h"
 
 #include "numtext/errors.h"
 #include "numtext/faults.h"
 
-namespace cli {
+namespace report {
 
 std::string SystemRun::BoxText() const {
   switch (outcome) {
@@ -43,4 +43,4 @@ SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator s
   return run;
 }
 
-}  // namespace cli
+}  // namespace report

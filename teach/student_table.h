@@ -23,7 +23,7 @@
 
 #include "solver/table.h"
 
-namespace cli {
+namespace teach {
 
 // Where the reading stopped: line and column (of characters, not bytes) counted from 1.
 struct ReadError {
@@ -55,4 +55,4 @@ struct StudentTable {
 //   "\"1,5" (no closing quote)           -> error at the quote
 std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& error);
 
-}  // namespace cli
+}  // namespace teach

@@ -1,10 +1,10 @@
 // What --explain and --exact add to the text and json reports.
 #include <charconv>
 
-#include "cli/report.h"
+#include "report/report.h"
 #include "solver/cell_hint.h"
 
-namespace cli {
+namespace report {
 
 namespace {
 
@@ -136,4 +136,4 @@ void AppendJsonExtras(const SystemRun& run, std::string& out) {
   }
 }
 
-}  // namespace cli
+}  // namespace report

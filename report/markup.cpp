@@ -1,8 +1,8 @@
-#include "cli/markup.h"
+#include "report/markup.h"
 
 #include "base/utf8.h"
 
-namespace cli {
+namespace report {
 
 namespace {
 
@@ -115,4 +115,4 @@ void AppendLatexDocumentStart(std::string& out) {
 
 void AppendLatexDocumentEnd(std::string& out) { out += "\\end{document}\n"; }
 
-}  // namespace cli
+}  // namespace report

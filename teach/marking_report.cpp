@@ -1,15 +1,15 @@
-#include "cli/marking_report.h"
+#include "teach/marking_report.h"
 
 #include <algorithm>
 
-#include "cli/markup.h"
-#include "cli/report.h"
-#include "cli/table_markup.h"
-#include "cli/utf8.h"
+#include "report/markup.h"
+#include "report/report.h"
+#include "report/table_markup.h"
+#include "report/utf8.h"
 #include "solver/cell_hint.h"
 #include "solver/exact_solution.h"
 
-namespace cli {
+namespace teach {
 
 namespace {
 
@@ -89,20 +89,20 @@ std::string Legend() {
 
 void AppendText(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
                 std::string& out) {
-  for (const std::string& line : SummaryLines(marking, separator)) out += PrintableText(line) + "\n";
+  for (const std::string& line : SummaryLines(marking, separator)) out += report::PrintableText(line) + "\n";
   out += '\n';
   // Columns aligned by characters, as the solve's text report aligns them.
   const solver::Table marked = MarkedTable(marking, table, true);
   std::array<std::size_t, solver::kColumns> width{};
   for (int r = 0; r < solver::kRows; ++r)
-    for (int c = 0; c < solver::kColumns; ++c) width[c] = std::max(width[c], DisplayWidth(marked.Cell(c, r)));
+    for (int c = 0; c < solver::kColumns; ++c) width[c] = std::max(width[c], report::DisplayWidth(marked.Cell(c, r)));
   for (int r = 0; r < solver::kRows; ++r) {
     std::string line;
     for (int c = 0; c < solver::kColumns; ++c) {
-      const std::string text = PrintableText(marked.Cell(c, r));
+      const std::string text = report::PrintableText(marked.Cell(c, r));
       if (c > 0) line += "  ";
       line += text;
-      line.append(width[c] - std::min(width[c], DisplayWidth(text)), ' ');
+      line.append(width[c] - std::min(width[c], report::DisplayWidth(text)), ' ');
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
@@ -149,16 +149,16 @@ void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::
 
 void AppendHtml(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
                 std::string& out) {
-  AppendHtmlDocumentStart("Проверка таблицы", out);
+  report::AppendHtmlDocumentStart("Проверка таблицы", out);
   out += "<h2>Проверка таблицы</h2>\n";
   for (const std::string& line : SummaryLines(marking, separator)) {
     out += "<p>";
-    AppendHtmlText(line, out);
+    report::AppendHtmlText(line, out);
     out += "</p>\n";
   }
   const solver::Table shown = MarkedTable(marking, table, false);
   // The verdict as the cell's colour; the key and the carried value in its tooltip.
-  AppendHtmlTable(
+  report::AppendHtmlTable(
       shown, out,
       [&marking](int c, int r) -> std::string_view {
         const CellMark* mark = marking.Find(c, r);
@@ -176,11 +176,11 @@ void AppendHtml(const Marking& marking, const StudentTable& table, numtext::Deci
     out += "<span class=\"";
     out += VerdictName(static_cast<Verdict>(v));
     out += "\">&nbsp;";
-    AppendHtmlText(kVerdictLabels[v], out);
+    report::AppendHtmlText(kVerdictLabels[v], out);
     out += "&nbsp;</span> ";
   }
   out += "</p>\n";
-  AppendHtmlDocumentEnd(out);
+  report::AppendHtmlDocumentEnd(out);
 }
 
 void AppendCell(int column, int row, std::string& out) {
@@ -191,7 +191,7 @@ void AppendJsonOrNull(const std::string& text, std::string& out) {
   if (text.empty())
     out += "null";
   else
-    AppendJsonString(text, out);
+    report::AppendJsonString(text, out);
 }
 
 void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std::string& out) {
@@ -201,9 +201,9 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
     out += i == 0 ? "{\"cell\": " : ", {\"cell\": ";
     AppendCell(mark.column, mark.row, out);
     out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"expected\": ";
-    AppendJsonString(mark.expected, out);
+    report::AppendJsonString(mark.expected, out);
     out += ", \"student\": ";
-    AppendJsonString(mark.student, out);
+    report::AppendJsonString(mark.student, out);
     out += ", \"carried\": ";
     AppendJsonOrNull(mark.carried, out);
     out += '}';
@@ -213,9 +213,9 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
     const RowCheck& row = marking.rows[i];
     out += i == 0 ? "{\"row\": " : ", {\"row\": ";
     out += std::to_string(row.row) + ", \"e_minus_s\": ";
-    AppendJsonString(solver::ExactDecimalText(row.eMinusS, 15, separator), out);
+    report::AppendJsonString(solver::ExactDecimalText(row.eMinusS, 15, separator), out);
     out += ", \"bound\": ";
-    AppendJsonString(BoundText(row.bound, separator), out);
+    report::AppendJsonString(BoundText(row.bound, separator), out);
     out += row.flagged ? ", \"flagged\": true}" : ", \"flagged\": false}";
   }
   out += "], \"first_error\": ";
@@ -227,17 +227,17 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
     AppendCell(mark.column, mark.row, out);
     const solver::CellRecord& record = marking.firstErrorRecord;
     out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"formula\": ";
-    AppendJsonString(solver::FormulaText(*record.formula), out);
+    report::AppendJsonString(solver::FormulaText(*record.formula), out);
     out += ", \"with_numbers\": ";
-    AppendJsonString(solver::FormulaText(*record.formula, record.operands), out);
+    report::AppendJsonString(solver::FormulaText(*record.formula, record.operands), out);
     out += ", \"hint\": ";
-    AppendJsonString(solver::CellHint(record, separator), out);
+    report::AppendJsonString(solver::CellHint(record, separator), out);
     out += ", \"expected\": ";
-    AppendJsonString(mark.expected, out);
+    report::AppendJsonString(mark.expected, out);
     out += ", \"carried\": ";
     AppendJsonOrNull(mark.carried, out);
     out += ", \"student\": ";
-    AppendJsonString(mark.student, out);
+    report::AppendJsonString(mark.student, out);
     out += '}';
   }
   out += ", \"counts\": {";
@@ -274,4 +274,4 @@ void AppendMarking(const Marking& marking, const StudentTable& table, MarkingFor
   }
 }
 
-}  // namespace cli
+}  // namespace teach

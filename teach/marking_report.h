@@ -16,9 +16,9 @@
 
 #include <string>
 
-#include "cli/marking.h"
+#include "teach/marking.h"
 
-namespace cli {
+namespace teach {
 
 enum class MarkingFormat { kText, kMarkdown, kHtml, kJson };
 
@@ -28,4 +28,4 @@ std::string_view VerdictMark(Verdict verdict);
 void AppendMarking(const Marking& marking, const StudentTable& table, MarkingFormat format,
                    numtext::DecimalSeparator separator, std::string& out);
 
-}  // namespace cli
+}  // namespace teach

@@ -1,6 +1,6 @@
-#include "cli/report.h"
+#include "report/report.h"
 
-namespace cli {
+namespace report {
 
 bool HasReport(const SystemRun& run, Format format) { return format == Format::kJson || run.tableShown; }
 
@@ -29,4 +29,4 @@ void AppendReport(const SystemRun& run, Format format, std::string& out) {
   }
 }
 
-}  // namespace cli
+}  // namespace report

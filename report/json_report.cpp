@@ -1,7 +1,7 @@
-#include "cli/report.h"
 #include "base/utf8.h"
+#include "report/report.h"
 
-namespace cli {
+namespace report {
 
 void AppendJsonString(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -100,4 +100,4 @@ void AppendJsonReport(const SystemRun& run, std::string& out) {
   out += "}\n";
 }
 
-}  // namespace cli
+}  // namespace report

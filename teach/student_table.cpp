@@ -1,9 +1,9 @@
-#include "cli/student_table.h"
+#include "teach/student_table.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace cli {
+namespace teach {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
   return table;
 }
 
-}  // namespace cli
+}  // namespace teach

@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/system_run.h"
+#include "report/system_run.h"
 
-namespace cli {
+namespace report {
 
 enum class Format { kText, kCsv, kMarkdown, kJson, kHtml, kLatex };
 
@@ -49,4 +49,4 @@ void AppendJsonExtras(const SystemRun& run, std::string& out);
 //   \xFF     -> "\uFFFD" (written as the character itself)
 void AppendJsonString(std::string_view text, std::string& out);
 
-}  // namespace cli
+}  // namespace report

@@ -8,7 +8,7 @@
 
 #include "solver/table.h"
 
-namespace cli {
+namespace report {
 
 // A class name for cell (column, row), or "" for none.
 using CellClass = std::function<std::string_view(int column, int row)>;
@@ -22,4 +22,4 @@ void AppendHtmlTable(const solver::Table& table, std::string& out, const CellCla
 // A tabular with a rule under the headings and after column 0; every text escaped.
 void AppendLatexTable(const solver::Table& table, std::string& out);
 
-}  // namespace cli
+}  // namespace report

@@ -1,6 +1,6 @@
-#include "cli/report.h"
+#include "report/report.h"
 
-namespace cli {
+namespace report {
 
 namespace {
 
@@ -40,4 +40,4 @@ void AppendCsvReport(const SystemRun& run, std::string& out) {
   }
 }
 
-}  // namespace cli
+}  // namespace report

@@ -40,13 +40,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/student_table.h"
-#include "cli/system_run.h"
 #include "entry/entry.h"
 #include "numtext/separator.h"
+#include "report/system_run.h"
 #include "solver/solve_record.h"
+#include "teach/student_table.h"
 
-namespace cli {
+namespace teach {
 
 enum class Verdict { kCorrect, kCarried, kRounding, kWrong, kMissing };
 inline constexpr std::size_t kVerdictCount = 5;
@@ -72,7 +72,7 @@ struct RowCheck {
 };
 
 struct Marking {
-  SystemRun key;
+  report::SystemRun key;
   std::vector<CellMark> marks;  // in the order the solve writes the cells
   std::vector<RowCheck> rows;   // rows 4 to 9 where the student wrote both E and S
   std::optional<std::size_t> firstError;  // the first mark that is wrong or a rounding slip
@@ -93,4 +93,4 @@ struct Marking {
 std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<entry::FieldTexts>& fields,
                                  numtext::DecimalSeparator separator, ReadError& error);
 
-}  // namespace cli
+}  // namespace teach

@@ -1,8 +1,8 @@
-#include "cli/markup.h"
-#include "cli/report.h"
-#include "cli/table_markup.h"
+#include "report/markup.h"
+#include "report/report.h"
+#include "report/table_markup.h"
 
-namespace cli {
+namespace report {
 
 // A fragment, not a whole page: one <table> and the answer per system, so that a batch's reports
 // can be pasted one after another into any page.
@@ -20,4 +20,4 @@ void AppendHtmlReport(const SystemRun& run, std::string& out) {
   out += "</p>\n";
 }
 
-}  // namespace cli
+}  // namespace report

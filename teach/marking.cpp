@@ -1,4 +1,4 @@
-#include "cli/marking.h"
+#include "teach/marking.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 #include "solver/cell_formula.h"
 #include "solver/exact_solution.h"
 
-namespace cli {
+namespace teach {
 
 namespace {
 
@@ -37,7 +37,7 @@ double HalfUnit(double x, bool shortText) {
 // student's where written, the key's where blank.
 class Numbers {
  public:
-  Numbers(const StudentTable& table, const SystemRun& key, numtext::DecimalSeparator separator)
+  Numbers(const StudentTable& table, const report::SystemRun& key, numtext::DecimalSeparator separator)
       : table_(table), key_(key), separator_(separator) {}
 
   bool Written(int c, int r) const { return !table_.cells.Cell(c, r).empty(); }
@@ -51,7 +51,7 @@ class Numbers {
 
  private:
   const StudentTable& table_;
-  const SystemRun& key_;
+  const report::SystemRun& key_;
   numtext::DecimalSeparator separator_;
 };
 
@@ -187,8 +187,8 @@ std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<
   }
 
   Marking marking;
-  marking.key = RunSystem(system, separator);
-  if (marking.key.outcome != Outcome::kSolved) {
+  marking.key = report::RunSystem(system, separator);
+  if (marking.key.outcome != report::Outcome::kSolved) {
     error = {0, 0, "the program cannot solve this system: " + marking.key.BoxText()};
     return std::nullopt;
   }
@@ -239,4 +239,4 @@ std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<
   return marking;
 }
 
-}  // namespace cli
+}  // namespace teach
