@@ -1,17 +1,9 @@
+#include "report/markup.h"
 #include "report/report.h"
 
 namespace report {
 
 namespace {
-
-// Backslash-escapes the characters that could end a cell ("|") or start inline markup; the
-// decimal separator is any character the user chose, so a cell may hold one of them.
-void AppendMarkdownText(std::string_view text, std::string& out) {
-  for (char c : text) {
-    if (std::string_view("\\|*_`<>[]~&").find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-}
 
 void AppendRow(const solver::Table& table, int row, std::string& out) {
   out += '|';

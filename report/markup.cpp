@@ -8,20 +8,24 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
-// Calls `ascii` for each byte below 0x80 and copies well-formed multi-byte sequences; a byte
-// outside one becomes U+FFFD.
+// Calls `ascii` for each byte below 0x80 with its position and copies well-formed multi-byte
+// sequences; a byte outside one, and the C1 controls U+0080 to U+009F (which some terminals
+// obey), become U+FFFD.
 template <typename Ascii>
 void ForEachCharacter(std::string_view text, std::string& out, Ascii ascii) {
   for (std::size_t pos = 0; pos < text.size();) {
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x80) {
-      ascii(static_cast<char>(byte));
+      ascii(static_cast<char>(byte), pos);
       ++pos;
       continue;
     }
     const std::size_t length = base::Utf8SequenceLength(text, pos);
-    if (length == 0) {
+    const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0;
+    if (length == 0 || c1) {
       out += kReplacement;
+      pos += c1 ? 2 : 1;
+      continue;
       ++pos;
     } else {
       out.append(text, pos, length);
@@ -35,7 +39,7 @@ bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 }  // namespace
 
 void AppendHtmlText(std::string_view text, std::string& out) {
-  ForEachCharacter(text, out, [&out](char c) {
+  ForEachCharacter(text, out, [&out](char c, std::size_t) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -55,7 +59,7 @@ void AppendHtmlText(std::string_view text, std::string& out) {
 }
 
 void AppendLatexText(std::string_view text, std::string& out) {
-  ForEachCharacter(text, out, [&out](char c) {
+  ForEachCharacter(text, out, [&out](char c, std::size_t) {
     switch (c) {
       case '\\': out += "\\textbackslash{}"; break;
       case '{': out += "\\{"; break;
@@ -81,6 +85,31 @@ void AppendLatexText(std::string_view text, std::string& out) {
           out += kReplacement;
         else
           out += c;
+    }
+  });
+}
+
+void AppendMarkdownText(std::string_view text, std::string& out) {
+  auto startsAt = [text](std::size_t pos, std::string_view what) {
+    if (pos + what.size() > text.size()) return false;
+    for (std::size_t i = 0; i < what.size(); ++i)
+      if ((text[pos + i] | 0x20) != what[i]) return false;
+    return true;
+  };
+  ForEachCharacter(text, out, [&](char c, std::size_t pos) {
+    if (std::string_view("\\|*_`<>[]~&#@!").find(c) != std::string_view::npos) {
+      out += '\\';
+      out += c;
+    } else if (c == '.' && pos >= 3 && startsAt(pos - 3, "www")) {
+      out += "\\.";  // "www." would start an extended autolink
+    } else if (c == ':' && startsAt(pos + 1, "//")) {
+      out += "\\:";  // so would "http://" and its kind
+    } else if (c == '\t' || c == '\n' || c == '\r') {
+      out += ' ';
+    } else if (IsControl(c)) {
+      out += kReplacement;
+    } else {
+      out += c;
     }
   });
 }

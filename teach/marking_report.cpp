@@ -110,21 +110,10 @@ void AppendText(const Marking& marking, const StudentTable& table, numtext::Deci
   out += "\n" + Legend() + "\n";
 }
 
-void AppendMarkdownEscaped(std::string_view text, std::string& out) {
-  for (char c : text) {
-    if (std::string_view("\\|*_`<>[]~&#").find(c) != std::string_view::npos) out += '\\';
-    if (c == '\n' || c == '\r') {
-      out += ' ';
-      continue;
-    }
-    out += c;
-  }
-}
-
 void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
                     std::string& out) {
   for (const std::string& line : SummaryLines(marking, separator)) {
-    AppendMarkdownEscaped(line, out);
+    report::AppendMarkdownText(line, out);
     out += "\n\n";
   }
   const solver::Table marked = MarkedTable(marking, table, true);
@@ -132,7 +121,7 @@ void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::
     out += '|';
     for (int c = 0; c < solver::kColumns; ++c) {
       out += ' ';
-      AppendMarkdownEscaped(marked.Cell(c, r), out);
+      report::AppendMarkdownText(marked.Cell(c, r), out);
       out += " |";
     }
     out += '\n';
@@ -143,7 +132,7 @@ void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::
     }
   }
   out += '\n';
-  AppendMarkdownEscaped(Legend(), out);
+  report::AppendMarkdownText(Legend(), out);
   out += '\n';
 }
 

@@ -4,10 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include "report/markup.h"
 #include "report/report.h"
 #include "report/utf8.h"
 
 namespace {
+
+// A marked table quotes what a student typed; in Markdown it must not become markup, a link or
+// a terminal control.
+TEST(MarkdownText, EscapesMarkupAutolinksAndControls) {
+  const struct {
+    std::string text;
+    std::string markdown;
+  } cases[] = {
+      {"-1,8860", "-1,8860"},
+      {"a|b*c_d`e", "a\\|b\\*c\\_d\\`e"},
+      {"<b>[x](y)", "\\<b\\>\\[x\\](y)"},
+      {"#1 !x @y", "\\#1 \\!x \\@y"},
+      {"www.x.ru", "www\\.x.ru"},
+      {"WWW.X.RU", "WWW\\.X.RU"},
+      {"http://x.ru", "http\\://x.ru"},
+      {"1:2", "1:2"},
+      {"a\nb\tc", "a b c"},
+      {std::string("\0\x1B[2J\x07", 6), "\xEF\xBF\xBD\xEF\xBF\xBD\\[2J\xEF\xBF\xBD"},
+      {"\xFF\xC2\x9B", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // invalid UTF-8; U+009B, the C1 CSI
+      {"строка", "строка"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    report::AppendMarkdownText(c.text, out);
+    EXPECT_EQ(out, c.markdown) << c.text;
+  }
+}
 
 TEST(JsonString, EscapesWhatJsonRequiresAndReplacesInvalidUtf8) {
   const struct {
