@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t kMaxInputBytes = std::size_t{1} << 20;
 
 constexpr int kExitUnreadable = 2;
+// Distinct from "not correct", so that a script does not take a full disk for a student's slip.
+constexpr int kExitWriteFailed = 3;
 
 std::optional<teach::MarkingFormat> MarkingFormatNamed(std::string_view name) {
   if (name == "text") return teach::MarkingFormat::kText;
@@ -113,13 +115,13 @@ int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSepa
     return kExitUnreadable;
   }
 
-  std::string report;
-  teach::AppendMarking(*marking, *table, format, separator, report);
-  out.write(report.data(), static_cast<std::streamsize>(report.size()));
+  std::string marked;
+  teach::AppendMarking(*marking, *table, format, separator, marked);
+  out.write(marked.data(), static_cast<std::streamsize>(marked.size()));
   out.flush();
   if (!out) {
     err << "trivekta-table check: cannot write the output\n";
-    return kExitNotAllSolved;
+    return kExitWriteFailed;
   }
   return marking->AllCorrect() ? kExitAllSolved : kExitNotAllSolved;
 }
@@ -128,46 +130,64 @@ std::string_view CheckHelpText() {
   return R"(Usage: trivekta-table check [--format text|markdown|html|json] [--separator C]
                            [FILE] [F1 ... F12]
 
-Marks a student's calculation table against the program's own.
+Marks a student's calculation table against the program's own, on the
+student's own numbers.
 
 Input
   FILE            The table in the layout of --format csv: rows of cells
                   separated by ";", quoted where needed. 13 rows with the
                   heading row or 12 without; 8 cells a row with the heading
-                  column or 7 without. Blank cells are cells not filled in;
-                  numbers may have any number of decimals. The answer lines
-                  that --format csv adds are ignored. "-" or no FILE: standard
-                  input.
-  F1 ... F12      The system, as field texts. Without them the system is read
-                  from the table's rows 1 to 3, which are then not marked.
+                  column or 7 without. Blank cells are cells not filled in.
+                  The answer lines "x1= ...", "x2= ...", "x3= ..." after the
+                  table are marked too. "-" or no FILE: standard input.
+  F1 ... F12      The system, as field texts. The table's rows 1 to 3 must
+                  then agree with them (a table for another system is
+                  refused, naming the cells that differ); without them the
+                  system is read from the table's rows 1 to 3, which are then
+                  not marked.
   --separator C   The decimal separator (default: the regional settings').
 
-Verdicts, for every cell that a complete solve writes (the first that fits):
-  correct   equal, as a number, to the program's text
-  carried   the cell's formula applied to the student's own earlier numbers,
-            rounded as the table rounds, gives the student's number
-  rounding  one unit in the fourth decimal off either of those
-  wrong     none of these
-  missing   blank
+The rule for a correct cell
+  A written number is right when it is the cell's formula worked exactly on
+  the numbers it depends on, as the student wrote them, rounded to the
+  precision the student wrote (at least four decimals; any more are fine),
+  or when it is the program's own text. At an exact tie either neighbour is
+  right. Cell (6,4) may keep four decimals or five significant digits.
+  Column 7 (and the answer) is right by either route: from the student's
+  own rounded column-7 numbers, or from unrounded values.
+
+Verdicts, for every cell that a complete solve writes and for each answer
+line (the first that fits):
+  correct     right, and every number it depends on is correct
+  carried     right on the student's numbers, but one it depends on is not
+  from_key    the program's text, but not what the student's numbers give
+  rounding    one unit off in the last written digit
+  wrong       none of these
+  unreadable  not a number
+  missing     blank
 
 Control sums: in rows 4 to 9, E - S of the student's numbers is flagged when,
 less what earlier rows carry into it, it exceeds the sum of the half-units of
-the rounded cells that it depends on.
+the rounded cells that it depends on. A row whose E or S is blank, or whose
+bound divides by a pivot of 0, is reported as not checked.
 
 Output (--format)
-  text      summary, first error explained as its cell's hint on the student's
-            numbers (formula, numbers, result) beside the key, flagged rows,
-            the table with a mark after each cell (the default)
+  text      summary, the answer's verdicts, first error explained as its
+            cell's hint on the student's numbers (formula, numbers, result)
+            beside the key, blank cells, flagged rows, the table with a mark
+            after each cell (the default)
   markdown  the same report in Markdown, the table with its marks
   html      a page with the cells coloured by verdict
-  json      {"verdicts": [...], "rows": [...], "first_error": {...} or null,
-             "counts": {...}}
+  json      {"verdicts": [...], "rows": [...], "answers": [...],
+             "first_error": {...} or null, "counts": {...}}
 
 Exit status
-  0  every cell correct
-  1  some cell not correct
+  0  every cell and every answer line correct
+  1  some cell or answer line not correct (or blank)
   2  input that cannot be read (the message gives its line and column), a
-     system that the program cannot solve, or a wrong command line
+     table for another system, a system that the program cannot solve, or a
+     wrong command line
+  3  the report could not be written
 
 Example
   trivekta-table check --separator , student.csv

@@ -126,6 +126,7 @@ void AppendHtmlDocumentStart(std::string_view title, std::string& out) {
          "p.task { margin-top: 14px; font-weight: bold; }\n"
          ".correct { background: #c8f0c8; } .carried { background: #d8e8ff; }\n"
          ".rounding { background: #fff0b0; } .wrong { background: #f8c0c0; } .missing { background: #ddd; }\n"
+         ".from_key { background: #f0d0f0; } .unreadable { background: #f8c0c0; }\n"
          ".pagebreak { page-break-before: always; break-before: page; }\n"
          "</style>\n</head>\n<body>\n";
 }

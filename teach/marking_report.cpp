@@ -13,18 +13,18 @@ namespace teach {
 
 namespace {
 
-constexpr std::string_view kVerdictLabels[kVerdictCount] = {"верно", "верно по своим числам", "ошибка округления",
-                                                            "неверно", "не заполнено"};
+constexpr std::string_view kVerdictLabels[kVerdictCount] = {
+    "верно",   "верно по своим числам", "верно, но не из ваших чисел", "ошибка округления",
+    "неверно", "не число",              "не заполнено"};
 
 std::string_view Label(Verdict verdict) { return kVerdictLabels[static_cast<std::size_t>(verdict)]; }
-
-std::string CellName(int column, int row) { return "(" + std::to_string(column) + "," + std::to_string(row) + ")"; }
 
 std::string BoundText(double bound, numtext::DecimalSeparator separator) {
   return solver::ExactDecimalText(mpq_class(bound), 2, separator);
 }
 
-// The summary lines, in plain text: the counts, the first error, the control sums.
+// The summary lines, in plain text: the counts, the answer, the first error, the blanks, the
+// control sums.
 std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSeparator separator) {
   std::vector<std::string> lines;
   std::string counts = "Клеток: " + std::to_string(marking.marks.size()) + ". ";
@@ -34,18 +34,44 @@ std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSe
   }
   lines.push_back(counts + ".");
 
+  std::string answer = "Ответ:";
+  for (const AnswerMark& mark : marking.answers) {
+    answer += mark.index == 1 ? " " : "; ";
+    answer += "x" + std::to_string(mark.index) + " ";
+    answer += mark.student.empty() ? std::string("—") : mark.student;
+    answer += " — " + std::string(Label(mark.verdict));
+    if (mark.verdict != Verdict::kCorrect) {
+      answer += " (в ключе " + mark.expected;
+      if (mark.verdict != Verdict::kMissing && mark.verdict != Verdict::kUnreadable && mark.carried != mark.expected)
+        answer += ", по вашим числам " + mark.carried;
+      answer += ")";
+    }
+  }
+  lines.push_back(answer + ".");
+
+  const int blank = marking.counts[static_cast<std::size_t>(Verdict::kMissing)];
   if (!marking.firstError) {
-    lines.push_back("Ошибок нет.");
+    lines.push_back(blank == 0 ? "Ошибок нет." : "Ошибок в заполненных клетках нет, но не заполнено клеток: " +
+                                                    std::to_string(blank) + ".");
   } else {
     // The cell's hint on the student's numbers, then what the key and the student have there.
     const CellMark& mark = marking.marks[*marking.firstError];
-    lines.push_back("Первая ошибка: клетка " + CellName(mark.column, mark.row) + " (" + std::string(Label(mark.verdict)) +
-                    "). " + solver::CellHint(marking.firstErrorRecord, separator) + ". В ключе " + mark.expected +
-                    ", у вас " + mark.student + ".");
+    std::string line = "Первая ошибка: " + CellInWords(mark.column, mark.row) + " (" + std::string(Label(mark.verdict)) + "). ";
+    if (mark.verdict != Verdict::kUnreadable) line += solver::CellHint(marking.firstErrorRecord, separator) + ". ";
+    line += "В ключе " + mark.expected + ", у вас " + mark.student;
+    if (mark.verdict == Verdict::kFromKey && !mark.carried.empty()) line += ", по вашим числам " + mark.carried;
+    lines.push_back(line + ".");
+    if (blank > 0) lines.push_back("Не заполнено клеток: " + std::to_string(blank) + ".");
   }
 
   std::string flagged;
+  std::string notMade;
   for (const RowCheck& row : marking.rows) {
+    if (!row.made) {
+      notMade += notMade.empty() ? "" : ", ";
+      notMade += std::to_string(row.row) + (row.blank ? " (E или S не заполнены)" : " (ведущий элемент равен нулю)");
+      continue;
+    }
     if (!row.flagged) continue;
     flagged += flagged.empty() ? "" : "; ";
     flagged += "строка " + std::to_string(row.row) + ": E − S = " +
@@ -54,6 +80,7 @@ std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSe
   }
   lines.push_back(flagged.empty() ? "Контрольные суммы: расхождений E и S сверх округления нет."
                                   : "Контрольные суммы не сходятся сверх округления: " + flagged + ".");
+  if (!notMade.empty()) lines.push_back("Контрольная проверка не сделана в строках " + notMade + ".");
   return lines;
 }
 
@@ -87,6 +114,21 @@ std::string Legend() {
   return legend;
 }
 
+// A cell longer than this many characters is cut in the text table, so that one huge cell does
+// not pad every row of its column; the other formats show it whole.
+constexpr std::size_t kWidestTextCell = 40;
+
+std::string CutForColumn(std::string text) {
+  if (report::DisplayWidth(text) <= kWidestTextCell) return text;
+  std::size_t pos = 0;
+  for (std::size_t characters = 0; pos < text.size() && characters < kWidestTextCell - 1; ++characters) {
+    ++pos;
+    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+  }
+  text.resize(pos);
+  return text + "…";
+}
+
 void AppendText(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
                 std::string& out) {
   for (const std::string& line : SummaryLines(marking, separator)) out += report::PrintableText(line) + "\n";
@@ -95,11 +137,12 @@ void AppendText(const Marking& marking, const StudentTable& table, numtext::Deci
   const solver::Table marked = MarkedTable(marking, table, true);
   std::array<std::size_t, solver::kColumns> width{};
   for (int r = 0; r < solver::kRows; ++r)
-    for (int c = 0; c < solver::kColumns; ++c) width[c] = std::max(width[c], report::DisplayWidth(marked.Cell(c, r)));
+    for (int c = 0; c < solver::kColumns; ++c)
+      width[c] = std::max(width[c], report::DisplayWidth(report::PrintableText(CutForColumn(marked.Cell(c, r)))));
   for (int r = 0; r < solver::kRows; ++r) {
     std::string line;
     for (int c = 0; c < solver::kColumns; ++c) {
-      const std::string text = report::PrintableText(marked.Cell(c, r));
+      const std::string text = report::PrintableText(CutForColumn(marked.Cell(c, r)));
       if (c > 0) line += "  ";
       line += text;
       line.append(width[c] - std::min(width[c], report::DisplayWidth(text)), ' ');
@@ -201,11 +244,28 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
   for (std::size_t i = 0; i < marking.rows.size(); ++i) {
     const RowCheck& row = marking.rows[i];
     out += i == 0 ? "{\"row\": " : ", {\"row\": ";
-    out += std::to_string(row.row) + ", \"e_minus_s\": ";
+    out += std::to_string(row.row);
+    if (!row.made) {
+      out += row.blank ? ", \"checked\": false, \"why\": \"blank\"}" : ", \"checked\": false, \"why\": \"zero pivot\"}";
+      continue;
+    }
+    out += ", \"checked\": true, \"e_minus_s\": ";
     report::AppendJsonString(solver::ExactDecimalText(row.eMinusS, 15, separator), out);
     out += ", \"bound\": ";
     report::AppendJsonString(BoundText(row.bound, separator), out);
     out += row.flagged ? ", \"flagged\": true}" : ", \"flagged\": false}";
+  }
+  out += "], \"answers\": [";
+  for (const AnswerMark& answer : marking.answers) {
+    out += answer.index == 1 ? "{\"x\": " : ", {\"x\": ";
+    out += std::to_string(answer.index) + ", \"verdict\": \"" + std::string(VerdictName(answer.verdict)) +
+           "\", \"expected\": ";
+    report::AppendJsonString(answer.expected, out);
+    out += ", \"student\": ";
+    report::AppendJsonString(answer.student, out);
+    out += ", \"carried\": ";
+    AppendJsonOrNull(answer.carried, out);
+    out += '}';
   }
   out += "], \"first_error\": ";
   if (!marking.firstError) {
@@ -240,8 +300,9 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
 }  // namespace
 
 std::string_view VerdictMark(Verdict verdict) {
-  static constexpr std::string_view kMarks[kVerdictCount] = {"\xE2\x9C\x93", "\xE2\x86\x92", "\xE2\x89\x88",
-                                                             "\xE2\x9C\x97", "?"};  // ✓ → ≈ ✗ ?
+  // ✓ → ↯ ≈ ✗ ⌧ ?
+  static constexpr std::string_view kMarks[kVerdictCount] = {"\xE2\x9C\x93", "\xE2\x86\x92", "\xE2\x86\xAF",
+                                                             "\xE2\x89\x88", "\xE2\x9C\x97", "\xE2\x8C\xA7", "?"};
   return kMarks[static_cast<std::size_t>(verdict)];
 }
 

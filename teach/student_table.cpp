@@ -20,15 +20,6 @@ struct Record {
   int endColumn = 0;  // just after the line's last character
 };
 
-// Characters from the start of the line up to byte `pos`, plus one: UTF-8 continuation bytes
-// do not start a character.
-int ColumnAt(std::string_view line, std::size_t pos) {
-  int column = 1;
-  for (std::size_t i = 0; i < pos && i < line.size(); ++i)
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
-  return column;
-}
-
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -37,11 +28,18 @@ std::string_view Trimmed(std::string_view text) {
 
 bool SplitRecord(std::string_view line, int lineNumber, Record& record, ReadError& error) {
   record.line = lineNumber;
-  record.endColumn = ColumnAt(line, line.size());
+  // Columns are counted by a cursor that only moves forward, so a long line costs its length once.
+  std::size_t counted = 0;
+  int column = 1;
+  auto columnAt = [&](std::size_t pos) {
+    for (; counted < pos && counted < line.size(); ++counted)
+      if ((static_cast<unsigned char>(line[counted]) & 0xC0) != 0x80) ++column;
+    return column;
+  };
   std::size_t pos = 0;
   while (true) {
     Field field;
-    field.column = ColumnAt(line, pos);
+    field.column = columnAt(pos);
     const std::size_t start = pos;
     // A quoted field may have blanks before its opening quote.
     std::size_t quote = pos;
@@ -63,12 +61,12 @@ bool SplitRecord(std::string_view line, int lineNumber, Record& record, ReadErro
         field.text += line[pos++];
       }
       if (!closed) {
-        error = {lineNumber, ColumnAt(line, quote), "a quoted cell has no closing quote"};
+        error = {lineNumber, columnAt(quote), "a quoted cell has no closing quote"};
         return false;
       }
       while (pos < line.size() && line[pos] == ' ') ++pos;
       if (pos < line.size() && line[pos] != kDelimiter) {
-        error = {lineNumber, ColumnAt(line, pos), "text after a quoted cell's closing quote"};
+        error = {lineNumber, columnAt(pos), "text after a quoted cell's closing quote"};
         return false;
       }
       field.text = std::string(Trimmed(field.text));
@@ -77,11 +75,14 @@ bool SplitRecord(std::string_view line, int lineNumber, Record& record, ReadErro
       pos = end == std::string_view::npos ? line.size() : end;
       const std::string_view raw = line.substr(start, pos - start);
       const std::size_t lead = raw.find_first_not_of(" \t");
-      if (lead != std::string_view::npos && lead > 0) field.column = ColumnAt(line, start + lead);
+      if (lead != std::string_view::npos && lead > 0) field.column = columnAt(start + lead);
       field.text = std::string(Trimmed(raw));
     }
     record.fields.push_back(std::move(field));
-    if (pos >= line.size()) return true;
+    if (pos >= line.size()) {
+      record.endColumn = columnAt(line.size());
+      return true;
+    }
     ++pos;  // the delimiter
   }
 }
@@ -126,8 +127,18 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
     if (!SplitRecord(line, ++lineNumber, record, error)) return std::nullopt;
     records.push_back(std::move(record));
   }
-  // What may follow the table: empty lines and the answer lines.
-  while (!records.empty() && (IsEmpty(records.back()) || IsAnswerLine(records.back()))) records.pop_back();
+  // What may follow the table: empty lines and the answer lines, whose numbers are kept.
+  std::array<std::string, 3> answers;
+  std::array<std::pair<int, int>, 3> answerOrigin{};
+  while (!records.empty() && (IsEmpty(records.back()) || IsAnswerLine(records.back()))) {
+    if (IsAnswerLine(records.back())) {
+      const Field& field = records.back().fields.front();
+      const std::size_t i = static_cast<std::size_t>(field.text[1] - '1');
+      answers[i] = std::string(Trimmed(std::string_view(field.text).substr(3)));
+      answerOrigin[i] = {records.back().line, field.column};
+    }
+    records.pop_back();
+  }
 
   // The heading row holds "x1" …, the only letters in a table of numbers but the exponent's E;
   // the heading column holds the block labels. Telling them by content, not by count, keeps a
@@ -160,6 +171,8 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
   }
 
   StudentTable table;
+  table.answers = std::move(answers);
+  table.answerOrigin = answerOrigin;
   table.headingRow = headingRow;
   table.headingColumn = headingColumn;
   const int firstRow = table.headingRow ? 0 : 1;

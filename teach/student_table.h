@@ -10,8 +10,8 @@
 //   - cells with any number of decimals, blanks around them ignored; a blank cell is a cell not
 //     filled in;
 //   - the three answer lines that `--format csv` writes after the table ("x1= …", "x2= …",
-//     "x3= …"), empty lines at the end, a "\r" before each line end and a UTF-8 byte-order
-//     mark at the start; all ignored.
+//     "x3= …"), kept for marking; empty lines at the end, a "\r" before each line end and a
+//     UTF-8 byte-order mark at the start, ignored.
 // The heading row and column are not read; their texts do not matter. Numbers are checked by the
 // marking (marking.h), which knows which cells a solve writes.
 #pragma once
@@ -40,6 +40,9 @@ struct StudentTable {
   solver::Table cells;
   // Where each cell came from, for messages: line and column, as in ReadError.
   std::array<std::pair<int, int>, solver::kColumns * solver::kRows> origin{};
+  // The numbers of the answer lines "x1= …", "x2= …", "x3= …", trimmed; "" for a line not there.
+  std::array<std::string, 3> answers;
+  std::array<std::pair<int, int>, 3> answerOrigin{};
   bool headingRow = false;
   bool headingColumn = false;
 

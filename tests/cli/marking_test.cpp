@@ -37,6 +37,12 @@ std::string Csv(const solver::Table& table, bool headingRow = true, bool heading
   return csv;
 }
 
+// The answer lines that --format csv writes after the table.
+std::string AnswerLines(const report::SystemRun& run) {
+  const solver::Answer& answer = run.calculation.LastAnswer();
+  return answer.x1Line + "\n" + answer.x2Line + "\n" + answer.x3Line + "\n";
+}
+
 // A student who slips at one cell and then works every later cell correctly with their own
 // numbers: each later cell is its formula on the student's values, written as the solve writes.
 solver::Table WithCarriedSlip(int column, int row, const std::string& slip) {
@@ -88,7 +94,8 @@ TEST(StudentTable, HeadingsPresentOrAbsent) {
       EXPECT_EQ(table->headingColumn, headingColumn);
       EXPECT_EQ(table->cells.Cell(2, 5), "-0,5291");
       EXPECT_EQ(table->cells.Cell(7, 12), "-0,0003");
-      const teach::Marking marking = Mark(Csv(key, headingRow, headingColumn));
+      const teach::Marking marking =
+          Mark(Csv(key, headingRow, headingColumn) + AnswerLines(report::RunSystem(Example(), kComma)));
       EXPECT_TRUE(marking.AllCorrect());
     }
 }
@@ -136,9 +143,9 @@ TEST(StudentTable, UnreadableWithLineAndColumn) {
       {"", 1, 1, "0 rows"},
       {"1;2;3\n", 2, 1, "1 rows"},
       // Cyrillic before the cell: columns count characters, not bytes.
-      {replaced("A1;;-0,5291;", "A1;;-0,52x1;"), 6, 5, "(2,5) '-0,52x1' is not a number"},
-      {replaced("A1;;-0,5291;", "A1;;  1.5;"), 6, 7, "'1.5' is not a number"},
-      {replaced("A;1,14;", "A;;"), 2, 3, "(1,1) of the given system is blank"},
+      {replaced("A;1,14;", "A;1,1x4;"), 2, 3, "строка 1, столбец x1 '1,1x4' is not a number"},
+      {replaced("A;1,14;", "A;  1.14;"), 2, 5, "'1.14' is not a number"},
+      {replaced("A;1,14;", "A;;"), 2, 3, "строка 1, столбец x1 is blank"},
       {replaced("свободные", "свободные;x;y;z"), 1, 27, "more than 8 cells"},
   };
   for (const auto& c : cases) {
@@ -218,25 +225,38 @@ TEST(Marking, RoundingSlipMissingCellAndCorrectTable) {
     table.SetCell(c.column, c.row, c.text);
     const teach::Marking marking = Mark(Csv(table));
     EXPECT_EQ(VerdictOf(marking, c.column, c.row), c.verdict);
-    // Nothing else changed, so every other cell is correct.
-    EXPECT_EQ(marking.counts[static_cast<int>(teach::Verdict::kCorrect)], static_cast<int>(marking.marks.size()) - (c.verdict != teach::Verdict::kCorrect));
     EXPECT_EQ(marking.marks.size(), 53u);  // 65 written cells less the 12 of the given system
     const bool slip = c.verdict == teach::Verdict::kRounding || c.verdict == teach::Verdict::kWrong;
     EXPECT_EQ(marking.firstError.has_value(), slip);
+    if (slip) EXPECT_EQ(marking.marks[*marking.firstError].row, c.row);
+    // Every cell before it is correct.
+    for (const teach::CellMark& mark : marking.marks) {
+      if (mark.column == c.column && mark.row == c.row) break;
+      EXPECT_EQ(mark.verdict, teach::Verdict::kCorrect) << mark.column << "," << mark.row;
+    }
   }
 }
 
-TEST(Marking, GivenFieldsMarkTheCopiedSystemToo) {
-  solver::Table table = KeyTable();
-  table.SetCell(2, 2, "0,18");  // 0,81 copied as 0,18
-  const teach::Marking marking = Mark(Csv(table), Example());
+TEST(Marking, GivenFieldsMarkTheCopiedSystemAndRefuseAnotherSystem) {
+  // A faithful copy: the given cells are marked too.
+  const teach::Marking marking = Mark(Csv(KeyTable()) + AnswerLines(report::RunSystem(Example(), kComma)), Example());
   EXPECT_EQ(marking.marks.size(), 65u);
   EXPECT_EQ(VerdictOf(marking, 1, 1), teach::Verdict::kCorrect);
-  EXPECT_EQ(VerdictOf(marking, 2, 2), teach::Verdict::kWrong);
-  // The rest was worked from the right system, so it matches the key.
-  EXPECT_EQ(VerdictOf(marking, 2, 5), teach::Verdict::kCorrect);
-  ASSERT_TRUE(marking.firstError);
-  EXPECT_EQ(marking.marks[*marking.firstError].row, 2);
+  EXPECT_TRUE(marking.AllCorrect());
+
+  // A table for another system: refused, naming each cell that differs, not marked on its own
+  // numbers as if it were this task's.
+  solver::Table table = KeyTable();
+  table.SetCell(2, 2, "0,18");  // 0,81 in the task
+  table.SetCell(4, 3, "6,5");   // 6,15 in the task
+  teach::ReadError error;
+  const auto student = teach::ReadStudentTable(Csv(table), error);
+  ASSERT_TRUE(student);
+  EXPECT_FALSE(teach::MarkTable(*student, Example(), kComma, error));
+  EXPECT_NE(error.message.find("another system"), std::string::npos) << error.message;
+  EXPECT_NE(error.message.find("строка 2, столбец x2 (line 3): '0,18' where the system has '0,81'"), std::string::npos)
+      << error.message;
+  EXPECT_NE(error.message.find("строка 3, столбец свободные"), std::string::npos) << error.message;
 }
 
 // The first error reads as the hint of its cell: where the student's numbers are the key's, the
@@ -262,7 +282,6 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
       {"an S cell, with E − S of its row", 6, 5, "-6,4927", false, "ошибка округления"},
       {"the short text of (6,4)", 6, 4, "-9,0186", false, "неверно"},
       {"a residual, its unrounded value going on", 7, 1, "-0,0003", false, "неверно"},
-      {"a coefficient copied wrong", 2, 2, "0,18", true, "неверно"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,8 +297,8 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
     teach::ReadError error;
     const auto student = teach::ReadStudentTable(csv, error);
     ASSERT_TRUE(student) << error.Text();
-    const std::string line = "Первая ошибка: клетка (" + std::to_string(c.column) + "," + std::to_string(c.row) + ") (" +
-                             c.label + "). " + hint + ". В ключе " + expected + ", у вас " + c.slip + ".\n";
+    const std::string line = "Первая ошибка: " + teach::CellInWords(c.column, c.row) + " (" + c.label + "). " + hint +
+                             ". В ключе " + expected + ", у вас " + c.slip + ".\n";
     for (const auto format : {teach::MarkingFormat::kText, teach::MarkingFormat::kMarkdown, teach::MarkingFormat::kHtml,
                               teach::MarkingFormat::kJson}) {
       std::string out;
@@ -314,7 +333,7 @@ TEST(Marking, ProgramsOwnTablesAreNeverFlagged) {
     options.range = s.range;
     std::string error;
     for (const cli::GeneratedSystem& system : cli::GenerateSystems(options, error)) {
-      const teach::Marking marking = Mark(Csv(system.run.calculation.Table()));
+      const teach::Marking marking = Mark(Csv(system.run.calculation.Table()) + AnswerLines(system.run));
       ASSERT_TRUE(marking.AllCorrect());
       ASSERT_EQ(marking.rows.size(), 6u);
       for (const teach::RowCheck& row : marking.rows)
@@ -335,13 +354,14 @@ TEST(Marking, JsonHasOneVerdictPerCellAndTheCounts) {
       << json.substr(0, 200);
   EXPECT_NE(json.find("\"first_error\": {\"cell\": [2, 5], \"verdict\": \"wrong\", \"formula\": \"a22 − a21·v(2,4)\""),
             std::string::npos);
-  EXPECT_NE(json.find("{\"row\": 5, \"e_minus_s\": \"0,0102\", \"bound\": "), std::string::npos) << json;
-  EXPECT_TRUE(json.ends_with("\"counts\": {\"correct\": 31, \"carried\": 21, \"rounding\": 0, \"wrong\": 1, \"missing\": 0}}\n"))
+  EXPECT_NE(json.find("{\"row\": 5, \"checked\": true, \"e_minus_s\": \"0,0102\", \"bound\": "), std::string::npos) << json;
+  EXPECT_TRUE(json.ends_with("\"counts\": {\"correct\": 31, \"carried\": 21, \"from_key\": 0, \"rounding\": 0, "
+                             "\"wrong\": 1, \"unreadable\": 0, \"missing\": 0}}\n"))
       << json.substr(json.size() - 200);
   std::size_t verdicts = 0;
   for (std::size_t at = json.find("\"verdict\": "); at != std::string::npos; at = json.find("\"verdict\": ", at + 1))
     ++verdicts;
-  EXPECT_EQ(verdicts, 53u + 1u);  // and the one in first_error
+  EXPECT_EQ(verdicts, 53u + 3u + 1u);  // the answer lines, and the one in first_error
 }
 
 }  // namespace

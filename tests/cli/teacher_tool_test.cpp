@@ -40,6 +40,9 @@ TEST(CheckTool, ExitStatusTellsTheResult) {
   slipped.replace(slipped.find("A1;;-0,5291;"), 12, "A1;;-0,5391;");
   const std::string path = TempPath("student.csv");
   std::ofstream(path) << slipped;
+  // One cell that is not a number gets its own verdict; the rest is marked.
+  std::string unreadable = key;
+  unreadable.replace(unreadable.find("A1;;-0,5291;"), 12, "A1;;-0,5x91;");
 
   const struct {
     std::vector<std::string> args;
@@ -50,9 +53,10 @@ TEST(CheckTool, ExitStatusTellsTheResult) {
       {{"check", "--separator", ",", "-"}, key, 0, "Ошибок нет."},
       {{"check", "--separator", ","}, key, 0, "не заполнено: 0"},
       {{"check", "--separator", ",", path}, "", 1,
-       "Первая ошибка: клетка (2,5) (неверно). Строка 5, столбец x2: a22 − a21·v(2,4) = 0,81 − (-0,71)·(-1,8860) = "
+       "Первая ошибка: строка 5, столбец x2 (неверно). Строка 5, столбец x2: a22 − a21·v(2,4) = 0,81 − (-0,71)·(-1,8860) = "
        "-0,5290600000… → -0,5291 (дальше в расчёте используется -0,5291). В ключе -0,5291, у вас -0,5391.\n"},
       {{"check", "--separator", ",", "--format", "json", path}, "", 1, "\"first_error\": {\"cell\": [2, 5]"},
+      {{"check", "--separator", ","}, unreadable, 1, "Первая ошибка: строка 5, столбец x2 (не число). В ключе -0,5291, у вас -0,5x91."},
       {{"check", "--separator", ",", "--format", "html", path}, "", 1, "<td class=\"wrong\" title=\"неверно; в ключе -0,5291\">-0,5391</td>"},
       {{"check", "--separator", ",", "--format", "markdown", path}, "", 1, "| A1 |  | -0,5391 ✗ |"},
       // The system given as fields: rows 1 to 3 marked as well.
@@ -70,7 +74,7 @@ TEST(CheckTool, ExitStatusTellsTheResult) {
 
 TEST(CheckTool, UnreadableInput) {
   std::string bad = ExampleCsv();
-  bad.replace(bad.find("A1;;-0,5291;"), 12, "A1;;-0,5x91;");
+  bad.replace(bad.find("A;1,14;"), 7, "A;1,1x4;");
   std::string unsolvable = ExampleCsv();
   unsolvable.replace(unsolvable.find("A;1,14;"), 7, "A;0,0;");
   const struct {
@@ -78,7 +82,7 @@ TEST(CheckTool, UnreadableInput) {
     std::string input;
     std::string_view message;
   } cases[] = {
-      {{"check", "--separator", ","}, bad, "standard input: line 6, column 5: cell (2,5) '-0,5x91' is not a number"},
+      {{"check", "--separator", ","}, bad, "standard input: line 2, column 3: the given system's cell at строка 1, столбец x1 '1,1x4' is not a number"},
       {{"check", "--separator", ","}, "1;2;3\n", "line 2, column 1: the table has 1 rows"},
       // A first pivot of zero: there is no key to mark against.
       {{"check", "--separator", ","}, unsolvable, "the program cannot solve this system: Floating point division by zero."},
