@@ -237,6 +237,98 @@ TEST(Marking, RoundingSlipMissingCellAndCorrectTable) {
   }
 }
 
+// Each rule for a correct cell on the smallest change that shows it: one number of the program's
+// own table rewritten as a student might write it; the verdict of that cell.
+TEST(Marking, RuleForACorrectCell) {
+  const entry::FieldTexts seed77task12 = {"-0,39", "-4,91", "5,24", "-1,18", "-9,03", "0,13",
+                                          "-1,62", "8,89",  "3,78", "5,62",  "9,4",   "5,53"};
+  const entry::FieldTexts shortSum = {"3", "40", "2", "5", "2", "1", "1", "1", "1", "2", "5", "1"};
+  const entry::FieldTexts tie = {"2", "0,0001", "1", "3", "1", "3", "1", "2", "1", "1", "4", "5"};
+  const struct {
+    const char* name;
+    const entry::FieldTexts* fields;
+    int column;
+    int row;
+    const char* text;
+    Verdict verdict;
+  } cases[] = {
+      // The key keeps six significant digits, "-122,9460"; the exact value is -122,9461770…
+      {"a value of 100 and more rounded to four decimals", &seed77task12, 3, 5, "-122,9462", Verdict::kCorrect},
+      {"the same one unit off", &seed77task12, 3, 5, "-122,9463", Verdict::kRounding},
+      {"the key's own six digits", &seed77task12, 3, 5, "-122,946", Verdict::kCorrect},
+      // (6,4) = 1 + 13,3333 + 0,6667 + 1,6667, which the key writes "16,667".
+      {"(6,4) with four decimals", &shortSum, 6, 4, "16,6667", Verdict::kCorrect},
+      {"(6,4) with five significant digits", &shortSum, 6, 4, "16,667", Verdict::kCorrect},
+      {"(6,4) one unit off in the fourth decimal", &shortSum, 6, 4, "16,6668", Verdict::kRounding},
+      // a12 / a11 = -2,15 / 1,14 = -1,8859649…
+      {"more decimals than four", &Example(), 2, 4, "-1,88596", Verdict::kCorrect},
+      {"more decimals, the last one off by one", &Example(), 2, 4, "-1,88597", Verdict::kRounding},
+      {"fewer decimals, still the rounding", &Example(), 2, 4, "-1,886", Verdict::kCorrect},
+      {"one unit off in the fourth decimal", &Example(), 2, 4, "-1,8861", Verdict::kRounding},
+      {"two units off", &Example(), 2, 4, "-1,8862", Verdict::kWrong},
+      // a12 / a11 = 0,0001 / 2 = 0,00005 exactly: a tie, either neighbour right.
+      {"a tie rounded up", &tie, 2, 4, "0,0001", Verdict::kCorrect},
+      {"a tie rounded down", &tie, 2, 4, "0,0000", Verdict::kCorrect},
+      {"a tie's E, 6,0001 / 2, rounded up", &tie, 5, 4, "3,0001", Verdict::kCorrect},
+      {"a tie's E, rounded down as the key does", &tie, 5, 4, "3,0000", Verdict::kCorrect},
+      {"not a number", &Example(), 2, 4, "-1,88б", Verdict::kUnreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    solver::Table table = report::RunSystem(*c.fields, kComma).calculation.Table();
+    table.SetCell(c.column, c.row, c.text);
+    const teach::Marking marking = Mark(Csv(table));
+    EXPECT_EQ(VerdictOf(marking, c.column, c.row), c.verdict);
+  }
+}
+
+// A number that matches the key but not the student's own numbers after a slip is its own
+// verdict; the answer lines are judged by the same rule.
+TEST(Marking, KeyCopiedAfterASlipAndTheAnswerLines) {
+  solver::Table slipped = WithCarriedSlip(2, 5, "-0,5391");
+  slipped.SetCell(3, 7, KeyTable().Cell(3, 7));
+  const teach::Marking copied = Mark(Csv(slipped));
+  EXPECT_EQ(VerdictOf(copied, 3, 7), Verdict::kFromKey);
+  EXPECT_EQ(VerdictOf(copied, 2, 7), Verdict::kCorrect);  // 1,0000 whatever the pivot
+
+  const struct {
+    const char* x1;
+    Verdict verdict;
+  } answers[] = {
+      {"0,2266", Verdict::kCorrect},  {"0,22660", Verdict::kCorrect}, {"0,2267", Verdict::kRounding},
+      {"0,2269", Verdict::kWrong},    {"9,9999", Verdict::kWrong},    {"", Verdict::kMissing},
+      {"0,22б6", Verdict::kUnreadable},
+  };
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.x1);
+    const std::string csv = Csv(KeyTable()) + (*a.x1 ? std::string("x1= ") + a.x1 + "\n" : "") + "x2= 0,0100\nx3= 0,8604\n";
+    const teach::Marking marking = Mark(csv);
+    EXPECT_EQ(marking.answers[0].verdict, a.verdict);
+    EXPECT_EQ(marking.answers[0].expected, "0,2266");
+    EXPECT_EQ(marking.answers[1].verdict, Verdict::kCorrect);
+    EXPECT_EQ(marking.AllCorrect(), a.verdict == Verdict::kCorrect);
+  }
+}
+
+// A blank table is never "no errors": its blanks are counted, and the rows whose E or S is blank
+// say that their control check was not made.
+TEST(Marking, BlankCellsAreCountedAndSaidSo) {
+  solver::Table table = KeyTable();
+  for (const solver::CellFormula& f : solver::CellFormulas())
+    if (f.kind != solver::CellKind::kGiven) table.SetCell(f.column, f.row, "");
+  const teach::Marking marking = Mark(Csv(table));
+  EXPECT_EQ(marking.counts[static_cast<int>(Verdict::kMissing)], 53);
+  EXPECT_FALSE(marking.AllCorrect());
+  teach::ReadError error;
+  const auto student = teach::ReadStudentTable(Csv(table), error);
+  std::string text;
+  teach::AppendMarking(marking, *student, teach::MarkingFormat::kText, kComma, text);
+  EXPECT_EQ(text.find("Ошибок нет."), std::string::npos) << text;
+  EXPECT_NE(text.find("не заполнено клеток: 53."), std::string::npos) << text;
+  EXPECT_NE(text.find("x1 — — не заполнено"), std::string::npos) << text;
+  EXPECT_NE(text.find("Контрольная проверка не сделана в строках 4 (E или S не заполнены), 5 "), std::string::npos) << text;
+}
+
 TEST(Marking, GivenFieldsMarkTheCopiedSystemAndRefuseAnotherSystem) {
   // A faithful copy: the given cells are marked too.
   const teach::Marking marking = Mark(Csv(KeyTable()) + AnswerLines(report::RunSystem(Example(), kComma)), Example());

@@ -98,6 +98,67 @@ TEST(CheckTool, UnreadableInput) {
   }
 }
 
+// Inputs that once took check down or out of its promises, each in its smallest form.
+TEST(CheckTool, HostileTablesEndInAReport) {
+  const std::string key = ExampleCsv();
+  auto with = [&key](std::string_view from, std::string_view to) {
+    std::string text = key;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  // A pivot written as 0 made the bound on E − S infinite, and its conversion raised SIGFPE.
+  const std::string zeroPivot = with("A1;;-0,5291;", "A1;;0;");
+  const std::string zeroPivotRow8 = with(";;;10,9779;", ";;;0;");
+  // The same with S written equal to E in that row.
+  const std::string zeroPivotSEqualsE = with("A1;;-0,5291;-3,2026;-2,7609;-6,4924;-6,4926;", "A1;;0;-3,2026;-2,7609;-6,4924;-6,4924;");
+  for (const std::string* input : {&zeroPivot, &zeroPivotRow8, &zeroPivotSEqualsE})
+    for (const char* format : {"text", "markdown", "html", "json"}) {
+      const ToolRun run = RunTool({"check", "--separator", ",", "--format", format}, *input);
+      EXPECT_EQ(run.status, 1) << format << "\n" << run.err;
+      EXPECT_FALSE(run.out.empty()) << format;
+    }
+  EXPECT_NE(RunTool({"check", "--separator", ","}, zeroPivot).out.find("Контрольная проверка не сделана в строках 7 (ведущий элемент равен нулю)"),
+            std::string::npos);
+  EXPECT_NE(RunTool({"check", "--separator", ",", "--format", "json"}, zeroPivot).out.find("{\"row\": 7, \"checked\": false, \"why\": \"zero pivot\"}"),
+            std::string::npos);
+
+  // One line of a megabyte of ";" was read in time quadratic in its length (85 s); now once.
+  const ToolRun wide = RunTool({"check", "--separator", ","}, std::string((1 << 20) - 1, ';'));
+  EXPECT_EQ(wide.status, 2);
+  EXPECT_NE(wide.err.find("the table has 1 rows"), std::string::npos) << wide.err;
+  const ToolRun wideRow = RunTool({"check", "--separator", ","}, with("A1;;-0,5291;", "A1;;-0,5291;" + std::string(500000, ';')));
+  EXPECT_EQ(wideRow.status, 2);
+  EXPECT_NE(wideRow.err.find("line 6, column 18: more than 8 cells in a row"), std::string::npos) << wideRow.err;
+
+  // A huge cell is cut in the text table instead of widening its column in every row: only the
+  // summary lines that quote it are long.
+  const ToolRun huge = RunTool({"check", "--separator", ","}, with("A1;;-0,5291;", "A1;;-0,5291" + std::string(500000, '1') + ";"));
+  EXPECT_EQ(huge.status, 1) << huge.err;
+  std::istringstream lines(huge.out);
+  int longLines = 0;
+  for (std::string line; std::getline(lines, line);) longLines += line.size() > 1000;
+  EXPECT_LE(longLines, 1) << huge.out.substr(0, 300);
+
+  // A write error is not "a cell not correct".
+  const ToolRun full = RunTool({"check", "--separator", ","}, key, {}, "/dev/full");
+  EXPECT_EQ(full.status, 3);
+  EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+}
+
+// The program's own table of a system with a zero typed "0,0" or "-0,0" (written "0" and "-0"
+// in the table) marks as the program's own, without the fields.
+TEST(CheckTool, ZeroElementsOfTheProgramsOwnTable) {
+  for (const char* zero : {"0,0", "-0,0"}) {
+    std::vector<std::string> args = kExample;
+    args[6] = zero;  // a13
+    const ToolRun csv = RunTool(args);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const ToolRun run = RunTool({"check", "--separator", ","}, csv.out);
+    EXPECT_EQ(run.status, 0) << zero << "\n" << run.err << run.out;
+    EXPECT_NE(run.out.find("Ошибок нет."), std::string::npos) << run.out;
+  }
+}
+
 TEST(GenerateTool, LinesFeedTheBatchMode) {
   const ToolRun lines = RunTool({"generate", "--count", "4", "--seed", "5", "--separator", ","});
   ASSERT_EQ(lines.status, 0) << lines.err;
