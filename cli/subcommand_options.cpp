@@ -8,7 +8,7 @@
 namespace cli {
 
 std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::span<const std::string_view> names,
-                                SubcommandArgs& parsed) {
+                                SubcommandArgs& parsed, std::span<const std::string_view> flags) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -22,6 +22,15 @@ std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::spa
     }
     if (arg == "--help" || arg == "-h") {
       parsed.help = true;
+      return {};
+    }
+    const std::string_view flag = arg.starts_with("--") ? arg.substr(2) : std::string_view();
+    if (std::find(flags.begin(), flags.end(), flag) != flags.end()) {
+      if (flag == "version") {
+        parsed.version = true;
+        return {};
+      }
+      parsed.flags.emplace(flag);
       continue;
     }
     std::string_view name = arg;
