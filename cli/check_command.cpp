@@ -47,7 +47,7 @@ bool ReadAll(std::istream& in, std::string& text) {
 
 }  // namespace
 
-int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
+int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtext::DecimalSeparator> localeSeparator,
                     std::istream& in, std::ostream& out, std::ostream& err) {
   static constexpr std::string_view kNames[] = {"format", "separator"};
   SubcommandArgs parsed;
@@ -58,7 +58,7 @@ int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSepa
     return kExitAllSolved;
   }
   teach::MarkingFormat format = teach::MarkingFormat::kText;
-  numtext::DecimalSeparator separator = localeSeparator;
+  std::optional<numtext::DecimalSeparator> separator = localeSeparator;
   if (const auto it = parsed.values.find("format"); it != parsed.values.end()) {
     const auto f = MarkingFormatNamed(it->second);
     if (!f) return UsageError(err, "unknown format '" + it->second + "' (text, markdown, html or json)");
@@ -67,7 +67,7 @@ int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSepa
   if (const auto it = parsed.values.find("separator"); it != parsed.values.end()) {
     const auto s = numtext::DecimalSeparator::FromText(it->second);
     if (!s) return UsageError(err, SeparatorOptionError(it->second));
-    separator = *s;
+    separator = s;
   }
 
   // [FILE] [F1 … F12]
@@ -108,7 +108,8 @@ int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSepa
   teach::ReadError error;
   const std::optional<teach::StudentTable> table = teach::ReadStudentTable(input, error);
   std::optional<teach::Marking> marking;
-  if (table) marking = teach::MarkTable(*table, fields, separator, error);
+  if (table && !separator) separator = teach::DecimalSeparatorOf(*table).value_or(numtext::kPoint);
+  if (table) marking = teach::MarkTable(*table, fields, *separator, error);
   if (!marking) {
     err << "trivekta-table check: " << report::PrintableText(name) << ": "
         << report::PrintableText(error.line > 0 ? error.Text() : error.message) << '\n';
@@ -116,7 +117,7 @@ int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSepa
   }
 
   std::string marked;
-  teach::AppendMarking(*marking, *table, format, separator, marked);
+  teach::AppendMarking(*marking, *table, format, *separator, marked);
   out.write(marked.data(), static_cast<std::streamsize>(marked.size()));
   out.flush();
   if (!out) {
@@ -135,9 +136,14 @@ student's own numbers.
 
 Input
   FILE            The table in the layout of --format csv: rows of cells
-                  separated by ";", quoted where needed. 13 rows with the
+                  separated by ";", quoted where needed (or by tabs, as
+                  pasted from a spreadsheet, or by ",", as LibreOffice
+                  writes CSV: whichever most lines hold). 13 rows with the
                   heading row or 12 without; 8 cells a row with the heading
-                  column or 7 without. Blank cells are cells not filled in.
+                  column or 7 without; empty cells and rows after the table
+                  are dropped. Blank cells are cells not filled in; a cell
+                  that is not a number gets its own verdict. "-3,2" may also
+                  be written "−3,2" or "- 3,2".
                   The answer lines "x1= ...", "x2= ...", "x3= ..." after the
                   table are marked too. "-" or no FILE: standard input.
   F1 ... F12      The system, as field texts. The table's rows 1 to 3 must
@@ -145,7 +151,8 @@ Input
                   refused, naming the cells that differ); without them the
                   system is read from the table's rows 1 to 3, which are then
                   not marked.
-  --separator C   The decimal separator (default: the regional settings').
+  --separator C   The decimal separator (default: the regional settings';
+                  without any, the one the table's numbers use, else ".").
 
 The rule for a correct cell
   A written number is right when it is the cell's formula worked exactly on

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   // The teacher's subcommands; no field text can be either word.
   if (!args.empty() && (args[0] == "check" || args[0] == "generate")) {
     const std::span<const std::string_view> rest = std::span(args).subspan(1);
-    if (args[0] == "check") return cli::RunCheckCommand(rest, cli::LocaleSeparator(), std::cin, std::cout, std::cerr);
+    if (args[0] == "check") return cli::RunCheckCommand(rest, cli::StatedLocaleSeparator(), std::cin, std::cout, std::cerr);
 #ifdef TRIVEKTA_HAVE_PDF
     const cli::PdfWriter writePdf = cli::WritePdfWorksheet;
 #else

@@ -7,7 +7,9 @@ namespace teach {
 
 namespace {
 
-constexpr char kDelimiter = ';';
+// The cell delimiters a table may come with, in order of preference: the program's own, a
+// spreadsheet's paste, LibreOffice's default CSV.
+constexpr char kDelimiters[] = {';', '\t', ','};
 
 struct Field {
   std::string text;
@@ -26,7 +28,7 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-bool SplitRecord(std::string_view line, int lineNumber, Record& record, ReadError& error) {
+bool SplitRecord(std::string_view line, int lineNumber, char delimiter, Record& record, ReadError& error) {
   record.line = lineNumber;
   // Columns are counted by a cursor that only moves forward, so a long line costs its length once.
   std::size_t counted = 0;
@@ -43,7 +45,7 @@ bool SplitRecord(std::string_view line, int lineNumber, Record& record, ReadErro
     const std::size_t start = pos;
     // A quoted field may have blanks before its opening quote.
     std::size_t quote = pos;
-    while (quote < line.size() && line[quote] == ' ') ++quote;
+    while (quote < line.size() && line[quote] == ' ' && delimiter != ' ') ++quote;
     if (quote < line.size() && line[quote] == '"') {
       pos = quote + 1;
       bool closed = false;
@@ -65,13 +67,13 @@ bool SplitRecord(std::string_view line, int lineNumber, Record& record, ReadErro
         return false;
       }
       while (pos < line.size() && line[pos] == ' ') ++pos;
-      if (pos < line.size() && line[pos] != kDelimiter) {
+      if (pos < line.size() && line[pos] != delimiter) {
         error = {lineNumber, columnAt(pos), "text after a quoted cell's closing quote"};
         return false;
       }
       field.text = std::string(Trimmed(field.text));
     } else {
-      const std::size_t end = line.find(kDelimiter, start);
+      const std::size_t end = line.find(delimiter, start);
       pos = end == std::string_view::npos ? line.size() : end;
       const std::string_view raw = line.substr(start, pos - start);
       const std::size_t lead = raw.find_first_not_of(" \t");
@@ -85,6 +87,48 @@ bool SplitRecord(std::string_view line, int lineNumber, Record& record, ReadErro
     }
     ++pos;  // the delimiter
   }
+}
+
+// The delimiter that at least half the lines hold outside quotes, the earlier in kDelimiters
+// first: a table with ";" between cells and "," in its numbers is a ";" table, and "," is taken
+// only when neither ";" nor a tab separates the cells.
+char ChooseDelimiter(std::string_view input) {
+  std::array<int, std::size(kDelimiters)> lines{};
+  std::array<bool, std::size(kDelimiters)> onLine{};
+  int nonEmpty = 0;
+  bool quoted = false;
+  bool text = false;
+  auto endLine = [&] {
+    for (std::size_t d = 0; d < lines.size(); ++d) lines[d] += onLine[d];
+    nonEmpty += text;
+    onLine = {};
+    quoted = text = false;
+  };
+  for (const char c : input) {
+    if (c == '\n') {
+      endLine();
+      continue;
+    }
+    text = text || (c != ' ' && c != '\r');
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    for (std::size_t d = 0; d < lines.size(); ++d) onLine[d] = onLine[d] || c == kDelimiters[d];
+  }
+  endLine();
+  for (std::size_t d = 0; d + 1 < lines.size(); ++d)
+    if (2 * lines[d] >= nonEmpty && lines[d] > 0) return kDelimiters[d];
+  return kDelimiters[std::size(kDelimiters) - 1];
+}
+
+// A number as people also write it, in the form the entry reads: the minus sign "−" (U+2212) as
+// "-", and no blanks between a sign and its digits ("- 3,2026").
+std::string NormalisedNumber(std::string text) {
+  if (text.starts_with("\xE2\x88\x92")) text.replace(0, 3, "-");
+  if (text.starts_with("-") || text.starts_with("+")) {
+    const std::size_t digits = text.find_first_not_of(" \t", 1);
+    if (digits != std::string::npos && digits > 1) text.erase(1, digits - 1);
+  }
+  return text;
 }
 
 bool IsAnswerLine(const Record& record) {
@@ -105,9 +149,25 @@ bool HasHeadingText(const Record& record) {
   return false;
 }
 
-bool IsEmpty(const Record& record) { return record.fields.size() == 1 && record.fields.front().text.empty(); }
+// A line with no text in any cell (";;;;;;;" as spreadsheets write an empty row, too).
+bool IsEmpty(const Record& record) {
+  return std::all_of(record.fields.begin(), record.fields.end(), [](const Field& f) { return f.text.empty(); });
+}
 
 }  // namespace
+
+std::optional<numtext::DecimalSeparator> DecimalSeparatorOf(const StudentTable& table) {
+  bool comma = false, point = false;
+  auto look = [&](const std::string& text) {
+    comma = comma || text.find(',') != std::string::npos;
+    point = point || text.find('.') != std::string::npos;
+  };
+  for (int r = 1; r < solver::kRows; ++r)
+    for (int c = 1; c < solver::kColumns; ++c) look(table.cells.Cell(c, r));
+  for (const std::string& answer : table.answers) look(answer);
+  if (comma == point) return std::nullopt;
+  return comma ? numtext::kComma : numtext::kPoint;
+}
 
 std::string ReadError::Text() const {
   return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
@@ -115,6 +175,7 @@ std::string ReadError::Text() const {
 
 std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& error) {
   if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
+  const char delimiter = ChooseDelimiter(input);
   std::vector<Record> records;
   int lineNumber = 0;
   for (std::size_t pos = 0; pos < input.size();) {
@@ -124,26 +185,29 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
     if (line.ends_with('\r')) line.remove_suffix(1);
     pos = end + 1;
     Record record;
-    if (!SplitRecord(line, ++lineNumber, record, error)) return std::nullopt;
+    if (!SplitRecord(line, ++lineNumber, delimiter, record, error)) return std::nullopt;
+    // Spreadsheets keep empty cells after the table's last column: they are no cells of it.
+    while (record.fields.size() > 1 && record.fields.back().text.empty()) record.fields.pop_back();
     records.push_back(std::move(record));
   }
-  // What may follow the table: empty lines and the answer lines, whose numbers are kept.
-  std::array<std::string, 3> answers;
-  std::array<std::pair<int, int>, 3> answerOrigin{};
-  while (!records.empty() && (IsEmpty(records.back()) || IsAnswerLine(records.back()))) {
-    if (IsAnswerLine(records.back())) {
-      const Field& field = records.back().fields.front();
-      const std::size_t i = static_cast<std::size_t>(field.text[1] - '1');
-      answers[i] = std::string(Trimmed(std::string_view(field.text).substr(3)));
-      answerOrigin[i] = {records.back().line, field.column};
-    }
-    records.pop_back();
-  }
-
   // The heading row holds "x1" …, the only letters in a table of numbers but the exponent's E;
   // the heading column holds the block labels. Telling them by content, not by count, keeps a
   // lost row or column from shifting every cell.
   const bool headingRow = !records.empty() && HasHeadingText(records.front());
+  // What may follow the table: the answer lines, whose numbers are kept, and empty lines; an
+  // empty line is taken for a blank row of the table while the table needs it.
+  const std::size_t needed = static_cast<std::size_t>(solver::kRows - 1 + (headingRow ? 1 : 0));
+  std::array<std::string, 3> answers;
+  std::array<std::pair<int, int>, 3> answerOrigin{};
+  while (!records.empty() && (IsAnswerLine(records.back()) || (IsEmpty(records.back()) && records.size() > needed))) {
+    if (IsAnswerLine(records.back())) {
+      const Field& field = records.back().fields.front();
+      const std::size_t i = static_cast<std::size_t>(field.text[1] - '1');
+      answers[i] = NormalisedNumber(std::string(Trimmed(std::string_view(field.text).substr(3))));
+      answerOrigin[i] = {records.back().line, field.column};
+    }
+    records.pop_back();
+  }
   bool headingColumn = false;
   for (const Record& record : records)
     headingColumn = headingColumn || IsBlockLabel(record.fields.front().text);
@@ -184,7 +248,7 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
       const std::size_t f = static_cast<std::size_t>(c - firstColumn);
       const std::size_t index = static_cast<std::size_t>(row * solver::kColumns + c);
       if (f < record.fields.size()) {
-        table.cells.SetCell(c, row, record.fields[f].text);
+        table.cells.SetCell(c, row, NormalisedNumber(record.fields[f].text));
         table.origin[index] = {record.line, record.fields[f].column};
       } else {
         table.origin[index] = {record.line, record.endColumn};

@@ -1,5 +1,7 @@
 // A student's calculation table, read from the layout that `--format csv` writes: rows of
-// ";"-separated cells, quoted as RFC 4180 quotes them ("…", with "" for a quote).
+// ";"-separated cells, quoted as RFC 4180 quotes them ("…", with "" for a quote); or with the
+// cells separated by tabs (pasted from a spreadsheet) or by "," (LibreOffice's default CSV),
+// whichever the most lines hold outside quotes (";" first on a tie, then tab).
 //
 // What is accepted:
 //   - 12 rows of the table, after a heading row or without one; 8 cells a row with the heading
@@ -8,7 +10,9 @@
 //     but the exponent's "E"), the heading column by its block labels "A", "A1", "A2", "B" or
 //     by rows of 8 cells; so a lost row or column is an error, not a shift of every cell;
 //   - cells with any number of decimals, blanks around them ignored; a blank cell is a cell not
-//     filled in;
+//     filled in; "−" (U+2212) read as "-", blanks after a sign dropped ("- 3,2026");
+//   - empty cells after a row's last cell and empty rows after the table, as spreadsheets
+//     write them;
 //   - the three answer lines that `--format csv` writes after the table ("x1= …", "x2= …",
 //     "x3= …"), kept for marking; empty lines at the end, a "\r" before each line end and a
 //     UTF-8 byte-order mark at the start, ignored.
@@ -21,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "numtext/separator.h"
 #include "solver/table.h"
 
 namespace teach {
@@ -50,6 +55,10 @@ struct StudentTable {
     return origin[static_cast<std::size_t>(row * solver::kColumns + column)];
   }
 };
+
+// The decimal separator of the table's numbers, when they tell: "," when some cell holds a
+// comma and none a point, "." the other way round; std::nullopt when none or both appear.
+std::optional<numtext::DecimalSeparator> DecimalSeparatorOf(const StudentTable& table);
 
 // The table, or std::nullopt with `error` set.
 //   ";x1;x2;…" then 12 rows of 8 cells   -> headingRow, headingColumn

@@ -1,5 +1,7 @@
 // Marking a student's table: reading the CSV layout, the five verdicts with error carried
 // forward, the control-sum check, and what makes input unreadable.
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,70 @@ TEST(StudentTable, CsvDetails) {
   const teach::Marking marking = Mark(shortRows);
   EXPECT_EQ(VerdictOf(marking, 7, 10), teach::Verdict::kMissing);
   EXPECT_EQ(marking.counts[static_cast<int>(teach::Verdict::kMissing)], 1);
+}
+
+// The program's own table as spreadsheets and people hand it back: each reads as the same table
+// and marks correct.
+TEST(StudentTable, ForgivingInput) {
+  const report::SystemRun run = report::RunSystem(Example(), kComma);
+  const std::string csv = Csv(run.calculation.Table()) + AnswerLines(run);
+  auto each = [&csv](auto change) {
+    std::istringstream lines(csv);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) out += change(line) + "\n";
+    return out;
+  };
+  auto replaceAll = [](std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  // LibreOffice's default CSV: "," between cells, numbers with a decimal comma quoted.
+  auto libreOffice = [](const std::string& line) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t end; start <= line.size(); start = end + 1) {
+      end = std::min(line.find(';', start), line.size());
+      const std::string cell = line.substr(start, end - start);
+      if (start > 0) out += ',';
+      out += cell.find(',') != std::string::npos ? "\"" + cell + "\"" : cell;
+    }
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string input;
+  } cases[] = {
+      {"tab-separated, as pasted from a spreadsheet", replaceAll(csv, ";", "\t")},
+      {"LibreOffice's default CSV", each(libreOffice)},
+      {"empty cells after every row", each([](const std::string& line) { return line + ";;;"; })},
+      {"empty rows after the table", csv + ";;;;;;;\n;;;;;;;\n\n"},
+      {"the minus sign U+2212", replaceAll(csv, ";-", ";\xE2\x88\x92")},
+      {"a blank after the minus", replaceAll(csv, ";-", ";- ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const teach::Marking marking = Mark(c.input);
+    EXPECT_TRUE(marking.AllCorrect()) << c.input;
+    EXPECT_EQ(marking.marks.size(), 53u);
+  }
+}
+
+TEST(StudentTable, DecimalSeparatorFromTheNumbers) {
+  teach::ReadError error;
+  const auto comma = teach::ReadStudentTable(Csv(KeyTable()), error);
+  ASSERT_TRUE(comma);
+  EXPECT_EQ(teach::DecimalSeparatorOf(*comma)->Text(), ",");
+  std::string pointCsv = Csv(KeyTable());
+  std::replace(pointCsv.begin(), pointCsv.end(), ',', '.');
+  const auto point = teach::ReadStudentTable(pointCsv, error);
+  ASSERT_TRUE(point);
+  EXPECT_EQ(teach::DecimalSeparatorOf(*point)->Text(), ".");
+  solver::Table mixed = KeyTable();
+  mixed.SetCell(2, 5, "-0.5291");
+  const auto both = teach::ReadStudentTable(Csv(mixed), error);
+  ASSERT_TRUE(both);
+  EXPECT_FALSE(teach::DecimalSeparatorOf(*both));
 }
 
 TEST(StudentTable, UnreadableWithLineAndColumn) {

@@ -145,6 +145,15 @@ TEST(CheckTool, HostileTablesEndInAReport) {
   EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
 }
 
+// Without --separator and without regional settings, the decimal separator is the one the
+// table's numbers use.
+TEST(CheckTool, SeparatorFromTheTable) {
+  const ToolRun run = RunTool({"check"}, ExampleCsv());
+  EXPECT_EQ(run.status, 0) << run.err;
+  const ToolRun stated = RunTool({"check"}, ExampleCsv(), {{"LANG", "en_US.UTF-8"}});
+  EXPECT_EQ(stated.status, 2) << stated.out;  // the settings say ".": "1,14" is not a number
+}
+
 // The program's own table of a system with a zero typed "0,0" or "-0,0" (written "0" and "-0"
 // in the table) marks as the program's own, without the fields.
 TEST(CheckTool, ZeroElementsOfTheProgramsOwnTable) {
