@@ -47,8 +47,9 @@ void AppendHtmlText(std::string_view text, std::string& out) {
       case '"': out += "&quot;"; break;
       case '\'': out += "&#39;"; break;
       case '\t':
-      case '\n':
-      case '\r': out += c; break;
+      case '\n': out += c; break;
+      // A browser reads it as a line break anyway; raw, it would move a terminal's cursor.
+      case '\r': out += ' '; break;
       default:
         if (IsControl(c))
           out += kReplacement;

@@ -10,8 +10,9 @@
 
 namespace report {
 
-// HTML text and attribute values: & < > " ' as entities; control characters other than tab and
-// line breaks, and bytes outside a well-formed UTF-8 sequence, as U+FFFD.
+// HTML text and attribute values: & < > " ' as entities; a carriage return as a blank; control
+// characters other than tab and line feed, the C1 controls and bytes outside a well-formed UTF-8
+// sequence as U+FFFD.
 //   a<b&"c"  -> a&lt;b&amp;&quot;c&quot;      "\x01" -> U+FFFD
 void AppendHtmlText(std::string_view text, std::string& out);
 

@@ -37,6 +37,24 @@ TEST(MarkdownText, EscapesMarkupAutolinksAndControls) {
   }
 }
 
+// A cell's text in HTML: markup characters as entities, nothing that moves a terminal's cursor.
+TEST(HtmlText, EscapesMarkupAndControls) {
+  const struct {
+    std::string text;
+    std::string html;
+  } cases[] = {
+      {"a<b&\"c'", "a&lt;b&amp;&quot;c&#39;"},
+      {"\r0,0001", " 0,0001"},                       // a carriage return found by fuzzing
+      {"a\tb\nc", "a\tb\nc"},
+      {"\x1B[2J\xC2\x9B", "\xEF\xBF\xBD[2J\xEF\xBF\xBD"},  // ESC; the C1 CSI
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    report::AppendHtmlText(c.text, out);
+    EXPECT_EQ(out, c.html) << c.text;
+  }
+}
+
 TEST(JsonString, EscapesWhatJsonRequiresAndReplacesInvalidUtf8) {
   const struct {
     std::string text;
