@@ -42,7 +42,7 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
   }
   if (!parsed.positional.empty()) return UsageError(err, "unexpected argument '" + parsed.positional.front() + "'");
 
-  GenerateOptions options;
+  teach::GenerateOptions options;
   options.separator = localeSeparator;
   WorksheetFormat format = WorksheetFormat::kLines;
   std::string output;
@@ -81,7 +81,7 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
   if (format == WorksheetFormat::kPdf && output.empty()) return UsageError(err, "--format pdf needs --output FILE");
 
   std::string error;
-  const std::vector<GeneratedSystem> systems = GenerateSystems(options, error);
+  const std::vector<teach::GeneratedSystem> systems = teach::GenerateSystems(options, error);
   if (!error.empty()) {
     err << "trivekta-table generate: " << error << '\n';
     return kExitNotAllSolved;

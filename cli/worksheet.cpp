@@ -64,8 +64,8 @@ void AppendAnswerLines(const solver::Answer& answer, std::string_view before,
   }
 }
 
-void AppendLines(const std::vector<GeneratedSystem>& systems, std::string& out) {
-  for (const GeneratedSystem& system : systems) {
+void AppendLines(const std::vector<teach::GeneratedSystem>& systems, std::string& out) {
+  for (const teach::GeneratedSystem& system : systems) {
     for (std::size_t k = 0; k < system.fields.size(); ++k) {
       if (k > 0) out += ';';
       out += system.fields[k];
@@ -74,7 +74,7 @@ void AppendLines(const std::vector<GeneratedSystem>& systems, std::string& out) 
   }
 }
 
-void AppendMarkdown(const std::vector<GeneratedSystem>& systems, std::string& out) {
+void AppendMarkdown(const std::vector<teach::GeneratedSystem>& systems, std::string& out) {
   out += "# ";
   out += kTasksTitle;
   out += "\n";
@@ -92,7 +92,11 @@ void AppendMarkdown(const std::vector<GeneratedSystem>& systems, std::string& ou
   for (std::size_t i = 0; i < systems.size(); ++i) {
     out += "\n## " + TaskHeading(i + 1) + "\n\n";
     std::string table;
-    AppendReport(systems[i].run, Format::kMarkdown, table);
+    SystemRun run;
+    run.outcome = Outcome::kSolved;
+    run.tableShown = true;
+    run.calculation = systems[i].calculation;
+    AppendReport(run, Format::kMarkdown, table);
     out += table;
   }
 }
@@ -122,7 +126,7 @@ void AppendHtmlSystem(const entry::FieldTexts& fields, std::string& out) {
   out += "</table>\n";
 }
 
-void AppendHtml(const std::vector<GeneratedSystem>& systems, std::string& out) {
+void AppendHtml(const std::vector<teach::GeneratedSystem>& systems, std::string& out) {
   AppendHtmlDocumentStart(kTasksTitle, out);
   out += "<h2>";
   AppendHtmlText(kTasksTitle, out);
@@ -141,8 +145,8 @@ void AppendHtml(const std::vector<GeneratedSystem>& systems, std::string& out) {
       }
     }
     out += "<p><b>" + TaskHeading(i + 1) + "</b></p>\n";
-    AppendHtmlTable(systems[i].run.calculation.Table(), out);
-    const solver::Answer& answer = systems[i].run.calculation.LastAnswer();
+    AppendHtmlTable(systems[i].calculation.Table(), out);
+    const solver::Answer& answer = systems[i].calculation.LastAnswer();
     out += "<p>";
     AppendHtmlText(answer.heading, out);
     AppendAnswerLines(answer, " ", AppendHtmlText, out);
@@ -151,7 +155,7 @@ void AppendHtml(const std::vector<GeneratedSystem>& systems, std::string& out) {
   AppendHtmlDocumentEnd(out);
 }
 
-void AppendLatex(const std::vector<GeneratedSystem>& systems, numtext::DecimalSeparator separator, std::string& out) {
+void AppendLatex(const std::vector<teach::GeneratedSystem>& systems, numtext::DecimalSeparator separator, std::string& out) {
   AppendLatexDocumentStart(out);
   out += "\\section*{";
   AppendLatexText(kTasksTitle, out);
@@ -189,9 +193,9 @@ void AppendLatex(const std::vector<GeneratedSystem>& systems, numtext::DecimalSe
       }
     }
     out += "\n\\noindent\\textbf{" + TaskHeading(i + 1) + "}\n\n\\smallskip\n{\\small\n";
-    AppendLatexTable(systems[i].run.calculation.Table(), out);
+    AppendLatexTable(systems[i].calculation.Table(), out);
     out += "}\n\n\\smallskip\n";
-    const solver::Answer& answer = systems[i].run.calculation.LastAnswer();
+    const solver::Answer& answer = systems[i].calculation.LastAnswer();
     AppendLatexText(answer.heading, out);
     AppendAnswerLines(answer, "\\quad ", AppendLatexText, out);
     out += "\n\n\\bigskip\n";
@@ -227,7 +231,7 @@ std::string EquationText(const entry::FieldTexts& fields, int row) {
   return text;
 }
 
-void AppendWorksheet(const std::vector<GeneratedSystem>& systems, WorksheetFormat format,
+void AppendWorksheet(const std::vector<teach::GeneratedSystem>& systems, WorksheetFormat format,
                      numtext::DecimalSeparator separator, std::string& out) {
   switch (format) {
     case WorksheetFormat::kLines:

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/generate.h"
+#include "teach/generate.h"
 
 namespace cli {
 
@@ -31,7 +31,7 @@ std::string TaskHeading(std::size_t index);  // "Задача 3"
 std::string EquationText(const entry::FieldTexts& fields, int row);
 
 // Appends the worksheet in one of the text formats (not kPdf).
-void AppendWorksheet(const std::vector<GeneratedSystem>& systems, WorksheetFormat format,
+void AppendWorksheet(const std::vector<teach::GeneratedSystem>& systems, WorksheetFormat format,
                      numtext::DecimalSeparator separator, std::string& out);
 
 }  // namespace cli

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/generate.h"
+#include "teach/generate.h"
 #include "cli/marking.h"
 #include "cli/marking_report.h"
 #include "cli/report.h"
@@ -307,19 +307,19 @@ TEST(Marking, ProgramsOwnTablesAreNeverFlagged) {
     int range;
   } settings[] = {{5, 2, 10}, {6, 4, 2}, {7, 0, 300}, {8, 3, 1000}};
   for (const auto& s : settings) {
-    cli::GenerateOptions options;
+    teach::GenerateOptions options;
     options.count = 250;
     options.seed = s.seed;
     options.decimals = s.decimals;
     options.range = s.range;
     std::string error;
-    for (const cli::GeneratedSystem& system : cli::GenerateSystems(options, error)) {
-      const cli::Marking marking = Mark(Csv(system.run.calculation.Table()));
+    for (const teach::GeneratedSystem& system : teach::GenerateSystems(options, error)) {
+      const cli::Marking marking = Mark(Csv(system.calculation.Table()));
       ASSERT_TRUE(marking.AllCorrect());
       ASSERT_EQ(marking.rows.size(), 6u);
       for (const cli::RowCheck& row : marking.rows)
         ASSERT_FALSE(row.flagged) << "row " << row.row << ": remainder " << row.remainder << ", bound " << row.bound
-                                  << "\n" << Csv(system.run.calculation.Table());
+                                  << "\n" << Csv(system.calculation.Table());
     }
   }
 }

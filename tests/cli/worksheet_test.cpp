@@ -1,15 +1,12 @@
-// Worksheet systems and the markup formats: every promise of a generated system checked on a
-// few thousand of them, the same systems for the same seed, and escaping of hostile texts.
-#include <cmath>
-#include <set>
+// Worksheets in the markup formats, and escaping of hostile texts.
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "cli/generate.h"
 #include "cli/markup.h"
 #include "cli/report.h"
 #include "cli/worksheet.h"
+#include "teach/generate.h"
 #include "numtext/number_text.h"
 #include "solver/exact_solution.h"
 
@@ -17,98 +14,17 @@ namespace {
 
 using numtext::kComma;
 
-std::vector<cli::GeneratedSystem> Generate(int count, std::uint64_t seed, int decimals = 2, int range = 10) {
-  cli::GenerateOptions options;
+std::vector<teach::GeneratedSystem> Generate(int count, std::uint64_t seed, int decimals = 2, int range = 10) {
+  teach::GenerateOptions options;
   options.count = count;
   options.seed = seed;
   options.decimals = decimals;
   options.range = range;
   std::string error;
-  auto systems = cli::GenerateSystems(options, error);
+  auto systems = teach::GenerateSystems(options, error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(systems.size(), static_cast<std::size_t>(count));
   return systems;
-}
-
-std::string Lines(const std::vector<cli::GeneratedSystem>& systems) {
-  std::string out;
-  cli::AppendWorksheet(systems, cli::WorksheetFormat::kLines, kComma, out);
-  return out;
-}
-
-// ‖A⁻¹‖∞ by another road than the generator's adjugate: the three columns of the inverse as
-// exact solutions of A·x = e_j.
-mpq_class InverseNorm(const solver::ExactMatrix& m) {
-  std::array<mpq_class, 3> rowSums{0, 0, 0};
-  for (int j = 0; j < 3; ++j) {
-    solver::ExactMatrix unit = m;
-    for (int i = 0; i < 3; ++i) unit[static_cast<std::size_t>(4 * i + 3)] = i == j ? 1 : 0;
-    const auto column = solver::SolveExactly(unit);
-    EXPECT_TRUE(column);
-    for (int i = 0; i < 3; ++i) rowSums[static_cast<std::size_t>(i)] += abs((*column)[static_cast<std::size_t>(i)]);
-  }
-  return std::max({rowSums[0], rowSums[1], rowSums[2]});
-}
-
-TEST(Generate, EverySystemKeepsEveryPromise) {
-  // Several option settings, a few thousand systems in all.
-  const struct {
-    int count;
-    std::uint64_t seed;
-    int decimals;
-    int range;
-  } settings[] = {{2000, 1, 2, 10}, {500, 99, 0, 20}, {500, 7, 4, 3}, {300, 12345, 1, 1000}};
-  for (const auto& s : settings) {
-    SCOPED_TRACE(testing::Message() << "seed " << s.seed << ", decimals " << s.decimals << ", range " << s.range);
-    for (const cli::GeneratedSystem& system : Generate(s.count, s.seed, s.decimals, s.range)) {
-      const solver::ExactMatrix m = solver::ExactFieldValues(system.fields, kComma);
-      for (std::size_t k = 0; k < 12; ++k) {
-        const std::string& text = system.fields[k];
-        ASSERT_NE(text, "0");
-        ASSERT_NE(sgn(m[k]), 0) << text;
-        ASSERT_LE(abs(m[k]), s.range) << text;
-        const std::size_t comma = text.find(',');
-        ASSERT_LE(comma == std::string::npos ? 0 : text.size() - comma - 1, static_cast<std::size_t>(s.decimals)) << text;
-      }
-      ASSERT_EQ(system.run.outcome, cli::Outcome::kSolved) << Lines({system});
-      const solver::Calculation& calc = system.run.calculation;
-      for (const double pivot : {calc.Coefficients().a(1, 1), calc.Kept(2, 5), calc.Kept(3, 8)})
-        ASSERT_GE(std::fabs(pivot), cli::kMinPivot) << Lines({system});
-      mpq_class norm = 0;
-      for (int i = 0; i < 3; ++i)
-        norm = std::max(norm, mpq_class(abs(m[4 * i]) + abs(m[4 * i + 1]) + abs(m[4 * i + 2])));
-      ASSERT_LE(norm * InverseNorm(m), cli::kMaxCondition) << Lines({system});
-      const auto exact = solver::SolveExactly(m);
-      ASSERT_TRUE(exact);
-      const std::array<double, 3>& answer = calc.Corrected();
-      for (int i = 0; i < 3; ++i) {
-        // The number shown: the fixed text of the corrected value.
-        const mpq_class shown = solver::ExactFieldValue(numtext::FixedText(answer[static_cast<std::size_t>(i)], kComma), kComma);
-        ASSERT_LE(abs(shown - (*exact)[static_cast<std::size_t>(i)]), mpq_class(1, 10000)) << Lines({system});
-      }
-    }
-  }
-}
-
-TEST(Generate, SameSeedSameSystems) {
-  const std::string first = Lines(Generate(20, 2026));
-  EXPECT_EQ(Lines(Generate(20, 2026)), first);
-  EXPECT_NE(Lines(Generate(20, 2027)), first);
-  // A shorter run is the start of a longer one.
-  EXPECT_TRUE(first.starts_with(Lines(Generate(5, 2026))));
-  // Pinned, so that a change of generator or of platform shows: the same on every machine.
-  EXPECT_TRUE(first.starts_with("1,1;5,13;4,19;5,87;9,95;3,37;7,73;2,4;9,32;-8,67;-9,21;-6,24\n")) << first.substr(0, 80);
-  // The seeds 0 and 2^64 - 1 work like any other.
-  EXPECT_NE(Lines(Generate(3, 0)), Lines(Generate(3, UINT64_MAX)));
-}
-
-TEST(Generate, UnitsText) {
-  const struct {
-    std::int64_t units;
-    int decimals;
-    const char* text;
-  } cases[] = {{-215, 2, "-2,15"}, {110, 2, "1,1"}, {300, 2, "3"}, {5, 2, "0,05"}, {-5, 0, "-5"}, {1, 4, "0,0001"}};
-  for (const auto& c : cases) EXPECT_EQ(cli::UnitsText(c.units, c.decimals, kComma), c.text);
 }
 
 TEST(Worksheet, EquationsAndPages) {
