@@ -1,18 +1,19 @@
 #include "cli/generate_command.h"
 
-#include <fstream>
 
 #include "cli/batch.h"
+#include "cli/output_file.h"
 #include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
 #include "cli/utf8.h"
 #include "cli/worksheet.h"
+#include "teach/variant.h"
 
 namespace cli {
 
 namespace {
 
-constexpr int kMaxCount = 10000;
+constexpr int kMaxCount = teach::kMaxTask;  // a variant code names tasks up to this
 
 std::optional<WorksheetFormat> WorksheetFormatNamed(std::string_view name) {
   if (name == "lines") return WorksheetFormat::kLines;
@@ -21,6 +22,11 @@ std::optional<WorksheetFormat> WorksheetFormatNamed(std::string_view name) {
   if (name == "latex") return WorksheetFormat::kLatex;
   if (name == "pdf") return WorksheetFormat::kPdf;
   return std::nullopt;
+}
+
+int Failed(std::ostream& err, const std::string& message) {
+  err << "trivekta-table generate: " << message << '\n';
+  return kExitNotAllSolved;
 }
 
 int UsageError(std::ostream& err, const std::string& message) {
@@ -32,20 +38,27 @@ int UsageError(std::ostream& err, const std::string& message) {
 
 int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
                        const PdfWriter& writePdf, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"count", "seed", "decimals", "range", "format", "output", "separator"};
+  static constexpr std::string_view kNames[] = {"count",  "seed",      "decimals", "range",
+                                                "format", "output",    "separator", "part"};
+  static constexpr std::string_view kFlags[] = {"blank-tables"};
   SubcommandArgs parsed;
-  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed); !error.empty())
+  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
     return UsageError(err, error);
   if (parsed.help) {
     out << GenerateHelpText();
-    return kExitAllSolved;
+    out.flush();
+    if (out) return kExitAllSolved;
+    err << "trivekta-table generate: cannot write the output\n";
+    return kExitNotAllSolved;
   }
   if (!parsed.positional.empty()) return UsageError(err, "unexpected argument '" + parsed.positional.front() + "'");
 
-  teach::GenerateOptions options;
+  teach::WorksheetOptions worksheet;
+  teach::GenerateOptions& options = worksheet.generate;
   options.separator = localeSeparator;
   WorksheetFormat format = WorksheetFormat::kLines;
   std::string output;
+  bool partGiven = false;
   for (const auto& [name, value] : parsed.values) {
     if (name == "count") {
       const auto n = WholeNumber(value, 1, kMaxCount);
@@ -56,11 +69,11 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
       if (!n) return UsageError(err, "--seed must be a whole number from 0 to 18446744073709551615");
       options.seed = *n;
     } else if (name == "decimals") {
-      const auto n = WholeNumber(value, 0, 4);
+      const auto n = WholeNumber(value, 0, teach::kMaxDecimals);
       if (!n) return UsageError(err, "--decimals must be a whole number from 0 to 4");
       options.decimals = static_cast<int>(*n);
     } else if (name == "range") {
-      const auto n = WholeNumber(value, 1, 1000);
+      const auto n = WholeNumber(value, 1, teach::kMaxRange);
       if (!n) return UsageError(err, "--range must be a whole number from 1 to 1000");
       options.range = static_cast<int>(*n);
     } else if (name == "format") {
@@ -74,46 +87,89 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
       const auto separator = numtext::DecimalSeparator::FromText(value);
       if (!separator) return UsageError(err, SeparatorOptionError(value));
       options.separator = *separator;
+    } else if (name == "part") {
+      if (value != "all" && value != "tasks" && value != "key")
+        return UsageError(err, "unknown part '" + value + "' (all, tasks or key)");
+      worksheet.tasks = value != "key";
+      worksheet.key = value != "tasks";
+      partGiven = true;
+    } else if (name == "blank-tables") {
+      worksheet.blankTables = true;
     }
   }
   // The lines are input for the batch mode, which splits at every ";".
   if (options.separator.Text() == ";") return UsageError(err, "the separator ';' would split the fields of a line");
+  if (format == WorksheetFormat::kLines && (partGiven || worksheet.blankTables))
+    return UsageError(err, "--part and --blank-tables are for worksheets; --format lines gives the fields only");
   if (format == WorksheetFormat::kPdf && output.empty()) return UsageError(err, "--format pdf needs --output FILE");
-
-  std::string error;
-  const std::vector<teach::GeneratedSystem> systems = teach::GenerateSystems(options, error);
-  if (!error.empty()) {
-    err << "trivekta-table generate: " << error << '\n';
+  if (format == WorksheetFormat::kPdf && !writePdf) {
+    err << "trivekta-table generate: this build has no PDF writer (it was built without Qt Gui); "
+           "use --format html or latex and print that\n";
     return kExitNotAllSolved;
   }
-  std::string text;
-  AppendWorksheet(systems, format, options.separator, text);
 
+  OutputFile file;
+  std::string error;
+  if (!output.empty() && !file.Open(output, error)) return Failed(err, error);
+
+  // The worksheet is made a page at a time and written in pieces, so that memory stays bounded
+  // whatever the count.
+  std::string pending;
+  const auto flushPending = [&](std::size_t atLeast) {
+    if (pending.size() < atLeast) return true;
+    if (!output.empty()) {
+      if (!file.Write(pending, error)) return false;
+    } else {
+      out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+      if (!out) {
+        error = "cannot write the output";
+        return false;
+      }
+    }
+    pending.clear();
+    return true;
+  };
+  constexpr std::size_t kPiece = 1 << 16;
+
+  std::string generateError;
   if (format == WorksheetFormat::kPdf) {
-    if (!writePdf) {
-      err << "trivekta-table generate: this build has no PDF writer (it was built without Qt Gui); "
-             "use --format html or latex and print that\n";
-      return kExitNotAllSolved;
+    teach::WorksheetPages pages(worksheet);
+    teach::Page page;
+    const PdfPageSource nextPage = [&](std::string& html) {
+      if (!pages.Next(page, generateError)) return false;
+      html = PdfPageHtml(page, worksheet);
+      return true;
+    };
+    const std::string failure = writePdf(nextPage, file.Descriptor());
+    if (!generateError.empty()) return Failed(err, generateError);
+    if (!failure.empty()) return Failed(err, file.Failure(failure));
+  } else if (format == WorksheetFormat::kLines) {
+    teach::SystemSource source(options);
+    teach::GeneratedSystem system;
+    for (int i = 0; i < options.count; ++i) {
+      if (!source.Next(system, generateError)) return Failed(err, generateError);
+      AppendFieldsLine(system.fields, pending);
+      if (!flushPending(kPiece)) return Failed(err, error);
     }
-    if (const std::string failure = writePdf(text, output); !failure.empty()) {
-      err << "trivekta-table generate: " << failure << '\n';
-      return kExitNotAllSolved;
+  } else {
+    AppendWorksheetStart(format, worksheet, pending);
+    teach::WorksheetPages pages(worksheet);
+    teach::Page page;
+    for (bool first = true; pages.Next(page, generateError); first = false) {
+      AppendWorksheetPage(page, first, format, worksheet, pending);
+      if (!flushPending(kPiece)) return Failed(err, error);
     }
-    return kExitAllSolved;
+    if (!generateError.empty()) return Failed(err, generateError);
+    AppendWorksheetEnd(format, pending);
   }
+  if (!flushPending(0)) return Failed(err, error);
   if (!output.empty()) {
-    std::ofstream file(output, std::ios::binary);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-      err << "trivekta-table generate: cannot write '" << output << "'\n";
-      return kExitNotAllSolved;
-    }
-    return kExitAllSolved;
+    if (!file.Commit(error)) return Failed(err, error);
+  } else {
+    out.flush();
+    if (!out) return Failed(err, "cannot write the output");
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  return out ? kExitAllSolved : kExitNotAllSolved;
+  return kExitAllSolved;
 }
 
 std::string_view GenerateHelpText() {

@@ -22,12 +22,14 @@ struct SubcommandArgs {
   bool help = false;
 };
 
-// `names` lists the options that take a value. Returns the error, one line, or "" on success.
+// `names` lists the options that take a value, `flags` those that take none (they are stored
+// with the value ""). Returns the error, one line, or "" on success.
 //   {"--count", "3", "--seed=7"}  -> values count=3, seed=7
 //   {"--count"}                   -> "option '--count' needs a value"
 //   {"--colour", "red"}           -> "unknown option '--colour'"
+//   {"--quiet=1"}, flag "quiet"   -> "option '--quiet' takes no value"
 std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::span<const std::string_view> names,
-                                SubcommandArgs& parsed);
+                                SubcommandArgs& parsed, std::span<const std::string_view> flags = {});
 
 // A whole number from `low` to `high`, written in decimal digits only; std::nullopt otherwise.
 std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t low, std::uint64_t high);

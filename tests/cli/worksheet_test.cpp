@@ -1,4 +1,6 @@
 // Worksheets in the markup formats, and escaping of hostile texts.
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include "cli/report.h"
 #include "cli/worksheet.h"
 #include "teach/generate.h"
+#include "teach/worksheet.h"
 #include "numtext/number_text.h"
 #include "solver/exact_solution.h"
 
@@ -14,39 +17,138 @@ namespace {
 
 using numtext::kComma;
 
-std::vector<teach::GeneratedSystem> Generate(int count, std::uint64_t seed, int decimals = 2, int range = 10) {
-  teach::GenerateOptions options;
-  options.count = count;
-  options.seed = seed;
-  options.decimals = decimals;
-  options.range = range;
-  std::string error;
-  auto systems = teach::GenerateSystems(options, error);
-  EXPECT_EQ(error, "");
-  EXPECT_EQ(systems.size(), static_cast<std::size_t>(count));
-  return systems;
+std::string Worksheet(cli::WorksheetFormat format, int count, std::uint64_t seed, bool tasks = true, bool key = true,
+                      bool blankTables = false, numtext::DecimalSeparator separator = kComma) {
+  teach::WorksheetOptions options;
+  options.generate.count = count;
+  options.generate.seed = seed;
+  options.generate.separator = separator;
+  options.tasks = tasks;
+  options.key = key;
+  options.blankTables = blankTables;
+  std::string out, error;
+  EXPECT_TRUE(cli::AppendWorksheet(options, format, out, error)) << error;
+  return out;
 }
 
-TEST(Worksheet, EquationsAndPages) {
-  entry::FieldTexts fields = entry::kExampleSystem;
-  EXPECT_EQ(cli::EquationText(fields, 1), "1,14·x₁ − 2,15·x₂ − 5,11·x₃ = −4,16");
-  EXPECT_EQ(cli::EquationText(fields, 2), "−0,71·x₁ + 0,81·x₂ − 0,02·x₃ = −0,17");
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
-  const auto systems = Generate(5, 3);
-  std::string html, latex;
-  cli::AppendWorksheet(systems, cli::WorksheetFormat::kHtml, kComma, html);
-  cli::AppendWorksheet(systems, cli::WorksheetFormat::kLatex, kComma, latex);
-  auto count = [](const std::string& text, std::string_view what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
+TEST(Worksheet, EquationsWithTheTrueMinus) {
+  const entry::FieldTexts fields = entry::kExampleSystem;
+  EXPECT_EQ(teach::EquationText(fields, 1), "1,14·x₁ − 2,15·x₂ − 5,11·x₃ = −4,16");
+  EXPECT_EQ(teach::EquationText(fields, 2), "−0,71·x₁ + 0,81·x₂ − 0,02·x₃ = −0,17");
+  EXPECT_EQ(teach::PrintedNumber("x1= -0,6673"), "x1= −0,6673");
+}
+
+// Pages: the tasks part, then the key two systems a page; with blank tables a sheet a task.
+TEST(Worksheet, PagesOfEachPart) {
+  const struct {
+    int count;
+    bool tasks, key, blankTables;
+    std::size_t breaks, keys, blanks;
+  } cases[] = {
+      {5, true, true, false, 3, 5, 0},     // 1 page of tasks, 3 of keys
+      {7, true, false, false, 1, 0, 0},    // 6 tasks on the first page, 1 on the next
+      {16, true, false, false, 2, 0, 0},   // 6 + 9 + 1
+      {3, false, true, false, 1, 3, 0},    // 2 pages of keys
+      {3, true, true, true, 4, 3, 3},      // 3 sheets, 2 pages of keys
+      {2, true, false, true, 1, 0, 2},
   };
-  // The key starts on a new page, two systems a page: 5 systems need 3 breaks.
-  EXPECT_EQ(count(html, "<div class=\"pagebreak\">"), 3u);
-  EXPECT_EQ(count(latex, "\\newpage"), 3u);
-  EXPECT_EQ(count(html, "<table class=\"trivekta\">"), 5u);
-  EXPECT_EQ(count(latex, "\\begin{tabular}"), 5u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " tasks " << c.tasks << " key " << c.key << " blank " << c.blankTables);
+    const std::string html = Worksheet(cli::WorksheetFormat::kHtml, c.count, 3, c.tasks, c.key, c.blankTables);
+    const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, c.count, 3, c.tasks, c.key, c.blankTables);
+    EXPECT_EQ(Count(html, "<div class=\"pagebreak\">"), c.breaks);
+    EXPECT_EQ(Count(latex, "\\newpage"), c.breaks);
+    EXPECT_EQ(Count(html, "<td class=\"blank\">") > 0, c.blanks > 0);
+    EXPECT_EQ(Count(html, "<table class=\"trivekta\">"), c.keys + c.blanks);
+    EXPECT_EQ(Count(html, "<table class=\"system\">"), c.tasks ? static_cast<std::size_t>(c.count) : 0u);
+    EXPECT_EQ(Count(latex, "\\begin{tabular}"), c.keys + c.blanks);
+    // The header lines and rules open every sheet a student gets, and only those.
+    const std::size_t sheets = !c.tasks ? 0 : c.blankTables ? static_cast<std::size_t>(c.count) : 1;
+    EXPECT_EQ(Count(html, "Фамилия, имя"), sheets);
+    EXPECT_EQ(Count(html, teach::kRulesTitle), sheets);
+    EXPECT_EQ(Count(latex, "Фамилия, имя"), sheets);
+    // Each task names its variant, in the tasks and in the key.
+    EXPECT_EQ(Count(html, "Вариант 3-"), (c.tasks ? c.count : 0) + (c.key ? c.count : 0));
+  }
+}
+
+// No heading is left alone at the foot of a page: in HTML the heading sits in its task's block,
+// which the print style keeps whole; in LaTeX in a minipage.
+TEST(Worksheet, HeadingsStayWithTheirTasks) {
+  const std::string html = Worksheet(cli::WorksheetFormat::kHtml, 4, 3);
+  EXPECT_EQ(Count(html, "<div class=\"task\">\n<p class=\"task\">Задача "), 4u);
+  EXPECT_EQ(Count(html, "<div class=\"key\">\n<p class=\"task\">Задача "), 4u);
+  EXPECT_NE(html.find("div.task, div.key { page-break-inside: avoid; break-inside: avoid; }"), std::string::npos);
+  const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 4, 3);
+  EXPECT_EQ(Count(latex, "\\begin{minipage}{\\linewidth}\n\\textbf{Задача "), 8u);
+}
+
+// The same minus everywhere: no number of a typeset worksheet starts with the ASCII hyphen. (The
+// variant codes' dashes are not signs.)
+TEST(Worksheet, OneMinusSignEverywhere) {
+  for (const auto format : {cli::WorksheetFormat::kHtml, cli::WorksheetFormat::kMarkdown}) {
+    std::string text = Worksheet(format, 6, 2026, true, true, true);
+    for (const std::string_view notASign : {"Вариант 2026-", "utf-8"})
+      for (std::size_t at; (at = text.find(notASign)) != std::string::npos;) text.erase(at, notASign.size());
+    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1))
+      ASSERT_FALSE(at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9') << text.substr(at - 20, 40);
+    EXPECT_GT(Count(text, "−"), 50u);
+  }
+  // In LaTeX every number is set in math mode, where "-" is the minus.
+  const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 2, 2026);
+  EXPECT_EQ(Count(latex, "-{}0"), 0u);
+  EXPECT_GT(Count(latex, "$-"), 10u);
   EXPECT_NE(latex.find("1{,}"), std::string::npos);  // a decimal comma takes no space in math
+}
+
+// pdfLaTeX with T2A stops at a character it has no glyph for, such as the Arabic decimal
+// separator U+066B: the worksheet declares it, and holds no other such character.
+TEST(Worksheet, LatexCompilesWithAnySeparator) {
+  for (const char* separator : {"\xD9\xAB", ",", ".", "&", "\xD1\x8E" /* ю */, "%"}) {
+    SCOPED_TRACE(separator);
+    const auto sep = numtext::DecimalSeparator::FromText(separator);
+    ASSERT_TRUE(sep);
+    const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 2, 5, true, true, true, *sep);
+    const bool declared = latex.find("\\DeclareUnicodeCharacter{066B}{{,}}\n") != std::string::npos;
+    EXPECT_EQ(declared, std::string_view(separator) == "\xD9\xAB");
+    if (declared) {
+      EXPECT_LT(latex.find("\\DeclareUnicodeCharacter"), latex.find("\\begin{document}"));
+    }
+    for (std::size_t at = 0; at < latex.size();) {
+      const unsigned char lead = static_cast<unsigned char>(latex[at]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      const std::string_view c = std::string_view(latex).substr(at, length);
+      const bool cyrillic = length == 2 && (lead == 0xD0 || lead == 0xD1);
+      ASSERT_TRUE(length == 1 || cyrillic || c == "—" || (declared && c == separator)) << latex.substr(at, 40);
+      at += length;
+    }
+    // Special characters of TeX are escaped inside the numbers.
+    if (std::string_view(separator) == "&" || std::string_view(separator) == "%") {
+      EXPECT_NE(latex.find(std::string("\\text{\\") + separator + "}"), std::string::npos);
+    }
+  }
+}
+
+// One worksheet pinned whole: a change to any text, number or page shows here.
+TEST(Worksheet, GoldenMarkdown) {
+  teach::WorksheetOptions options;
+  options.generate.count = 3;
+  options.generate.seed = 2026;
+  options.generate.decimals = 1;
+  options.generate.range = 1;
+  std::string out, error;
+  ASSERT_TRUE(cli::AppendWorksheet(options, cli::WorksheetFormat::kMarkdown, out, error)) << error;
+  std::ifstream file(TRIVEKTA_WORKSHEET_GOLDEN, std::ios::binary);
+  std::ostringstream golden;
+  golden << file.rdbuf();
+  ASSERT_FALSE(golden.str().empty()) << TRIVEKTA_WORKSHEET_GOLDEN;
+  EXPECT_EQ(out, golden.str());
 }
 
 TEST(Markup, HostileTextsEscaped) {
