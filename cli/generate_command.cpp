@@ -175,16 +175,34 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
 std::string_view GenerateHelpText() {
   return R"(Usage: trivekta-table generate [--count N] [--seed S] [--decimals D] [--range R]
                               [--format lines|markdown|html|latex|pdf] [--output FILE]
-                              [--separator C]
+                              [--part all|tasks|key] [--blank-tables] [--separator C]
 
 Random systems for a worksheet, the same for the same seed on every machine.
 Each field is a number with at most D decimals (default 2) from -R to R
-(default 10), never 0. A system is kept only when a student can finish it:
-  - the solve completes;
-  - every pivot (a11 and the table's v(2,5) and v(3,8)) is at least 0,1 in
-    magnitude;
+(default 10), never 0. A system is kept only when a person can work it by
+hand. The bounds grow with R; at the default R = 10 they read 1000 and 0,5,
+and D changes none of them:
+  - the solve completes, and every cell of the table is below 100*R in
+    magnitude (R = 1: 100; R = 10: 1000; R = 1000: 100000), with no exponent;
+  - every pivot (a11 and the table's v(2,5) and v(3,8)) is at least R/20 in
+    magnitude (R = 1: 0,05; R = 10: 0,5; R = 1000: 50);
   - the matrix is well conditioned: ||A||inf * ||A^-1||inf <= 100, exactly;
-  - every answer line is within 0,0001 of the exact solution.
+  - the table's own answer (x1, x2, x3 in column 4 of rows 12, 11, 10, before
+    the correction) is within 0,001 of the exact solution, and every answer
+    line after the correction within 0,0001 (closer than 0,0001: an error of
+    exactly 0,0001 is not within), whatever R and D.
+
+Each task carries its variant code: the seed, the task's number and the
+settings that differ from the defaults, such as 2026-4 or 2026-4-d1-r1
+(decimals 1, range 1). The code names the system, so that a student's table
+can be marked against it.
+
+A worksheet (markdown, html, latex, pdf) begins with lines for the student's
+name, group and date, the rules of marking and what the work must hold, then
+the tasks (6 on the first page, 9 on each next), then the key: each task's
+whole table and answer, 2 a page. A task's heading never stays at the foot of
+a page without its task; negative numbers are printed with the minus sign
+U+2212 throughout (in LaTeX, in math mode).
 
 Options
   --count N       Number of systems, 1 to 10000 (default 1).
@@ -193,15 +211,37 @@ Options
   --decimals D    Decimals of the fields, 0 to 4 (default 2).
   --range R       Largest magnitude of a field, 1 to 1000 (default 10).
   --separator C   Decimal separator (default: the regional settings'); not ";".
+                  In LaTeX, a separator that pdfLaTeX cannot print (such as
+                  U+066B) is declared to print as a comma.
   --format F      lines     the twelve fields ";"-separated, one system a line,
                             ready for the batch mode (the default)
-                  markdown  tasks, then the answer key (tables and answers)
-                  html      a page to print: tasks, then the key on new pages
+                  markdown  the worksheet; tables as HTML blocks
+                  html      a page to print; each page of the worksheet
+                            begins a new printed page
                   latex     the same as a LaTeX document (T2A, Russian babel)
-                  pdf       the html worksheet printed to an A4 PDF; needs
-                            --output
-  --output FILE   Write to FILE instead of standard output.
+                  pdf       the worksheet as an A4 PDF; needs --output
+  --part P        all (the default), tasks or key: the tasks without the key,
+                  or the key alone, to print them apart (not for lines).
+  --blank-tables  Each task on a sheet of its own with the lines for name,
+                  group and date, the rules and an empty table of the task's
+                  shape (headings and the given rows filled in), to hand one
+                  sheet to each student (not for lines).
+  --output FILE   Write to FILE instead of standard output. The text goes to a
+                  temporary file in FILE's folder, renamed to FILE once all of
+                  it is written: an error (a full disk, a size limit) says why
+                  and leaves an old FILE as it was. A device or pipe (such as
+                  /dev/stdout) is written in place; a symbolic link to a file
+                  is refused.
   -h, --help      Show this help.
+
+Limits
+  Every format is made and written a page at a time, so memory stays bounded
+  whatever N: about 60 MB for --count 10000 --format pdf. Time grows in
+  proportion to N: the PDF takes about 0,1 s a task on one core.
+
+Exit status: 0 written; 1 no system within the range and decimals keeps every
+promise, the output cannot be written, or no PDF writer in this build; 2 a
+wrong command line.
 
 Example
   trivekta-table generate --count 6 --seed 2026 --format pdf --output work.pdf

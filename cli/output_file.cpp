@@ -36,20 +36,28 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     error = Failure(std::strerror(errno));
     return false;
   }
+  bool inPlace = exists && WrittenInPlace(link.st_mode);
+  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
   if (exists && S_ISLNK(link.st_mode)) {
     struct stat target;
-    if (::stat(path.c_str(), &target) != 0 || !WrittenInPlace(target.st_mode)) {
+    const bool found = ::stat(path.c_str(), &target) == 0;
+    // The system's own links to the process's descriptors (/dev/stdout, /proc/self/fd/1) may
+    // lead to a file that the shell opened: write on at its end, as the shell's own output does.
+    const bool ownDescriptor = found && S_ISREG(target.st_mode) && (path.starts_with("/dev/") || path.starts_with("/proc/"));
+    if (!found || !(WrittenInPlace(target.st_mode) || ownDescriptor)) {
       error = Failure("it is a symbolic link; give the file it points to, or remove the link");
       return false;
     }
+    if (ownDescriptor) flags |= O_APPEND;
+    inPlace = true;
     link = target;
   }
   if (exists && S_ISDIR(link.st_mode)) {
     error = Failure("it is a folder");
     return false;
   }
-  if (exists && WrittenInPlace(link.st_mode)) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (inPlace) {
+    fd_ = ::open(path.c_str(), flags);
     if (fd_ < 0) {
       error = Failure(std::strerror(errno));
       return false;

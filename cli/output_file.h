@@ -11,7 +11,9 @@
 //
 // NAME itself is never followed when it is a symbolic link to a regular file or to nothing:
 // that is refused with a reason (a link planted at a predictable name must not redirect the
-// output onto another file). A link to a device or pipe, such as /dev/stdout, is written through.
+// output onto another file). A link to a device or pipe is written through, and so are the
+// system's links under /dev and /proc to the process's own descriptors (/dev/stdout), at the end
+// of a file the shell opened for them.
 //
 // Every error message names the file with PrintableText and says why, in the system's words:
 //   "cannot write '/dev/full': No space left on device"
