@@ -233,7 +233,8 @@ void AppendLatexNumber(std::string_view text, numtext::DecimalSeparator separato
 void AppendLatexSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, std::string& out) {
   // Columns: term, sign, term, sign, term, "=", free term; thin spaces in place of the
   // binary-operator spacing that a sign alone in its cell loses.
-  out += "\\[\n\\left\\{\\begin{array}{r@{\\;}c@{\\;}r@{\\;}c@{\\;}r@{\\;}c@{\\;}r}\n";
+  // In-line rather than display math: no display skips, so that nine tasks fit on a page.
+  out += "\\par\\smallskip\\hspace*{1em}$\\left\\{\\begin{array}{r@{\\;}c@{\\;}r@{\\;}c@{\\;}r@{\\;}c@{\\;}r}\n";
   for (int row = 1; row <= 3; ++row) {
     const std::array<teach::Term, 4> terms = teach::EquationTerms(fields, row);
     for (std::size_t j = 0; j < 4; ++j) {
@@ -247,7 +248,7 @@ void AppendLatexSystem(const entry::FieldTexts& fields, numtext::DecimalSeparato
     }
     out += " \\\\\n";
   }
-  out += "\\end{array}\\right.\n\\]\n";
+  out += "\\end{array}\\right.$\\par\\smallskip\n";
 }
 
 // The key's table, or a blank one: headings and labels as text, numbers in math mode; a blank
@@ -277,7 +278,7 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
       for (std::size_t i = 0; i < teach::kHeaderLines.size(); ++i) {
         if (i > 0) out += "\\quad ";
         AppendLatexText(teach::kHeaderLines[i], out);
-        out += i == 0 ? ": \\rule{6.5cm}{0.4pt}" : ": \\rule{2.5cm}{0.4pt}";
+        out += i == 0 ? ": \\rule{6cm}{0.4pt}" : ": \\rule{2.2cm}{0.4pt}";
       }
       out += "\n\n\\medskip\n";
       break;
