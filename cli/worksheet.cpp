@@ -54,6 +54,7 @@ void AppendHtmlStart(std::string_view title, std::string& out) {
          "table.trivekta th { background: #eee; }\n"
          "table.trivekta td.blank { padding: 10px 40px; }\n"
          "table.system td { padding: 2px 4px; font-size: 13pt; white-space: nowrap; }\n"
+         "table.system td.term { text-align: right; }\n"
          "p.header { margin-bottom: 10px; font-size: 11pt; }\n"
          "p.task { margin-top: 14px; margin-bottom: 2px; font-weight: bold; }\n"
          "span.variant { font-weight: normal; }\n"
@@ -94,13 +95,18 @@ void AppendHtmlSystem(const entry::FieldTexts& fields, std::string& out) {
     const std::array<teach::Term, 4> terms = teach::EquationTerms(fields, row);
     out += "<tr>";
     for (std::size_t j = 0; j < 3; ++j) {
-      out += "<td>";
-      out += terms[j].negative ? teach::kMinus : j > 0 ? std::string_view("+") : std::string_view();
-      out += "</td><td>";
+      // The first term's minus stays with its number; the others stand between the terms.
+      if (j > 0) {
+        out += "<td>";
+        out += terms[j].negative ? teach::kMinus : std::string_view("+");
+        out += "</td>";
+      }
+      out += "<td class=\"term\">";
+      if (j == 0 && terms[j].negative) out += teach::kMinus;
       AppendHtmlText(terms[j].magnitude, out);
       out += "&middot;x<sub>" + std::to_string(j + 1) + "</sub></td>";
     }
-    out += "<td>=</td><td>";
+    out += "<td>=</td><td class=\"term\">";
     if (terms[3].negative) out += teach::kMinus;
     AppendHtmlText(terms[3].magnitude, out);
     out += "</td></tr>\n";
