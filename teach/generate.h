@@ -27,7 +27,6 @@
 
 #include "entry/entry.h"
 #include "numtext/separator.h"
-#include "solver/answer_check.h"
 #include "solver/calculation.h"
 #include "solver/exact_solution.h"
 #include "teach/random.h"
