@@ -236,8 +236,9 @@ Options
 
 Limits
   Every format is made and written a page at a time, so memory stays bounded
-  whatever N: about 60 MB for --count 10000 --format pdf. Time grows in
-  proportion to N: the PDF takes about 0,1 s a task on one core.
+  whatever N: about 25 MB for --count 10000 --format pdf (6112 pages). Time
+  grows in proportion to N: the PDF takes about 0,02 s of processor time a
+  task (10000 tasks: about 3 minutes), the other formats about 0,0015 s.
 
 Exit status: 0 written; 1 no system within the range and decimals keeps every
 promise, the output cannot be written, or no PDF writer in this build; 2 a
