@@ -1,5 +1,6 @@
 // trivekta-table: the solve of the Trivekta window, without a window. See HelpText() for the
 // command line and batch.h for how the work is split up.
+#include <csignal>
 #include <iostream>
 #include <new>
 #include <span>
@@ -21,6 +22,11 @@
 int main(int argc, char** argv) {
   numtext::ResetFloatingPoint();
   std::ios::sync_with_stdio(false);
+#ifdef SIGXFSZ
+  // Past a file-size limit a write then fails with EFBIG, which the tool reports, rather than
+  // the signal ending it with a half-written file.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   // The teacher's subcommands; no field text can be either word.

@@ -24,15 +24,6 @@ std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::spa
       parsed.help = true;
       return {};
     }
-    const std::string_view flag = arg.starts_with("--") ? arg.substr(2) : std::string_view();
-    if (std::find(flags.begin(), flags.end(), flag) != flags.end()) {
-      if (flag == "version") {
-        parsed.version = true;
-        return {};
-      }
-      parsed.flags.emplace(flag);
-      continue;
-    }
     std::string_view name = arg;
     std::optional<std::string_view> value;
     if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
@@ -40,6 +31,16 @@ std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::spa
       value = arg.substr(equals + 1);
     }
     const std::string_view bare = name.starts_with("--") ? name.substr(2) : std::string_view();
+    if (!bare.empty() && std::find(flags.begin(), flags.end(), bare) != flags.end()) {
+      if (value) return "option '" + std::string(name) + "' takes no value";
+      if (bare == "version") {
+        parsed.version = true;
+        return {};
+      }
+      parsed.flags.emplace(bare);
+      parsed.values.insert_or_assign(std::string(bare), std::string());
+      continue;
+    }
     if (bare.empty() || std::find(names.begin(), names.end(), bare) == names.end())
       return "unknown option '" + std::string(name) + "'";
     if (!value) {

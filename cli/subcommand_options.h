@@ -26,12 +26,13 @@ struct SubcommandArgs {
   bool version = false;  // only where "version" is one of the flags
 };
 
-// `names` lists the options that take a value, `flags` those that do not. Returns the error,
-// one line, or "" on success.
+// `names` lists the options that take a value, `flags` those that take none (kept in `flags`,
+// and in `values` with the value ""). Returns the error, one line, or "" on success.
 //   {"--count", "3", "--seed=7"}  -> values count=3, seed=7
 //   {"--count"}                   -> "option '--count' needs a value"
 //   {"--colour", "red"}           -> "unknown option '--colour'"
 //   {"--exact", "1"}              -> flags exact, positional "1" (with "exact" among the flags)
+//   {"--quiet=1"}, flag "quiet"   -> "option '--quiet' takes no value"
 std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::span<const std::string_view> names,
                                 SubcommandArgs& parsed, std::span<const std::string_view> flags = {});
 

@@ -59,7 +59,7 @@ Closeness Compare(std::string_view text, const mpq_class& written, const mpq_cla
 //   (-122,946177, 4) -> "-122,9462"    (0,00004, 4) -> "0,0000"    (2,5, 0) -> "3"
 std::string FixedExactText(const mpq_class& value, int decimals, numtext::DecimalSeparator separator);
 
-// The rule in words, for the worksheets and the help (several lines, each ending in "\n").
+// The rule in words, as the worksheets print it: one paragraph, no line break.
 std::string_view RuleText();
 
 template <typename OperandValue>

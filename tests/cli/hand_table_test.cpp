@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/generate.h"
+#include "teach/generate.h"
 #include "report/report.h"
 #include "solver/exact_solution.h"
 #include "teach/marking.h"
@@ -173,13 +173,13 @@ TEST(HandTable, GeneratedSystemsAreAllCorrect) {
     int count;
   } settings[] = {{2026, 2, 10, 200}, {77, 2, 10, 50}, {9, 0, 300, 50}, {10, 4, 2, 50}};
   for (const auto& s : settings) {
-    cli::GenerateOptions options;
+    teach::GenerateOptions options;
     options.count = s.count;
     options.seed = s.seed;
     options.decimals = s.decimals;
     options.range = s.range;
     std::string generateError;
-    const std::vector<cli::GeneratedSystem> systems = cli::GenerateSystems(options, generateError);
+    const std::vector<teach::GeneratedSystem> systems = teach::GenerateSystems(options, generateError);
     ASSERT_EQ(static_cast<int>(systems.size()), s.count) << generateError;
     for (std::size_t i = 0; i < systems.size(); ++i) {
       const HandTable hand(systems[i].fields);

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/generate.h"
+#include "teach/generate.h"
 #include "numtext/number_text.h"
 #include "numtext/parse.h"
 #include "report/report.h"
@@ -40,8 +40,8 @@ std::string Csv(const solver::Table& table, bool headingRow = true, bool heading
 }
 
 // The answer lines that --format csv writes after the table.
-std::string AnswerLines(const report::SystemRun& run) {
-  const solver::Answer& answer = run.calculation.LastAnswer();
+std::string AnswerLines(const solver::Calculation& calculation) {
+  const solver::Answer& answer = calculation.LastAnswer();
   return answer.x1Line + "\n" + answer.x2Line + "\n" + answer.x3Line + "\n";
 }
 
@@ -97,7 +97,7 @@ TEST(StudentTable, HeadingsPresentOrAbsent) {
       EXPECT_EQ(table->cells.Cell(2, 5), "-0,5291");
       EXPECT_EQ(table->cells.Cell(7, 12), "-0,0003");
       const teach::Marking marking =
-          Mark(Csv(key, headingRow, headingColumn) + AnswerLines(report::RunSystem(Example(), kComma)));
+          Mark(Csv(key, headingRow, headingColumn) + AnswerLines(report::RunSystem(Example(), kComma).calculation));
       EXPECT_TRUE(marking.AllCorrect());
     }
 }
@@ -129,7 +129,7 @@ TEST(StudentTable, CsvDetails) {
 // and marks correct.
 TEST(StudentTable, ForgivingInput) {
   const report::SystemRun run = report::RunSystem(Example(), kComma);
-  const std::string csv = Csv(run.calculation.Table()) + AnswerLines(run);
+  const std::string csv = Csv(run.calculation.Table()) + AnswerLines(run.calculation);
   auto each = [&csv](auto change) {
     std::istringstream lines(csv);
     std::string out;
@@ -397,7 +397,7 @@ TEST(Marking, BlankCellsAreCountedAndSaidSo) {
 
 TEST(Marking, GivenFieldsMarkTheCopiedSystemAndRefuseAnotherSystem) {
   // A faithful copy: the given cells are marked too.
-  const teach::Marking marking = Mark(Csv(KeyTable()) + AnswerLines(report::RunSystem(Example(), kComma)), Example());
+  const teach::Marking marking = Mark(Csv(KeyTable()) + AnswerLines(report::RunSystem(Example(), kComma).calculation), Example());
   EXPECT_EQ(marking.marks.size(), 65u);
   EXPECT_EQ(VerdictOf(marking, 1, 1), teach::Verdict::kCorrect);
   EXPECT_TRUE(marking.AllCorrect());
@@ -484,19 +484,19 @@ TEST(Marking, ProgramsOwnTablesAreNeverFlagged) {
     int range;
   } settings[] = {{5, 2, 10}, {6, 4, 2}, {7, 0, 300}, {8, 3, 1000}};
   for (const auto& s : settings) {
-    cli::GenerateOptions options;
+    teach::GenerateOptions options;
     options.count = 250;
     options.seed = s.seed;
     options.decimals = s.decimals;
     options.range = s.range;
     std::string error;
-    for (const cli::GeneratedSystem& system : cli::GenerateSystems(options, error)) {
-      const teach::Marking marking = Mark(Csv(system.run.calculation.Table()) + AnswerLines(system.run));
+    for (const teach::GeneratedSystem& system : teach::GenerateSystems(options, error)) {
+      const teach::Marking marking = Mark(Csv(system.calculation.Table()) + AnswerLines(system.calculation));
       ASSERT_TRUE(marking.AllCorrect());
       ASSERT_EQ(marking.rows.size(), 6u);
       for (const teach::RowCheck& row : marking.rows)
         ASSERT_FALSE(row.flagged) << "row " << row.row << ": remainder " << row.remainder << ", bound " << row.bound
-                                  << "\n" << Csv(system.run.calculation.Table());
+                                  << "\n" << Csv(system.calculation.Table());
     }
   }
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace cli {
+namespace teach {
 
 class Random {
  public:
@@ -49,4 +49,4 @@ class Random {
   std::uint64_t state_[4];
 };
 
-}  // namespace cli
+}  // namespace teach
