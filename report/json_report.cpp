@@ -11,18 +11,27 @@ void AppendJsonString(std::string_view text, std::string& out) {
   std::size_t run = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     const auto byte = static_cast<unsigned char>(text[pos]);
-    if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
+    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
       ++pos;
       continue;
     }
     std::size_t length = 1;
+    unsigned codePoint = byte;
     if (byte >= 0x80) {
       length = base::Utf8SequenceLength(text, pos);
-      if (length > 0) {
+      codePoint = length == 2 ? ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3Fu)
+                : length == 3 ? ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[pos + 1]) & 0x3Fu) << 6) |
+                                    (static_cast<unsigned char>(text[pos + 2]) & 0x3Fu)
+                              : 0;
+      // The C1 controls and the bidirectional formatting characters are escaped like the C0
+      // controls: valid raw, but a terminal showing the line would obey them.
+      const bool escaped = (codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0x200E || codePoint == 0x200F ||
+                           (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+      if (length > 0 && !escaped) {
         pos += length;  // well-formed: part of the run
         continue;
       }
-      length = 1;
+      if (length == 0) length = 1;
     }
     out.append(text, run, pos - run);
     switch (byte) {
@@ -42,12 +51,11 @@ void AppendJsonString(std::string_view text, std::string& out) {
         out += "\\t";
         break;
       default:
-        if (byte >= 0x80) {
+        if (byte >= 0x80 && length == 1) {
           out += kReplacement;
         } else {
-          out += "\\u00";
-          out += kHex[byte >> 4];
-          out += kHex[byte & 0x0F];
+          out += "\\u";
+          for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(codePoint >> shift) & 0x0F];
         }
     }
     pos += length;

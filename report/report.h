@@ -41,9 +41,10 @@ void AppendLatexReport(const SystemRun& run, std::string& out);
 void AppendTextExtras(const SystemRun& run, std::string& out);
 void AppendJsonExtras(const SystemRun& run, std::string& out);
 
-// A JSON string literal for any bytes: quotes, backslashes and control characters escaped, and
-// every byte outside a well-formed UTF-8 sequence replaced by U+FFFD, so the line is always
-// valid JSON and valid UTF-8.
+// A JSON string literal for any bytes: quotes, backslashes and control characters escaped (DEL,
+// the C1 controls and the bidirectional formatting characters too, so that no line drives a
+// terminal), and every byte outside a well-formed UTF-8 sequence replaced by U+FFFD, so the line
+// is always valid JSON and valid UTF-8.
 //   a"b      -> "a\"b"
 //   \x00     -> "\u0000"
 //   \xFF     -> "\uFFFD" (written as the character itself)

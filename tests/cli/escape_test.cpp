@@ -65,7 +65,8 @@ TEST(JsonString, EscapesWhatJsonRequiresAndReplacesInvalidUtf8) {
       {"свободные", "\"свободные\""},
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
       {std::string("\0", 1), "\"\\u0000\""},
-      {"\n\r\t\x01\x1F\x7F", "\"\\n\\r\\t\\u0001\\u001f\x7F\""},
+      {"\n\r\t\x01\x1F\x7F", "\"\\n\\r\\t\\u0001\\u001f\\u007f\""},
+      {"\xC2\x9B\xE2\x80\xAE", "\"\\u009b\\u202e\""},  // the C1 CSI; a right-to-left override
       {"\xFF", "\"\xEF\xBF\xBD\""},
       {"a\xD0", "\"a\xEF\xBF\xBD\""},                               // a sequence cut off at the end
       {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong "/"
