@@ -1,14 +1,19 @@
 #include "cli/check_command.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "cli/batch.h"
 #include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
 #include "report/utf8.h"
+#include "teach/gradebook.h"
 #include "teach/marking_report.h"
+#include "teach/variant.h"
 
 namespace cli {
 
@@ -45,29 +50,174 @@ bool ReadAll(std::istream& in, std::string& text) {
   return !in.bad();
 }
 
+// One table marked: the file's text, whom it is from, and how its system is found.
+struct FileMark {
+  std::optional<teach::StudentTable> table;
+  std::optional<teach::Marking> marking;
+  std::string variant;  // the code marked against, "" for none
+  std::string error;    // one line, when not marked
+};
+
+// The system of a variant code, with the generated systems of each seed drawn once.
+class VariantSystems {
+ public:
+  std::optional<entry::FieldTexts> Fields(const std::string& code, numtext::DecimalSeparator separator,
+                                          std::string& error) {
+    const std::string key = code + '\n' + std::string(separator.Text());
+    if (const auto it = cache_.find(key); it != cache_.end()) {
+      error = it->second.second;
+      return it->second.first;
+    }
+    std::optional<entry::FieldTexts> fields;
+    const std::optional<teach::Variant> variant = teach::ParseVariantCode(code, error);
+    if (variant) {
+      const std::optional<teach::GeneratedSystem> system = teach::VariantSystem(*variant, separator, error);
+      if (system) fields = system->fields;
+    }
+    cache_.emplace(key, std::make_pair(fields, error));
+    return fields;
+  }
+
+ private:
+  std::map<std::string, std::pair<std::optional<entry::FieldTexts>, std::string>, std::less<>> cache_;
+};
+
+// Marks one table against, in this order: the fields given, the --variant code, the code of the
+// file's own "Вариант" line, or the system of its own rows 1 to 3.
+FileMark MarkInput(const std::string& input, const std::optional<entry::FieldTexts>& givenFields,
+                   const std::string& variantOption, std::optional<numtext::DecimalSeparator> separator,
+                   VariantSystems& variants) {
+  FileMark result;
+  if (input.size() > kMaxInputBytes) {
+    result.error = "longer than " + std::to_string(kMaxInputBytes) + " bytes; not a table";
+    return result;
+  }
+  teach::ReadError error;
+  result.table = teach::ReadStudentTable(input, error);
+  if (!result.table) {
+    result.error = error.Text();
+    return result;
+  }
+  const numtext::DecimalSeparator used =
+      separator ? *separator : teach::DecimalSeparatorOf(*result.table).value_or(numtext::kPoint);
+  std::optional<entry::FieldTexts> fields = givenFields;
+  if (!fields) {
+    result.variant = variantOption.empty() ? result.table->variant : variantOption;
+    if (!result.variant.empty()) {
+      std::string variantError;
+      fields = variants.Fields(result.variant, used, variantError);
+      if (!fields) {
+        result.error = "variant " + result.variant + ": " + variantError;
+        return result;
+      }
+    }
+  }
+  result.marking = teach::MarkTable(*result.table, fields, used, error);
+  if (!result.marking) result.error = error.line > 0 ? error.Text() : error.message;
+  return result;
+}
+
+bool ReadFile(const std::string& path, std::string& input) {
+  std::ifstream file(path, std::ios::binary);
+  return file.is_open() && ReadAll(file, input);
+}
+
+// The files of a class: each FILE named, and the files of each folder named (not its sub-folders
+// or hidden files), in the order of their names.
+std::vector<std::filesystem::path> ClassFiles(const std::vector<std::string>& paths) {
+  std::vector<std::filesystem::path> files;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+      files.emplace_back(path);
+      continue;
+    }
+    std::vector<std::filesystem::path> inFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+      if (entry.path().filename().string().starts_with(".") || !entry.is_regular_file(error)) continue;
+      inFolder.push_back(entry.path());
+    }
+    std::sort(inFolder.begin(), inFolder.end());
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
+  }
+  return files;
+}
+
+int WriteOut(const std::string& text, std::ostream& out, std::ostream& err) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (out) return kExitAllSolved;
+  err << "trivekta-table check: cannot write the output\n";
+  return kExitWriteFailed;
+}
+
+int RunClass(const std::vector<std::string>& paths, const std::string& format, const std::string& variantOption,
+             std::optional<numtext::DecimalSeparator> separator, std::ostream& out, std::ostream& err) {
+  if (format != "csv" && format != "html") return UsageError(err, "a class's gradebook is csv or html, not " + format);
+  if (paths.empty()) return UsageError(err, "--class needs the files or folders of the class");
+  VariantSystems variants;
+  std::vector<teach::GradebookEntry> entries;
+  bool unreadable = false, allCorrect = true;
+  for (const std::filesystem::path& file : ClassFiles(paths)) {
+    teach::GradebookEntry entry;
+    entry.student = file.stem().string();
+    std::string input;
+    FileMark mark;
+    if (!ReadFile(file.string(), input))
+      mark.error = "cannot read " + file.string();
+    else
+      mark = MarkInput(input, std::nullopt, variantOption, separator, variants);
+    entry.variant = mark.variant;
+    entry.marking = std::move(mark.marking);
+    entry.problem = report::PrintableText(mark.error);
+    if (!entry.marking) {
+      unreadable = true;
+      err << "trivekta-table check: " << report::PrintableText(file.string()) << ": " << entry.problem << '\n';
+    } else {
+      allCorrect = allCorrect && entry.marking->AllCorrect();
+    }
+    entries.push_back(std::move(entry));
+  }
+  std::string book;
+  if (format == "csv")
+    teach::AppendGradebookCsv(entries, book);
+  else
+    teach::AppendGradebookHtml(entries, book);
+  if (const int written = WriteOut(book, out, err); written != kExitAllSolved) return written;
+  return unreadable ? kExitUnreadable : allCorrect ? kExitAllSolved : kExitNotAllSolved;
+}
+
 }  // namespace
 
 int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtext::DecimalSeparator> localeSeparator,
                     std::istream& in, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"format", "separator"};
+  static constexpr std::string_view kNames[] = {"format", "separator", "variant"};
+  static constexpr std::string_view kFlags[] = {"class"};
   SubcommandArgs parsed;
-  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed); !error.empty())
+  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
     return UsageError(err, error);
   if (parsed.help) {
     out << CheckHelpText();
     return kExitAllSolved;
   }
-  teach::MarkingFormat format = teach::MarkingFormat::kText;
   std::optional<numtext::DecimalSeparator> separator = localeSeparator;
-  if (const auto it = parsed.values.find("format"); it != parsed.values.end()) {
-    const auto f = MarkingFormatNamed(it->second);
-    if (!f) return UsageError(err, "unknown format '" + it->second + "' (text, markdown, html or json)");
-    format = *f;
-  }
   if (const auto it = parsed.values.find("separator"); it != parsed.values.end()) {
     const auto s = numtext::DecimalSeparator::FromText(it->second);
     if (!s) return UsageError(err, SeparatorOptionError(it->second));
     separator = s;
+  }
+  const auto variantOption = parsed.values.find("variant");
+  const std::string variant = variantOption == parsed.values.end() ? std::string() : variantOption->second;
+  const auto formatOption = parsed.values.find("format");
+  if (parsed.flags.contains("class"))
+    return RunClass(parsed.positional, formatOption == parsed.values.end() ? "csv" : formatOption->second, variant,
+                    separator, out, err);
+
+  teach::MarkingFormat format = teach::MarkingFormat::kText;
+  if (formatOption != parsed.values.end()) {
+    const auto f = MarkingFormatNamed(formatOption->second);
+    if (!f) return UsageError(err, "unknown format '" + formatOption->second + "' (text, markdown, html or json)");
+    format = *f;
   }
 
   // [FILE] [F1 … F12]
@@ -79,6 +229,7 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
   }
   std::optional<entry::FieldTexts> fields;
   if (positional.size() == entry::kFieldCount) {
+    if (!variant.empty()) return UsageError(err, "give either --variant or the 12 field texts, not both");
     fields.emplace();
     std::copy(positional.begin(), positional.end(), fields->begin());
   } else if (!positional.empty()) {
@@ -88,51 +239,34 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
 
   std::string input;
   const std::string name = path.empty() || path == "-" ? "standard input" : path;
-  bool readable;
-  if (path.empty() || path == "-") {
-    readable = ReadAll(in, input);
-  } else {
-    std::ifstream file(path, std::ios::binary);
-    readable = file.is_open() && ReadAll(file, input);
-  }
+  const bool readable = path.empty() || path == "-" ? ReadAll(in, input) : ReadFile(path, input);
   if (!readable) {
     err << "trivekta-table check: cannot read " << report::PrintableText(name) << '\n';
     return kExitUnreadable;
   }
-  if (input.size() > kMaxInputBytes) {
-    err << "trivekta-table check: " << report::PrintableText(name) << ": longer than " << kMaxInputBytes
-        << " bytes; not a table\n";
+  VariantSystems variants;
+  const FileMark mark = MarkInput(input, fields, variant, separator, variants);
+  if (!mark.marking) {
+    err << "trivekta-table check: " << report::PrintableText(name) << ": " << report::PrintableText(mark.error) << '\n';
     return kExitUnreadable;
   }
-
-  teach::ReadError error;
-  const std::optional<teach::StudentTable> table = teach::ReadStudentTable(input, error);
-  std::optional<teach::Marking> marking;
-  if (table && !separator) separator = teach::DecimalSeparatorOf(*table).value_or(numtext::kPoint);
-  if (table) marking = teach::MarkTable(*table, fields, *separator, error);
-  if (!marking) {
-    err << "trivekta-table check: " << report::PrintableText(name) << ": "
-        << report::PrintableText(error.line > 0 ? error.Text() : error.message) << '\n';
-    return kExitUnreadable;
-  }
-
+  const numtext::DecimalSeparator used =
+      separator ? *separator : teach::DecimalSeparatorOf(*mark.table).value_or(numtext::kPoint);
   std::string marked;
-  teach::AppendMarking(*marking, *table, format, *separator, marked);
-  out.write(marked.data(), static_cast<std::streamsize>(marked.size()));
-  out.flush();
-  if (!out) {
-    err << "trivekta-table check: cannot write the output\n";
-    return kExitWriteFailed;
-  }
-  return marking->AllCorrect() ? kExitAllSolved : kExitNotAllSolved;
+  teach::AppendMarking(*mark.marking, *mark.table, format, used, marked);
+  if (const int written = WriteOut(marked, out, err); written != kExitAllSolved) return written;
+  return mark.marking->AllCorrect() ? kExitAllSolved : kExitNotAllSolved;
 }
 
 std::string_view CheckHelpText() {
   return R"(Usage: trivekta-table check [--format text|markdown|html|json] [--separator C]
-                           [FILE] [F1 ... F12]
+                           [--variant CODE] [FILE] [F1 ... F12]
+       trivekta-table check --class [--format csv|html] [--separator C]
+                           [--variant CODE] FILE|FOLDER...
 
 Marks a student's calculation table against the program's own, on the
-student's own numbers.
+student's own numbers; with --class, the tables of a whole class into one
+gradebook.
 
 Input
   FILE            The table in the layout of --format csv: rows of cells
@@ -153,6 +287,10 @@ Input
                   not marked.
   --separator C   The decimal separator (default: the regional settings';
                   without any, the one the table's numbers use, else ".").
+  --variant CODE  The variant code printed on the worksheet's task (such as
+                  2026-4 or 2026-4-d1-r1): the system is that task's, and the
+                  table's rows 1 to 3 must agree with it. Without it, a line
+                  "Вариант CODE" in the file gives the code.
 
 The rule for a correct cell
   A written number is right when it is the cell's formula worked exactly on
@@ -178,6 +316,22 @@ less what earlier rows carry into it, it exceeds the sum of the half-units of
 the rounded cells that it depends on. A row whose E or S is blank, or whose
 bound divides by a pivot of 0, is reported as not checked.
 
+A class at once (--class)
+  Each FILE, and each file of each FOLDER (not its sub-folders or hidden
+  files), in the order of their names, is one student's table, named by its
+  file name and mapped to its system by --variant, else by its own
+  "Вариант CODE" line, else by its own rows 1 to 3. One gradebook comes out,
+  a row per student: the score, whether the answer is right, the count of each
+  verdict, the first error, and why a file could not be marked.
+  --format csv    student;variant;score;answer;correct;carried;from_key;
+                  rounding;wrong;unreadable;missing;first_error;problem
+                  (the default)
+  --format html   the same as a page
+  Score, out of 100: 70 for the cells, shared equally among the cells marked
+  (a correct or carried cell earns its share, a rounding slip half of it),
+  and 10 for each answer line that is correct or carried; rounded to a whole
+  number. A file that cannot be marked scores 0.
+
 Output (--format)
   text      summary, the answer's verdicts, first error explained as its
             cell's hint on the student's numbers (formula, numbers, result)
@@ -189,15 +343,18 @@ Output (--format)
              "first_error": {...} or null, "counts": {...}}
 
 Exit status
-  0  every cell and every answer line correct
+  0  every cell and every answer line correct (with --class: in every file)
   1  some cell or answer line not correct (or blank)
   2  input that cannot be read (the message gives its line and column), a
-     table for another system, a system that the program cannot solve, or a
-     wrong command line
+     table for another system, an unknown variant, a system that the program
+     cannot solve, or a wrong command line (with --class: some file could not
+     be marked; the gradebook still lists every file)
   3  the report could not be written
 
-Example
+Examples
   trivekta-table check --separator , student.csv
+  trivekta-table check --variant 2026-4 student.csv
+  trivekta-table check --class --format html class-7b/ > gradebook.html
 )";
 }
 

@@ -131,6 +131,19 @@ std::string NormalisedNumber(std::string text) {
   return text;
 }
 
+// "Вариант 2026-4", "Вариант: 2026-4", "Variant 2026-4": the code, or std::nullopt for another line.
+std::optional<std::string> VariantLine(const Record& record) {
+  if (record.fields.empty()) return std::nullopt;
+  std::string_view text = record.fields.front().text;
+  for (const std::string_view word : {std::string_view("Вариант"), std::string_view("Variant")}) {
+    if (!text.starts_with(word)) continue;
+    text.remove_prefix(word.size());
+    if (text.starts_with(":")) text.remove_prefix(1);
+    return std::string(Trimmed(text));
+  }
+  return std::nullopt;
+}
+
 bool IsAnswerLine(const Record& record) {
   if (record.fields.size() != 1) return false;
   const std::string_view text = record.fields.front().text;
@@ -190,6 +203,13 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
     while (record.fields.size() > 1 && record.fields.back().text.empty()) record.fields.pop_back();
     records.push_back(std::move(record));
   }
+  // A variant line may stand anywhere; it is no row of the table.
+  std::string variant;
+  std::erase_if(records, [&variant](const Record& record) {
+    const std::optional<std::string> code = VariantLine(record);
+    if (code && variant.empty()) variant = *code;
+    return code.has_value();
+  });
   // The heading row holds "x1" …, the only letters in a table of numbers but the exponent's E;
   // the heading column holds the block labels. Telling them by content, not by count, keeps a
   // lost row or column from shifting every cell.
@@ -236,6 +256,7 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
 
   StudentTable table;
   table.answers = std::move(answers);
+  table.variant = std::move(variant);
   table.answerOrigin = answerOrigin;
   table.headingRow = headingRow;
   table.headingColumn = headingColumn;

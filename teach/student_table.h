@@ -13,6 +13,8 @@
 //     filled in; "−" (U+2212) read as "-", blanks after a sign dropped ("- 3,2026");
 //   - empty cells after a row's last cell and empty rows after the table, as spreadsheets
 //     write them;
+//   - a line "Вариант 2026-4" (or "Variant 2026-4") anywhere, the variant code that the worksheet
+//     printed on the task, kept;
 //   - the three answer lines that `--format csv` writes after the table ("x1= …", "x2= …",
 //     "x3= …"), kept for marking; empty lines at the end, a "\r" before each line end and a
 //     UTF-8 byte-order mark at the start, ignored.
@@ -48,6 +50,8 @@ struct StudentTable {
   // The numbers of the answer lines "x1= …", "x2= …", "x3= …", trimmed; "" for a line not there.
   std::array<std::string, 3> answers;
   std::array<std::pair<int, int>, 3> answerOrigin{};
+  // The variant code of a "Вариант …" line, trimmed; "" when there is none.
+  std::string variant;
   bool headingRow = false;
   bool headingColumn = false;
 

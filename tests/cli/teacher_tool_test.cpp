@@ -2,7 +2,9 @@
 // input with the exit status that tells the result, unreadable input, and the printed worksheet.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,90 @@ TEST(CheckTool, HostileTablesEndInAReport) {
   const ToolRun full = RunTool({"check", "--separator", ","}, key, {}, "/dev/full");
   EXPECT_EQ(full.status, 3);
   EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+}
+
+// The program's own --format csv table of each system of `generate --seed 2026`, in order.
+std::vector<std::string> WorksheetTables(int count) {
+  const ToolRun lines = RunTool({"generate", "--count", std::to_string(count), "--seed", "2026", "--separator", ","});
+  std::vector<std::string> tables;
+  std::istringstream in(lines.out);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> args = {"--separator", ",", "--format", "csv"};
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ';');) args.push_back(field);
+    tables.push_back(RunTool(args).out);
+  }
+  return tables;
+}
+
+// A class of a dozen: most faultless, one not a table, one for another variant than it says,
+// one left blank, one with a slip. One gradebook lists them all.
+TEST(CheckTool, ClassGradebook) {
+  const std::vector<std::string> tables = WorksheetTables(12);
+  ASSERT_EQ(tables.size(), 12u);
+  const std::string folder = TempPath("class");
+  std::filesystem::create_directory(folder);
+  for (int i = 1; i <= 12; ++i) {
+    std::string text = "Вариант 2026-" + std::to_string(i) + "\n" + tables[static_cast<std::size_t>(i - 1)];
+    if (i == 3) text = "hello\n";
+    if (i == 5) text = "Вариант 2026-5\n" + tables[5];  // task 6's table
+    if (i == 7) {  // the system copied, nothing worked
+      std::istringstream in(tables[6]);
+      text = "Вариант 2026-7\n";
+      int row = 0;
+      for (std::string line; std::getline(in, line) && row < 13; ++row) {
+        if (row > 3) line = line.substr(0, line.find(';')) + ";;;;;;;";
+        if (row >= 1 && row <= 3) {  // the label and the four given numbers
+          std::size_t end = 0;
+          for (int k = 0; k < 5; ++k) end = line.find(';', end) + 1;
+          line = line.substr(0, end) + ";;";
+        }
+        text += line + "\n";
+      }
+    }
+    if (i == 9) text.replace(text.find("\nA1;;") + 5, 1, "9");  // a slip in (2,5)
+    std::ofstream(folder + "/student" + (i < 10 ? "0" : "") + std::to_string(i) + ".csv") << text;
+  }
+  const ToolRun run = RunTool({"check", "--class", "--separator", ",", folder});
+  EXPECT_EQ(run.status, 2) << run.err;  // two files could not be marked
+  std::istringstream book(run.out);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(book, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 13u) << run.out;
+  EXPECT_EQ(rows[0], "student;variant;score;answer;correct;carried;from_key;rounding;wrong;unreadable;missing;first_error;problem");
+  // Marked against the variant, the copied system is marked too: 65 cells.
+  EXPECT_EQ(rows[1], "student01;2026-1;100;yes;65;0;0;0;0;0;0;;");
+  EXPECT_TRUE(rows[3].starts_with("student03;;0;no;;;;;;;;;")) << rows[3];
+  EXPECT_NE(rows[3].find("where 12 are needed"), std::string::npos) << rows[3];
+  EXPECT_TRUE(rows[5].starts_with("student05;2026-5;0;no;")) << rows[5];
+  EXPECT_NE(rows[5].find("another system"), std::string::npos) << rows[5];
+  EXPECT_EQ(rows[7], "student07;2026-7;13;no;12;0;0;0;0;0;53;;");  // 70·12/65 for the copied system
+  EXPECT_TRUE(rows[9].starts_with("student09;2026-9;")) << rows[9];
+  EXPECT_NE(rows[9].find(";строка 5, столбец x2: "), std::string::npos) << rows[9];
+  EXPECT_EQ(rows[12], "student12;2026-12;100;yes;65;0;0;0;0;0;0;;");
+  EXPECT_NE(run.err.find("student03.csv"), std::string::npos) << run.err;
+
+  const ToolRun html = RunTool({"check", "--class", "--format", "html", "--separator", ",", folder});
+  EXPECT_NE(html.out.find("<tr class=\"correct\"><td>student01</td><td>2026-1</td><td>100</td><td>верно</td>"),
+            std::string::npos) << html.out;
+  // The faultless ones alone: the whole class correct.
+  const ToolRun faultless = RunTool({"check", "--class", "--separator", ",", folder + "/student01.csv", folder + "/student12.csv"});
+  EXPECT_EQ(faultless.status, 0) << faultless.err << faultless.out;
+  std::filesystem::remove_all(folder);
+}
+
+// One file and its variant given on the command line.
+TEST(CheckTool, VariantOption) {
+  const std::vector<std::string> tables = WorksheetTables(5);
+  ASSERT_EQ(tables.size(), 5u);
+  EXPECT_EQ(RunTool({"check", "--separator", ",", "--variant", "2026-4"}, tables[3]).status, 0);
+  const ToolRun other = RunTool({"check", "--separator", ",", "--variant", "2026-4"}, tables[4]);
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.err.find("the table is for another system"), std::string::npos) << other.err;
+  const ToolRun unknown = RunTool({"check", "--separator", ",", "--variant", "2026"}, tables[3]);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("variant 2026: a variant code is"), std::string::npos) << unknown.err;
+  EXPECT_EQ(RunTool({"check", "--class", "--format", "json", "x"}).status, 2);
 }
 
 // Without --separator and without regional settings, the decimal separator is the one the
