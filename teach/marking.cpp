@@ -219,7 +219,6 @@ bool Reliable(Verdict verdict) {
 }
 
 void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marking) {
-  std::array<std::optional<double>, solver::kRows> d;  // E − S of rows 4 to 9
   // The coarser of the digit the text shows last and the one the program's text keeps: the
   // program writes -132,784 as "-132,7840", a fourth decimal that was never computed.
   auto u = [&](int c, int r) {
@@ -228,7 +227,18 @@ void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marki
     return std::max(key, HalfUnitWritten(table.cells.Cell(c, r), marking.key.separator).get_d());
   };
   auto value = [&](int c, int r) { return numbers.Value(c, r); };
-  auto carried = [&](int r) { return d[static_cast<std::size_t>(r)].value_or(0.0); };
+  // What a row hands on to the rows made from it: E less the sum of the row's own cells. Its S
+  // is left out: a slip in S alone goes no further than its own row.
+  auto carried = [&](int r) {
+    const solver::CellFormula* sum = solver::FormulaOf(6, r);
+    double cells = 0;
+    for (int i = 0; i < solver::OperandCount(sum->shape); ++i) {
+      const solver::Operand& o = sum->operands[static_cast<std::size_t>(i)];
+      cells += value(o.column, o.row);
+    }
+    const double d = value(5, r) - cells;
+    return std::isfinite(d) ? d : 0.0;
+  };
   for (int r = 4; r <= 9; ++r) {
     RowCheck check;
     check.row = r;
@@ -240,7 +250,6 @@ void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marki
     }
     check.eMinusS = *numbers.Exact(5, r) - *numbers.Exact(6, r);
     const double dr = value(5, r) - value(6, r);
-    d[static_cast<std::size_t>(r)] = dr;
     const double a11 = value(1, 1), a21 = value(1, 2), a31 = value(1, 3);
     switch (r) {
       case 4:
@@ -277,7 +286,6 @@ void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marki
     if (!std::isfinite(check.remainder) || !std::isfinite(check.bound)) {
       check.made = false;
       check.remainder = check.bound = 0;
-      d[static_cast<std::size_t>(r)].reset();
       marking.rows.push_back(check);
       continue;
     }

@@ -20,7 +20,9 @@
 // The control sums. In rows 4 to 9 each of E and S tracks the row's sum along a different road,
 // so E − S holds only the roundings met on the way, plus what E − S of the rows it came from
 // carries into it (a multiple of their E − S, because each step is linear). Writing D(r) for
-// E − S of row r in the student's numbers and u(c,r) for half a unit of the last digit that the
+// E − S of row r in the student's numbers (in the carried terms on the right of each row, D of
+// an earlier row is E less the sum of that row's own cells: its S is no operand of a later cell,
+// so a slip in S alone shows in its own row only) and u(c,r) for half a unit of the last digit that the
 // cell's text keeps (0,00005 for four decimals, 0,0005 for "-122,946"; never finer than what the
 // program's own text keeps there), what is left after the carried part is bounded by those
 // roundings:

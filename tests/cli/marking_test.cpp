@@ -1,6 +1,7 @@
 // Marking a student's table: reading the CSV layout, the five verdicts with error carried
 // forward, the control-sum check, and what makes input unreadable.
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "report/report.h"
 #include "solver/cell_formula.h"
 #include "solver/cell_hint.h"
+#include "teach/cell_rule.h"
 #include "teach/marking.h"
 #include "teach/marking_report.h"
 #include "teach/student_table.h"
@@ -497,6 +499,51 @@ TEST(Marking, ProgramsOwnTablesAreNeverFlagged) {
       for (const teach::RowCheck& row : marking.rows)
         ASSERT_FALSE(row.flagged) << "row " << row.row << ": remainder " << row.remainder << ", bound " << row.bound
                                   << "\n" << Csv(system.calculation.Table());
+    }
+  }
+}
+
+// A slip in S just inside the bound on E − S passes, one unit more is flagged, in each row, on a
+// system with control sums above 100 (where the program's texts keep fewer than four
+// decimals, so the bound is wider than four decimals alone would give).
+TEST(Marking, ControlSumBoundJustUnderAndJustOver) {
+  teach::GenerateOptions options;
+  options.count = 40;
+  options.seed = 9;
+  options.decimals = 0;
+  options.range = 300;
+  std::string error;
+  const std::vector<teach::GeneratedSystem> systems = teach::GenerateSystems(options, error);
+  const teach::GeneratedSystem* large = nullptr;
+  for (const teach::GeneratedSystem& system : systems) {
+    int above = 0;
+    for (int r = 4; r <= 9; ++r)
+      above += std::fabs(numtext::ParseToDouble(system.calculation.Table().Cell(5, r), kComma)) > 100;
+    if (above >= 3) {
+      large = &system;
+      break;
+    }
+  }
+  ASSERT_NE(large, nullptr) << "no system with three E of rows 4 to 9 above 100";
+  const solver::Table key = large->calculation.Table();
+  const teach::Marking own = Mark(Csv(key));
+  for (int r = 4; r <= 9; ++r) {
+    SCOPED_TRACE(testing::Message() << "row " << r);
+    const teach::RowCheck* check = nullptr;
+    for (const teach::RowCheck& row : own.rows)
+      if (row.row == r) check = &row;
+    ASSERT_TRUE(check && check->made);
+    // S written k units of the fourth decimal higher moves the remainder by -k·0,0001.
+    const double unit = 0.0001;
+    const int inside = static_cast<int>(std::floor((check->bound + check->remainder) / unit - 1e-6));
+    for (const auto& [k, flagged] : {std::pair{inside, false}, std::pair{inside + 1, true}}) {
+      solver::Table table = key;
+      const mpq_class s = solver::ExactFieldValue(key.Cell(6, r), kComma) + mpq_class(k, 10000);
+      table.SetCell(6, r, teach::FixedExactText(s, 4, kComma));
+      const teach::Marking marking = Mark(Csv(table));
+      for (const teach::RowCheck& row : marking.rows)
+        EXPECT_EQ(row.flagged, row.row == r && flagged) << "S " << table.Cell(6, r) << " (" << k << " units), row "
+                                                         << row.row << ": " << row.remainder << " vs " << row.bound;
     }
   }
 }
