@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <sstream>
 
 #include "cli/batch.h"
@@ -13,7 +12,7 @@
 #include "report/utf8.h"
 #include "teach/gradebook.h"
 #include "teach/marking_report.h"
-#include "teach/variant.h"
+#include "teach/table_check.h"
 
 namespace cli {
 
@@ -50,71 +49,16 @@ bool ReadAll(std::istream& in, std::string& text) {
   return !in.bad();
 }
 
-// One table marked: the file's text, whom it is from, and how its system is found.
-struct FileMark {
-  std::optional<teach::StudentTable> table;
-  std::optional<teach::Marking> marking;
-  std::string variant;  // the code marked against, "" for none
-  std::string error;    // one line, when not marked
-};
-
-// The system of a variant code, with the generated systems of each seed drawn once.
-class VariantSystems {
- public:
-  std::optional<entry::FieldTexts> Fields(const std::string& code, numtext::DecimalSeparator separator,
-                                          std::string& error) {
-    const std::string key = code + '\n' + std::string(separator.Text());
-    if (const auto it = cache_.find(key); it != cache_.end()) {
-      error = it->second.second;
-      return it->second.first;
-    }
-    std::optional<entry::FieldTexts> fields;
-    const std::optional<teach::Variant> variant = teach::ParseVariantCode(code, error);
-    if (variant) {
-      const std::optional<teach::GeneratedSystem> system = teach::VariantSystem(*variant, separator, error);
-      if (system) fields = system->fields;
-    }
-    cache_.emplace(key, std::make_pair(fields, error));
-    return fields;
-  }
-
- private:
-  std::map<std::string, std::pair<std::optional<entry::FieldTexts>, std::string>, std::less<>> cache_;
-};
-
-// Marks one table against, in this order: the fields given, the --variant code, the code of the
-// file's own "Вариант" line, or the system of its own rows 1 to 3.
-FileMark MarkInput(const std::string& input, const std::optional<entry::FieldTexts>& givenFields,
-                   const std::string& variantOption, std::optional<numtext::DecimalSeparator> separator,
-                   VariantSystems& variants) {
-  FileMark result;
+// Marks one input; an input too long to be a table is not read as one.
+teach::TableCheck CheckInput(const std::string& input, const std::optional<entry::FieldTexts>& fields,
+                             const std::string& variant, std::optional<numtext::DecimalSeparator> separator,
+                             teach::VariantSystems& variants) {
   if (input.size() > kMaxInputBytes) {
+    teach::TableCheck result;
     result.error = "longer than " + std::to_string(kMaxInputBytes) + " bytes; not a table";
     return result;
   }
-  teach::ReadError error;
-  result.table = teach::ReadStudentTable(input, error);
-  if (!result.table) {
-    result.error = error.Text();
-    return result;
-  }
-  const numtext::DecimalSeparator used =
-      separator ? *separator : teach::DecimalSeparatorOf(*result.table).value_or(numtext::kPoint);
-  std::optional<entry::FieldTexts> fields = givenFields;
-  if (!fields) {
-    result.variant = variantOption.empty() ? result.table->variant : variantOption;
-    if (!result.variant.empty()) {
-      std::string variantError;
-      fields = variants.Fields(result.variant, used, variantError);
-      if (!fields) {
-        result.error = "variant " + result.variant + ": " + variantError;
-        return result;
-      }
-    }
-  }
-  result.marking = teach::MarkTable(*result.table, fields, used, error);
-  if (!result.marking) result.error = error.line > 0 ? error.Text() : error.message;
-  return result;
+  return teach::CheckTable(input, fields, variant, separator, variants);
 }
 
 bool ReadFile(const std::string& path, std::string& input) {
@@ -155,18 +99,18 @@ int RunClass(const std::vector<std::string>& paths, const std::string& format, c
              std::optional<numtext::DecimalSeparator> separator, std::ostream& out, std::ostream& err) {
   if (format != "csv" && format != "html") return UsageError(err, "a class's gradebook is csv or html, not " + format);
   if (paths.empty()) return UsageError(err, "--class needs the files or folders of the class");
-  VariantSystems variants;
+  teach::VariantSystems variants;
   std::vector<teach::GradebookEntry> entries;
   bool unreadable = false, allCorrect = true;
   for (const std::filesystem::path& file : ClassFiles(paths)) {
     teach::GradebookEntry entry;
     entry.student = file.stem().string();
     std::string input;
-    FileMark mark;
+    teach::TableCheck mark;
     if (!ReadFile(file.string(), input))
       mark.error = "cannot read " + file.string();
     else
-      mark = MarkInput(input, std::nullopt, variantOption, separator, variants);
+      mark = CheckInput(input, std::nullopt, variantOption, separator, variants);
     entry.variant = mark.variant;
     entry.marking = std::move(mark.marking);
     entry.problem = report::PrintableText(mark.error);
@@ -244,16 +188,14 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
     err << "trivekta-table check: cannot read " << report::PrintableText(name) << '\n';
     return kExitUnreadable;
   }
-  VariantSystems variants;
-  const FileMark mark = MarkInput(input, fields, variant, separator, variants);
+  teach::VariantSystems variants;
+  const teach::TableCheck mark = CheckInput(input, fields, variant, separator, variants);
   if (!mark.marking) {
     err << "trivekta-table check: " << report::PrintableText(name) << ": " << report::PrintableText(mark.error) << '\n';
     return kExitUnreadable;
   }
-  const numtext::DecimalSeparator used =
-      separator ? *separator : teach::DecimalSeparatorOf(*mark.table).value_or(numtext::kPoint);
   std::string marked;
-  teach::AppendMarking(*mark.marking, *mark.table, format, used, marked);
+  teach::AppendMarking(*mark.marking, *mark.table, format, mark.separator, marked);
   if (const int written = WriteOut(marked, out, err); written != kExitAllSolved) return written;
   return mark.marking->AllCorrect() ? kExitAllSolved : kExitNotAllSolved;
 }
