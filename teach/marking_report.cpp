@@ -50,9 +50,21 @@ std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSe
   lines.push_back(answer + ".");
 
   const int blank = marking.counts[static_cast<std::size_t>(Verdict::kMissing)];
+  int blankAnswers = 0;
+  bool answerFault = false;
+  for (const AnswerMark& mark : marking.answers) {
+    blankAnswers += mark.verdict == Verdict::kMissing;
+    answerFault = answerFault || IsError(mark.verdict);
+  }
   if (!marking.firstError) {
-    lines.push_back(blank == 0 ? "Ошибок нет." : "Ошибок в заполненных клетках нет, но не заполнено клеток: " +
-                                                    std::to_string(blank) + ".");
+    // "No errors" only for a table with every cell and answer line filled in and none wrong.
+    if (answerFault)
+      lines.push_back("В клетках ошибок нет, ошибка в ответе.");
+    else if (blank == 0 && blankAnswers == 0)
+      lines.push_back("Ошибок нет.");
+    else
+      lines.push_back("Ошибок в заполненных клетках нет, но не заполнено клеток: " + std::to_string(blank) +
+                      (blankAnswers > 0 ? ", строк ответа: " + std::to_string(blankAnswers) : std::string()) + ".");
   } else {
     // The cell's hint on the student's numbers, then what the key and the student have there.
     const CellMark& mark = marking.marks[*marking.firstError];
@@ -78,8 +90,11 @@ std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSe
                solver::ExactDecimalText(row.eMinusS, 15, separator) + ", округление объясняет до " +
                BoundText(row.bound, separator);
   }
-  lines.push_back(flagged.empty() ? "Контрольные суммы: расхождений E и S сверх округления нет."
-                                  : "Контрольные суммы не сходятся сверх округления: " + flagged + ".");
+  const bool anyMade = std::any_of(marking.rows.begin(), marking.rows.end(), [](const RowCheck& row) { return row.made; });
+  if (!flagged.empty())
+    lines.push_back("Контрольные суммы не сходятся сверх округления: " + flagged + ".");
+  else if (anyMade)
+    lines.push_back("Контрольные суммы: расхождений E и S сверх округления нет.");
   if (!notMade.empty()) lines.push_back("Контрольная проверка не сделана в строках " + notMade + ".");
   return lines;
 }

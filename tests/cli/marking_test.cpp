@@ -375,6 +375,11 @@ TEST(Marking, KeyCopiedAfterASlipAndTheAnswerLines) {
     EXPECT_EQ(marking.answers[0].expected, "0,2266");
     EXPECT_EQ(marking.answers[1].verdict, Verdict::kCorrect);
     EXPECT_EQ(marking.AllCorrect(), a.verdict == Verdict::kCorrect);
+    // Every cell is right: the summary says so only when the answer is too.
+    teach::ReadError error;
+    std::string text;
+    teach::AppendMarking(marking, *teach::ReadStudentTable(csv, error), teach::MarkingFormat::kText, kComma, text);
+    EXPECT_EQ(text.find("Ошибок нет.") != std::string::npos, a.verdict == Verdict::kCorrect) << text;
   }
 }
 
@@ -392,7 +397,8 @@ TEST(Marking, BlankCellsAreCountedAndSaidSo) {
   std::string text;
   teach::AppendMarking(marking, *student, teach::MarkingFormat::kText, kComma, text);
   EXPECT_EQ(text.find("Ошибок нет."), std::string::npos) << text;
-  EXPECT_NE(text.find("не заполнено клеток: 53."), std::string::npos) << text;
+  EXPECT_NE(text.find("не заполнено клеток: 53, строк ответа: 3."), std::string::npos) << text;
+  EXPECT_EQ(text.find("расхождений E и S сверх округления нет"), std::string::npos) << text;  // none was checked
   EXPECT_NE(text.find("x1 — — не заполнено"), std::string::npos) << text;
   EXPECT_NE(text.find("Контрольная проверка не сделана в строках 4 (E или S не заполнены), 5 "), std::string::npos) << text;
 }
