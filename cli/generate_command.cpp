@@ -174,8 +174,8 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
 
 std::string_view GenerateHelpText() {
   return R"(Usage: trivekta-table generate [--count N] [--seed S] [--decimals D] [--range R]
-                              [--format lines|markdown|html|latex|pdf] [--output FILE]
-                              [--part all|tasks|key] [--blank-tables] [--separator C]
+         [--format lines|markdown|html|latex|pdf] [--output FILE]
+         [--part all|tasks|key] [--blank-tables] [--separator C]
 
 Random systems for a worksheet, the same for the same seed on every machine.
 Each field is a number with at most D decimals (default 2) from -R to R

@@ -65,6 +65,12 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     return true;
   }
 
+  // A file that may not be written is not replaced either, though its folder would allow it.
+  if (exists && ::access(path.c_str(), W_OK) != 0) {
+    error = Failure(std::strerror(errno));
+    return false;
+  }
+
   // A regular file, or none yet: a temporary file beside it.
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -52,6 +52,7 @@ TEST(GenerateOutput, FailuresSayWhy) {
   const std::string old = folder + "/old.html";
   WriteFile(old, "old text");
   ASSERT_EQ(symlink(old.c_str(), (folder + "/link.html").c_str()), 0);
+
   const struct {
     std::string format, output, message;
   } cases[] = {
@@ -61,6 +62,7 @@ TEST(GenerateOutput, FailuresSayWhy) {
       // A link planted where the output goes must not carry it onto another file.
       {"html", folder + "/link.html", "it is a symbolic link"},
       {"html", folder, "it is a folder"},
+
       // The name is quoted with its control characters escaped.
       {"html", folder + "/no\x1b[31mfolder/x.html", "/no\\x1B[31mfolder/x.html': No such file or directory"},
   };
@@ -76,6 +78,20 @@ TEST(GenerateOutput, FailuresSayWhy) {
   EXPECT_EQ(ReadWholeFile(old), "old text");
   EXPECT_EQ(Entries(folder).size(), 2u);  // old.html and the link, no temporary file
   if (!pdf) GTEST_SKIP() << "this build has no PDF writer";
+}
+
+// A file that may not be written is not replaced behind its permissions' back, though its folder
+// would allow the rename.
+TEST(GenerateOutput, ReadOnlyFileIsNotReplaced) {
+  const std::string folder = Folder("read-only");
+  const std::string path = folder + "/work.html";
+  WriteFile(path, "kept");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  if (access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "running with the privilege to write any file";
+  const ToolRun run = RunTool({"generate", "--format", "html", "--output", path});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("work.html': Permission denied"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadWholeFile(path), "kept");
 }
 
 // Past a file-size limit the PDF was cut short with exit status 0; now the write fails, the old
