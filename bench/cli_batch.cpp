@@ -54,7 +54,7 @@ class CountingSink : public std::streambuf {
   }
 };
 
-void BM_CliBatch(benchmark::State& state, cli::Format format, unsigned threads) {
+void BM_CliBatch(benchmark::State& state, report::Format format, unsigned threads) {
   numtext::ResetFloatingPoint();
   const std::string batch = RandomBatch();
   const cli::RunOptions options{format, numtext::kComma, threads};
@@ -72,9 +72,9 @@ void BM_CliBatch(benchmark::State& state, cli::Format format, unsigned threads) 
       benchmark::Counter(static_cast<double>(state.iterations()) * kSystems, benchmark::Counter::kIsRate);
 }
 // threads 0: every processor, as the tool runs.
-BENCHMARK_CAPTURE(BM_CliBatch, json, cli::Format::kJson, 0u)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CliBatch, json_one_thread, cli::Format::kJson, 1u)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CliBatch, text, cli::Format::kText, 0u)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CliBatch, json, report::Format::kJson, 0u)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CliBatch, json_one_thread, report::Format::kJson, 1u)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CliBatch, text, report::Format::kText, 0u)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

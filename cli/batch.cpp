@@ -6,8 +6,8 @@
 
 #include "cli/line_reader.h"
 #include "cli/parallel_for.h"
-#include "cli/system_run.h"
-#include "cli/utf8.h"
+#include "report/system_run.h"
+#include "report/utf8.h"
 
 namespace cli {
 
@@ -32,9 +32,9 @@ struct Result {
 };
 
 void Solve(const entry::FieldTexts& fields, const RunOptions& options, Result& result) {
-  const SystemRun run = RunSystem(fields, options.separator, options.explain, options.exact);
-  AppendReport(run, options.format, result.report);
-  if (run.outcome != Outcome::kSolved) result.message = run.BoxText();
+  const report::SystemRun run = report::RunSystem(fields, options.separator, options.explain, options.exact);
+  report::AppendReport(run, options.format, result.report);
+  if (run.outcome != report::Outcome::kSolved) result.message = run.BoxText();
 }
 
 struct InputLine {
@@ -81,12 +81,12 @@ void Process(InputLine& line, const RunOptions& options) {
 // lines; remembers whether every system was solved and whether the output still works.
 class ResultWriter {
  public:
-  ResultWriter(Format format, std::ostream& out, std::ostream& err) : format_(format), out_(out), err_(err) {}
+  ResultWriter(report::Format format, std::ostream& out, std::ostream& err) : format_(format), out_(out), err_(err) {}
 
   // `lineNumber` 0 stands for the command line's system, whose message has no "line N: ".
   void Write(const Result& result, std::size_t lineNumber) {
     if (!result.report.empty()) {
-      if (format_ != Format::kJson && wroteReport_) out_.put('\n');
+      if (format_ != report::Format::kJson && wroteReport_) out_.put('\n');
       out_.write(result.report.data(), static_cast<std::streamsize>(result.report.size()));
       wroteReport_ = true;
     }
@@ -95,7 +95,7 @@ class ResultWriter {
     // The output first, so that on a terminal a message follows the table it belongs to.
     out_.flush();
     std::string line = lineNumber == 0 ? std::string() : "line " + std::to_string(lineNumber) + ": ";
-    line += PrintableText(result.message);
+    line += report::PrintableText(result.message);
     line += '\n';
     err_.write(line.data(), static_cast<std::streamsize>(line.size()));
     err_.flush();
@@ -113,7 +113,7 @@ class ResultWriter {
   }
 
  private:
-  Format format_;
+  report::Format format_;
   std::ostream& out_;
   std::ostream& err_;
   bool wroteReport_ = false;

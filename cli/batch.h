@@ -11,9 +11,9 @@
 #include <istream>
 #include <ostream>
 
-#include "cli/report.h"
 #include "entry/entry.h"
 #include "numtext/separator.h"
+#include "report/report.h"
 
 namespace cli {
 
@@ -23,7 +23,7 @@ inline constexpr int kExitNotAllSolved = 1;  // a system refused or stopped, a l
 inline constexpr int kExitUsage = 2;        // a wrong command line
 
 struct RunOptions {
-  Format format = Format::kText;
+  report::Format format = report::Format::kText;
   numtext::DecimalSeparator separator;
   unsigned threads = 0;  // for a batch: 0 uses every processor; the output is the same either way
   bool explain = false;  // --explain

@@ -1,14 +1,18 @@
 #include "cli/check_command.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "cli/batch.h"
-#include "cli/marking_report.h"
 #include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
-#include "cli/utf8.h"
+#include "report/utf8.h"
+#include "teach/gradebook.h"
+#include "teach/marking_report.h"
+#include "teach/table_check.h"
 
 namespace cli {
 
@@ -18,17 +22,19 @@ namespace {
 constexpr std::size_t kMaxInputBytes = std::size_t{1} << 20;
 
 constexpr int kExitUnreadable = 2;
+// Distinct from "not correct", so that a script does not take a full disk for a student's slip.
+constexpr int kExitWriteFailed = 3;
 
-std::optional<MarkingFormat> MarkingFormatNamed(std::string_view name) {
-  if (name == "text") return MarkingFormat::kText;
-  if (name == "markdown") return MarkingFormat::kMarkdown;
-  if (name == "html") return MarkingFormat::kHtml;
-  if (name == "json") return MarkingFormat::kJson;
+std::optional<teach::MarkingFormat> MarkingFormatNamed(std::string_view name) {
+  if (name == "text") return teach::MarkingFormat::kText;
+  if (name == "markdown") return teach::MarkingFormat::kMarkdown;
+  if (name == "html") return teach::MarkingFormat::kHtml;
+  if (name == "json") return teach::MarkingFormat::kJson;
   return std::nullopt;
 }
 
 int UsageError(std::ostream& err, const std::string& message) {
-  err << "trivekta-table check: " << PrintableText(message) << "\nTry 'trivekta-table check --help' for more.\n";
+  err << "trivekta-table check: " << report::PrintableText(message) << "\nTry 'trivekta-table check --help' for more.\n";
   return kExitUsage;
 }
 
@@ -43,29 +49,119 @@ bool ReadAll(std::istream& in, std::string& text) {
   return !in.bad();
 }
 
+// Marks one input; an input too long to be a table is not read as one.
+teach::TableCheck CheckInput(const std::string& input, const std::optional<entry::FieldTexts>& fields,
+                             const std::string& variant, std::optional<numtext::DecimalSeparator> separator,
+                             teach::VariantSystems& variants) {
+  if (input.size() > kMaxInputBytes) {
+    teach::TableCheck result;
+    result.error = "longer than " + std::to_string(kMaxInputBytes) + " bytes; not a table";
+    return result;
+  }
+  return teach::CheckTable(input, fields, variant, separator, variants);
+}
+
+bool ReadFile(const std::string& path, std::string& input) {
+  std::ifstream file(path, std::ios::binary);
+  return file.is_open() && ReadAll(file, input);
+}
+
+// The files of a class: each FILE named, and the files of each folder named (not its sub-folders
+// or hidden files), in the order of their names.
+std::vector<std::filesystem::path> ClassFiles(const std::vector<std::string>& paths) {
+  std::vector<std::filesystem::path> files;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+      files.emplace_back(path);
+      continue;
+    }
+    std::vector<std::filesystem::path> inFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+      if (entry.path().filename().string().starts_with(".") || !entry.is_regular_file(error)) continue;
+      inFolder.push_back(entry.path());
+    }
+    std::sort(inFolder.begin(), inFolder.end());
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
+  }
+  return files;
+}
+
+int WriteOut(const std::string& text, std::ostream& out, std::ostream& err) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (out) return kExitAllSolved;
+  err << "trivekta-table check: cannot write the output\n";
+  return kExitWriteFailed;
+}
+
+int RunClass(const std::vector<std::string>& paths, const std::string& format, const std::string& variantOption,
+             std::optional<numtext::DecimalSeparator> separator, std::ostream& out, std::ostream& err) {
+  if (format != "csv" && format != "html") return UsageError(err, "a class's gradebook is csv or html, not " + format);
+  if (paths.empty()) return UsageError(err, "--class needs the files or folders of the class");
+  teach::VariantSystems variants;
+  std::vector<teach::GradebookEntry> entries;
+  bool unreadable = false, allCorrect = true;
+  for (const std::filesystem::path& file : ClassFiles(paths)) {
+    teach::GradebookEntry entry;
+    entry.student = file.stem().string();
+    std::string input;
+    teach::TableCheck mark;
+    if (!ReadFile(file.string(), input))
+      mark.error = "cannot read " + file.string();
+    else
+      mark = CheckInput(input, std::nullopt, variantOption, separator, variants);
+    entry.variant = mark.variant;
+    entry.marking = std::move(mark.marking);
+    entry.problem = report::PrintableText(mark.error);
+    if (!entry.marking) {
+      unreadable = true;
+      err << "trivekta-table check: " << report::PrintableText(file.string()) << ": " << entry.problem << '\n';
+    } else {
+      allCorrect = allCorrect && entry.marking->AllCorrect();
+    }
+    entries.push_back(std::move(entry));
+  }
+  std::string book;
+  if (format == "csv")
+    teach::AppendGradebookCsv(entries, book);
+  else
+    teach::AppendGradebookHtml(entries, book);
+  if (const int written = WriteOut(book, out, err); written != kExitAllSolved) return written;
+  return unreadable ? kExitUnreadable : allCorrect ? kExitAllSolved : kExitNotAllSolved;
+}
+
 }  // namespace
 
-int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
+int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtext::DecimalSeparator> localeSeparator,
                     std::istream& in, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"format", "separator"};
+  static constexpr std::string_view kNames[] = {"format", "separator", "variant"};
+  static constexpr std::string_view kFlags[] = {"class"};
   SubcommandArgs parsed;
-  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed); !error.empty())
+  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
     return UsageError(err, error);
   if (parsed.help) {
     out << CheckHelpText();
     return kExitAllSolved;
   }
-  MarkingFormat format = MarkingFormat::kText;
-  numtext::DecimalSeparator separator = localeSeparator;
-  if (const auto it = parsed.values.find("format"); it != parsed.values.end()) {
-    const auto f = MarkingFormatNamed(it->second);
-    if (!f) return UsageError(err, "unknown format '" + it->second + "' (text, markdown, html or json)");
-    format = *f;
-  }
+  std::optional<numtext::DecimalSeparator> separator = localeSeparator;
   if (const auto it = parsed.values.find("separator"); it != parsed.values.end()) {
     const auto s = numtext::DecimalSeparator::FromText(it->second);
     if (!s) return UsageError(err, SeparatorOptionError(it->second));
-    separator = *s;
+    separator = s;
+  }
+  const auto variantOption = parsed.values.find("variant");
+  const std::string variant = variantOption == parsed.values.end() ? std::string() : variantOption->second;
+  const auto formatOption = parsed.values.find("format");
+  if (parsed.flags.contains("class"))
+    return RunClass(parsed.positional, formatOption == parsed.values.end() ? "csv" : formatOption->second, variant,
+                    separator, out, err);
+
+  teach::MarkingFormat format = teach::MarkingFormat::kText;
+  if (formatOption != parsed.values.end()) {
+    const auto f = MarkingFormatNamed(formatOption->second);
+    if (!f) return UsageError(err, "unknown format '" + formatOption->second + "' (text, markdown, html or json)");
+    format = *f;
   }
 
   // [FILE] [F1 … F12]
@@ -77,6 +173,7 @@ int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSepa
   }
   std::optional<entry::FieldTexts> fields;
   if (positional.size() == entry::kFieldCount) {
+    if (!variant.empty()) return UsageError(err, "give either --variant or the 12 field texts, not both");
     fields.emplace();
     std::copy(positional.begin(), positional.end(), fields->begin());
   } else if (!positional.empty()) {
@@ -86,91 +183,120 @@ int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSepa
 
   std::string input;
   const std::string name = path.empty() || path == "-" ? "standard input" : path;
-  bool readable;
-  if (path.empty() || path == "-") {
-    readable = ReadAll(in, input);
-  } else {
-    std::ifstream file(path, std::ios::binary);
-    readable = file.is_open() && ReadAll(file, input);
-  }
+  const bool readable = path.empty() || path == "-" ? ReadAll(in, input) : ReadFile(path, input);
   if (!readable) {
-    err << "trivekta-table check: cannot read " << PrintableText(name) << '\n';
+    err << "trivekta-table check: cannot read " << report::PrintableText(name) << '\n';
     return kExitUnreadable;
   }
-  if (input.size() > kMaxInputBytes) {
-    err << "trivekta-table check: " << PrintableText(name) << ": longer than " << kMaxInputBytes
-        << " bytes; not a table\n";
+  teach::VariantSystems variants;
+  const teach::TableCheck mark = CheckInput(input, fields, variant, separator, variants);
+  if (!mark.marking) {
+    err << "trivekta-table check: " << report::PrintableText(name) << ": " << report::PrintableText(mark.error) << '\n';
     return kExitUnreadable;
   }
-
-  ReadError error;
-  const std::optional<StudentTable> table = ReadStudentTable(input, error);
-  std::optional<Marking> marking;
-  if (table) marking = MarkTable(*table, fields, separator, error);
-  if (!marking) {
-    err << "trivekta-table check: " << PrintableText(name) << ": "
-        << PrintableText(error.line > 0 ? error.Text() : error.message) << '\n';
-    return kExitUnreadable;
-  }
-
-  std::string report;
-  AppendMarking(*marking, *table, format, separator, report);
-  out.write(report.data(), static_cast<std::streamsize>(report.size()));
-  out.flush();
-  if (!out) {
-    err << "trivekta-table check: cannot write the output\n";
-    return kExitNotAllSolved;
-  }
-  return marking->AllCorrect() ? kExitAllSolved : kExitNotAllSolved;
+  std::string marked;
+  teach::AppendMarking(*mark.marking, *mark.table, format, mark.separator, marked);
+  if (const int written = WriteOut(marked, out, err); written != kExitAllSolved) return written;
+  return mark.marking->AllCorrect() ? kExitAllSolved : kExitNotAllSolved;
 }
 
 std::string_view CheckHelpText() {
   return R"(Usage: trivekta-table check [--format text|markdown|html|json] [--separator C]
-                           [FILE] [F1 ... F12]
+                           [--variant CODE] [FILE] [F1 ... F12]
+       trivekta-table check --class [--format csv|html] [--separator C]
+                           [--variant CODE] FILE|FOLDER...
 
-Marks a student's calculation table against the program's own.
+Marks a student's calculation table against the program's own, on the
+student's own numbers; with --class, the tables of a whole class into one
+gradebook.
 
 Input
   FILE            The table in the layout of --format csv: rows of cells
-                  separated by ";", quoted where needed. 13 rows with the
+                  separated by ";", quoted where needed (or by tabs, as
+                  pasted from a spreadsheet, or by ",", as LibreOffice
+                  writes CSV: whichever most lines hold). 13 rows with the
                   heading row or 12 without; 8 cells a row with the heading
-                  column or 7 without. Blank cells are cells not filled in;
-                  numbers may have any number of decimals. The answer lines
-                  that --format csv adds are ignored. "-" or no FILE: standard
-                  input.
-  F1 ... F12      The system, as field texts. Without them the system is read
-                  from the table's rows 1 to 3, which are then not marked.
-  --separator C   The decimal separator (default: the regional settings').
+                  column or 7 without; empty cells and rows after the table
+                  are dropped. Blank cells are cells not filled in; a cell
+                  that is not a number gets its own verdict. "-3,2" may also
+                  be written "−3,2" or "- 3,2".
+                  The answer lines "x1= ...", "x2= ...", "x3= ..." after the
+                  table are marked too. "-" or no FILE: standard input.
+  F1 ... F12      The system, as field texts. The table's rows 1 to 3 must
+                  then agree with them (a table for another system is
+                  refused, naming the cells that differ); without them the
+                  system is read from the table's rows 1 to 3, which are then
+                  not marked.
+  --separator C   The decimal separator (default: the regional settings';
+                  without any, the one the table's numbers use, else ".").
+  --variant CODE  The variant code printed on the worksheet's task (such as
+                  2026-4 or 2026-4-d1-r1): the system is that task's, and the
+                  table's rows 1 to 3 must agree with it. Without it, a line
+                  "Вариант CODE" in the file gives the code.
 
-Verdicts, for every cell that a complete solve writes (the first that fits):
-  correct   equal, as a number, to the program's text
-  carried   the cell's formula applied to the student's own earlier numbers,
-            rounded as the table rounds, gives the student's number
-  rounding  one unit in the fourth decimal off either of those
-  wrong     none of these
-  missing   blank
+The rule for a correct cell
+  A written number is right when it is the cell's formula worked exactly on
+  the numbers it depends on, as the student wrote them, rounded to the
+  precision the student wrote (at least four decimals; any more are fine),
+  or when it is the program's own text. At an exact tie either neighbour is
+  right. Cell (6,4) may keep four decimals or five significant digits.
+  Column 7 (and the answer) is right by either route: from the student's
+  own rounded column-7 numbers, or from unrounded values.
+
+Verdicts, for every cell that a complete solve writes and for each answer
+line (the first that fits):
+  correct     right, and every number it depends on is correct
+  carried     right on the student's numbers, but one it depends on is not
+  from_key    the program's text, but not what the student's numbers give
+  rounding    one unit off in the last written digit
+  wrong       none of these
+  unreadable  not a number
+  missing     blank
 
 Control sums: in rows 4 to 9, E - S of the student's numbers is flagged when,
 less what earlier rows carry into it, it exceeds the sum of the half-units of
-the rounded cells that it depends on.
+the rounded cells that it depends on. A row whose E or S is blank, or whose
+bound divides by a pivot of 0, is reported as not checked.
+
+A class at once (--class)
+  Each FILE, and each file of each FOLDER (not its sub-folders or hidden
+  files), in the order of their names, is one student's table, named by its
+  file name and mapped to its system by --variant, else by its own
+  "Вариант CODE" line, else by its own rows 1 to 3. One gradebook comes out,
+  a row per student: the score, whether the answer is right, the count of each
+  verdict, the first error, and why a file could not be marked.
+  --format csv    student;variant;score;answer;correct;carried;from_key;
+                  rounding;wrong;unreadable;missing;first_error;problem
+                  (the default)
+  --format html   the same as a page
+  Score, out of 100: 70 for the cells, shared equally among the cells marked
+  (a correct or carried cell earns its share, a rounding slip half of it),
+  and 10 for each answer line that is correct or carried; rounded to a whole
+  number. A file that cannot be marked scores 0.
 
 Output (--format)
-  text      summary, first error explained as its cell's hint on the student's
-            numbers (formula, numbers, result) beside the key, flagged rows,
-            the table with a mark after each cell (the default)
+  text      summary, the answer's verdicts, first error explained as its
+            cell's hint on the student's numbers (formula, numbers, result)
+            beside the key, blank cells, flagged rows, the table with a mark
+            after each cell (the default)
   markdown  the same report in Markdown, the table with its marks
   html      a page with the cells coloured by verdict
-  json      {"verdicts": [...], "rows": [...], "first_error": {...} or null,
-             "counts": {...}}
+  json      {"verdicts": [...], "rows": [...], "answers": [...],
+             "first_error": {...} or null, "counts": {...}}
 
 Exit status
-  0  every cell correct
-  1  some cell not correct
+  0  every cell and every answer line correct (with --class: in every file)
+  1  some cell or answer line not correct (or blank)
   2  input that cannot be read (the message gives its line and column), a
-     system that the program cannot solve, or a wrong command line
+     table for another system, an unknown variant, a system that the program
+     cannot solve, or a wrong command line (with --class: some file could not
+     be marked; the gradebook still lists every file)
+  3  the report could not be written
 
-Example
+Examples
   trivekta-table check --separator , student.csv
+  trivekta-table check --variant 2026-4 student.csv
+  trivekta-table check --class --format html class-7b/ > gradebook.html
 )";
 }
 

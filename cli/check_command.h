@@ -1,7 +1,9 @@
-// trivekta-table check: marks a student's table (student_table.h, marking.h, marking_report.h).
+// trivekta-table check: marks a student's table (teach/student_table.h, teach/marking.h,
+// teach/marking_report.h).
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -11,9 +13,11 @@
 namespace cli {
 
 // `args` after the word "check". Reads the table from the file named, or from `in` when none
-// (or "-") is named. Exit status 0 when every cell is correct, 1 when any is not, 2 for input
-// that cannot be read (with its line and column) or a wrong command line.
-int RunCheckCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
+// (or "-") is named. The decimal separator: --separator, else the regional settings' (when they
+// name a locale), else the one the table's numbers use, else ".". Exit status 0 when every cell
+// and answer line is correct, 1 when any is not, 2 for input that cannot be read (with its line
+// and column) or a wrong command line, 3 when the report cannot be written.
+int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtext::DecimalSeparator> localeSeparator,
                     std::istream& in, std::ostream& out, std::ostream& err);
 
 std::string_view CheckHelpText();

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/separator_option.h"
+#include "cli/subcommand_options.h"
 #include "cli/version.h"
 #include "entry/entry.h"
 
@@ -14,13 +15,13 @@ bool LooksLikeOption(std::string_view arg) {
 
 namespace {
 
-std::optional<Format> FormatNamed(std::string_view name) {
-  if (name == "text") return Format::kText;
-  if (name == "csv") return Format::kCsv;
-  if (name == "markdown") return Format::kMarkdown;
-  if (name == "json") return Format::kJson;
-  if (name == "html") return Format::kHtml;
-  if (name == "latex") return Format::kLatex;
+std::optional<report::Format> FormatNamed(std::string_view name) {
+  if (name == "text") return report::Format::kText;
+  if (name == "csv") return report::Format::kCsv;
+  if (name == "markdown") return report::Format::kMarkdown;
+  if (name == "json") return report::Format::kJson;
+  if (name == "html") return report::Format::kHtml;
+  if (name == "latex") return report::Format::kLatex;
   return std::nullopt;
 }
 
@@ -34,57 +35,32 @@ CommandLine UsageError(std::string message) {
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> args) {
+  static constexpr std::string_view kNames[] = {"format", "separator"};
+  static constexpr std::string_view kFlags[] = {"explain", "exact", "version"};
+  SubcommandArgs parsed;
+  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
+    return UsageError(error);
   CommandLine line;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (optionsEnded || !(arg == "--" || LooksLikeOption(arg))) {
-      line.fields.emplace_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      line.action = CommandLine::Action::kHelp;
-      return line;
-    }
-    if (arg == "--version") {
-      line.action = CommandLine::Action::kVersion;
-      return line;
-    }
-    if (arg == "--explain" || arg == "--exact") {
-      (arg == "--explain" ? line.explain : line.exact) = true;
-      continue;
-    }
-
-    // --name VALUE or --name=VALUE
-    std::string_view name = arg;
-    std::optional<std::string_view> value;
-    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    }
-    if (name != "--format" && name != "--separator") return UsageError("unknown option '" + std::string(name) + "'");
-    if (!value) {
-      if (i + 1 == args.size()) return UsageError("option '" + std::string(name) + "' needs a value");
-      value = args[++i];
-    }
-
-    if (name == "--format") {
-      const std::optional<Format> format = FormatNamed(*value);
-      if (!format) return UsageError("unknown format '" + std::string(*value) + "' (text, csv, markdown, json, html or latex)");
-      line.format = *format;
-    } else {
-      // An explicit separator must be what it says; the fallback to "." is only for the
-      // regional settings.
-      const std::optional<numtext::DecimalSeparator> separator = numtext::DecimalSeparator::FromText(*value);
-      if (!separator) return UsageError(SeparatorOptionError(*value));
-      line.separator = *separator;
-    }
+  if (parsed.help || parsed.version) {
+    line.action = parsed.help ? CommandLine::Action::kHelp : CommandLine::Action::kVersion;
+    return line;
   }
-  if ((line.explain || line.exact) && line.format != Format::kText && line.format != Format::kJson)
+  line.fields = std::move(parsed.positional);
+  line.explain = parsed.flags.contains("explain");
+  line.exact = parsed.flags.contains("exact");
+  if (const auto it = parsed.values.find("format"); it != parsed.values.end()) {
+    const std::optional<report::Format> format = FormatNamed(it->second);
+    if (!format) return UsageError("unknown format '" + it->second + "' (text, csv, markdown, json, html or latex)");
+    line.format = *format;
+  }
+  if (const auto it = parsed.values.find("separator"); it != parsed.values.end()) {
+    // An explicit separator must be what it says; the fallback to "." is only for the
+    // regional settings.
+    const std::optional<numtext::DecimalSeparator> separator = numtext::DecimalSeparator::FromText(it->second);
+    if (!separator) return UsageError(SeparatorOptionError(it->second));
+    line.separator = *separator;
+  }
+  if ((line.explain || line.exact) && line.format != report::Format::kText && line.format != report::Format::kJson)
     return UsageError("--explain and --exact work with --format text or json");
   if (!line.fields.empty() && line.fields.size() != entry::kFieldCount)
     return UsageError("12 field texts are needed, " + std::to_string(line.fields.size()) + " given");

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/report.h"
 #include "numtext/separator.h"
+#include "report/report.h"
 
 namespace cli {
 
@@ -25,7 +25,7 @@ struct CommandLine {
   Action action = Action::kRun;
   std::string error;  // for kUsageError: what is wrong, one line
 
-  Format format = Format::kText;
+  report::Format format = report::Format::kText;
   std::optional<numtext::DecimalSeparator> separator;  // none: follow the regional settings
   std::vector<std::string> fields;                     // twelve, or none to read standard input
   bool explain = false;  // how each written cell was obtained (text and json only)

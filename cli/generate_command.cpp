@@ -1,18 +1,19 @@
 #include "cli/generate_command.h"
 
-#include <fstream>
 
 #include "cli/batch.h"
+#include "cli/output_file.h"
 #include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
-#include "cli/utf8.h"
 #include "cli/worksheet.h"
+#include "report/utf8.h"
+#include "teach/variant.h"
 
 namespace cli {
 
 namespace {
 
-constexpr int kMaxCount = 10000;
+constexpr int kMaxCount = teach::kMaxTask;  // a variant code names tasks up to this
 
 std::optional<WorksheetFormat> WorksheetFormatNamed(std::string_view name) {
   if (name == "lines") return WorksheetFormat::kLines;
@@ -23,8 +24,13 @@ std::optional<WorksheetFormat> WorksheetFormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
+int Failed(std::ostream& err, const std::string& message) {
+  err << "trivekta-table generate: " << message << '\n';
+  return kExitNotAllSolved;
+}
+
 int UsageError(std::ostream& err, const std::string& message) {
-  err << "trivekta-table generate: " << PrintableText(message) << "\nTry 'trivekta-table generate --help' for more.\n";
+  err << "trivekta-table generate: " << report::PrintableText(message) << "\nTry 'trivekta-table generate --help' for more.\n";
   return kExitUsage;
 }
 
@@ -32,20 +38,27 @@ int UsageError(std::ostream& err, const std::string& message) {
 
 int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
                        const PdfWriter& writePdf, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"count", "seed", "decimals", "range", "format", "output", "separator"};
+  static constexpr std::string_view kNames[] = {"count",  "seed",      "decimals", "range",
+                                                "format", "output",    "separator", "part"};
+  static constexpr std::string_view kFlags[] = {"blank-tables"};
   SubcommandArgs parsed;
-  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed); !error.empty())
+  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
     return UsageError(err, error);
   if (parsed.help) {
     out << GenerateHelpText();
-    return kExitAllSolved;
+    out.flush();
+    if (out) return kExitAllSolved;
+    err << "trivekta-table generate: cannot write the output\n";
+    return kExitNotAllSolved;
   }
   if (!parsed.positional.empty()) return UsageError(err, "unexpected argument '" + parsed.positional.front() + "'");
 
-  GenerateOptions options;
+  teach::WorksheetOptions worksheet;
+  teach::GenerateOptions& options = worksheet.generate;
   options.separator = localeSeparator;
   WorksheetFormat format = WorksheetFormat::kLines;
   std::string output;
+  bool partGiven = false;
   for (const auto& [name, value] : parsed.values) {
     if (name == "count") {
       const auto n = WholeNumber(value, 1, kMaxCount);
@@ -56,11 +69,11 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
       if (!n) return UsageError(err, "--seed must be a whole number from 0 to 18446744073709551615");
       options.seed = *n;
     } else if (name == "decimals") {
-      const auto n = WholeNumber(value, 0, 4);
+      const auto n = WholeNumber(value, 0, teach::kMaxDecimals);
       if (!n) return UsageError(err, "--decimals must be a whole number from 0 to 4");
       options.decimals = static_cast<int>(*n);
     } else if (name == "range") {
-      const auto n = WholeNumber(value, 1, 1000);
+      const auto n = WholeNumber(value, 1, teach::kMaxRange);
       if (!n) return UsageError(err, "--range must be a whole number from 1 to 1000");
       options.range = static_cast<int>(*n);
     } else if (name == "format") {
@@ -74,61 +87,122 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
       const auto separator = numtext::DecimalSeparator::FromText(value);
       if (!separator) return UsageError(err, SeparatorOptionError(value));
       options.separator = *separator;
+    } else if (name == "part") {
+      if (value != "all" && value != "tasks" && value != "key")
+        return UsageError(err, "unknown part '" + value + "' (all, tasks or key)");
+      worksheet.tasks = value != "key";
+      worksheet.key = value != "tasks";
+      partGiven = true;
+    } else if (name == "blank-tables") {
+      worksheet.blankTables = true;
     }
   }
   // The lines are input for the batch mode, which splits at every ";".
   if (options.separator.Text() == ";") return UsageError(err, "the separator ';' would split the fields of a line");
+  if (format == WorksheetFormat::kLines && (partGiven || worksheet.blankTables))
+    return UsageError(err, "--part and --blank-tables are for worksheets; --format lines gives the fields only");
   if (format == WorksheetFormat::kPdf && output.empty()) return UsageError(err, "--format pdf needs --output FILE");
-
-  std::string error;
-  const std::vector<GeneratedSystem> systems = GenerateSystems(options, error);
-  if (!error.empty()) {
-    err << "trivekta-table generate: " << error << '\n';
+  if (format == WorksheetFormat::kPdf && !writePdf) {
+    err << "trivekta-table generate: this build has no PDF writer (it was built without Qt Gui); "
+           "use --format html or latex and print that\n";
     return kExitNotAllSolved;
   }
-  std::string text;
-  AppendWorksheet(systems, format, options.separator, text);
 
+  OutputFile file;
+  std::string error;
+  if (!output.empty() && !file.Open(output, error)) return Failed(err, error);
+
+  // The worksheet is made a page at a time and written in pieces, so that memory stays bounded
+  // whatever the count.
+  std::string pending;
+  const auto flushPending = [&](std::size_t atLeast) {
+    if (pending.size() < atLeast) return true;
+    if (!output.empty()) {
+      if (!file.Write(pending, error)) return false;
+    } else {
+      out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+      if (!out) {
+        error = "cannot write the output";
+        return false;
+      }
+    }
+    pending.clear();
+    return true;
+  };
+  constexpr std::size_t kPiece = 1 << 16;
+
+  std::string generateError;
   if (format == WorksheetFormat::kPdf) {
-    if (!writePdf) {
-      err << "trivekta-table generate: this build has no PDF writer (it was built without Qt Gui); "
-             "use --format html or latex and print that\n";
-      return kExitNotAllSolved;
+    teach::WorksheetPages pages(worksheet);
+    teach::Page page;
+    const PdfPageSource nextPage = [&](std::string& html) {
+      if (!pages.Next(page, generateError)) return false;
+      html = PdfPageHtml(page, worksheet);
+      return true;
+    };
+    const std::string failure = writePdf(nextPage, file.Descriptor());
+    if (!generateError.empty()) return Failed(err, generateError);
+    if (!failure.empty()) return Failed(err, file.Failure(failure));
+  } else if (format == WorksheetFormat::kLines) {
+    teach::SystemSource source(options);
+    teach::GeneratedSystem system;
+    for (int i = 0; i < options.count; ++i) {
+      if (!source.Next(system, generateError)) return Failed(err, generateError);
+      AppendFieldsLine(system.fields, pending);
+      if (!flushPending(kPiece)) return Failed(err, error);
     }
-    if (const std::string failure = writePdf(text, output); !failure.empty()) {
-      err << "trivekta-table generate: " << failure << '\n';
-      return kExitNotAllSolved;
+  } else {
+    AppendWorksheetStart(format, worksheet, pending);
+    teach::WorksheetPages pages(worksheet);
+    teach::Page page;
+    for (bool first = true; pages.Next(page, generateError); first = false) {
+      AppendWorksheetPage(page, first, format, worksheet, pending);
+      if (!flushPending(kPiece)) return Failed(err, error);
     }
-    return kExitAllSolved;
+    if (!generateError.empty()) return Failed(err, generateError);
+    AppendWorksheetEnd(format, pending);
   }
+  if (!flushPending(0)) return Failed(err, error);
   if (!output.empty()) {
-    std::ofstream file(output, std::ios::binary);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-      err << "trivekta-table generate: cannot write '" << output << "'\n";
-      return kExitNotAllSolved;
-    }
-    return kExitAllSolved;
+    if (!file.Commit(error)) return Failed(err, error);
+  } else {
+    out.flush();
+    if (!out) return Failed(err, "cannot write the output");
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  return out ? kExitAllSolved : kExitNotAllSolved;
+  return kExitAllSolved;
 }
 
 std::string_view GenerateHelpText() {
   return R"(Usage: trivekta-table generate [--count N] [--seed S] [--decimals D] [--range R]
-                              [--format lines|markdown|html|latex|pdf] [--output FILE]
-                              [--separator C]
+         [--format lines|markdown|html|latex|pdf] [--output FILE]
+         [--part all|tasks|key] [--blank-tables] [--separator C]
 
 Random systems for a worksheet, the same for the same seed on every machine.
 Each field is a number with at most D decimals (default 2) from -R to R
-(default 10), never 0. A system is kept only when a student can finish it:
-  - the solve completes;
-  - every pivot (a11 and the table's v(2,5) and v(3,8)) is at least 0,1 in
-    magnitude;
+(default 10), never 0. A system is kept only when a person can work it by
+hand. The bounds grow with R; at the default R = 10 they read 1000 and 0,5,
+and D changes none of them:
+  - the solve completes, and every cell of the table is below 100*R in
+    magnitude (R = 1: 100; R = 10: 1000; R = 1000: 100000), with no exponent;
+  - every pivot (a11 and the table's v(2,5) and v(3,8)) is at least R/20 in
+    magnitude (R = 1: 0,05; R = 10: 0,5; R = 1000: 50);
   - the matrix is well conditioned: ||A||inf * ||A^-1||inf <= 100, exactly;
-  - every answer line is within 0,0001 of the exact solution.
+  - the table's own answer (x1, x2, x3 in column 4 of rows 12, 11, 10, before
+    the correction) is within 0,001 of the exact solution, and every answer
+    line after the correction within 0,0001 (closer than 0,0001: an error of
+    exactly 0,0001 is not within), whatever R and D.
+
+Each task carries its variant code: the seed, the task's number and the
+settings that differ from the defaults, such as 2026-4 or 2026-4-d1-r1
+(decimals 1, range 1). The code names the system, so that a student's table
+can be marked against it.
+
+A worksheet (markdown, html, latex, pdf) begins with lines for the student's
+name, group and date, the rules of marking and what the work must hold, then
+the tasks (6 on the first page, 9 on each next), then the key: each task's
+whole table and answer, 2 a page. A task's heading never stays at the foot of
+a page without its task; negative numbers are printed with the minus sign
+U+2212 throughout (in LaTeX, in math mode).
 
 Options
   --count N       Number of systems, 1 to 10000 (default 1).
@@ -137,15 +211,38 @@ Options
   --decimals D    Decimals of the fields, 0 to 4 (default 2).
   --range R       Largest magnitude of a field, 1 to 1000 (default 10).
   --separator C   Decimal separator (default: the regional settings'); not ";".
+                  In LaTeX, a separator that pdfLaTeX cannot print (such as
+                  U+066B) is declared to print as a comma.
   --format F      lines     the twelve fields ";"-separated, one system a line,
                             ready for the batch mode (the default)
-                  markdown  tasks, then the answer key (tables and answers)
-                  html      a page to print: tasks, then the key on new pages
+                  markdown  the worksheet; tables as HTML blocks
+                  html      a page to print; each page of the worksheet
+                            begins a new printed page
                   latex     the same as a LaTeX document (T2A, Russian babel)
-                  pdf       the html worksheet printed to an A4 PDF; needs
-                            --output
-  --output FILE   Write to FILE instead of standard output.
+                  pdf       the worksheet as an A4 PDF; needs --output
+  --part P        all (the default), tasks or key: the tasks without the key,
+                  or the key alone, to print them apart (not for lines).
+  --blank-tables  Each task on a sheet of its own with the lines for name,
+                  group and date, the rules and an empty table of the task's
+                  shape (headings and the given rows filled in), to hand one
+                  sheet to each student (not for lines).
+  --output FILE   Write to FILE instead of standard output. The text goes to a
+                  temporary file in FILE's folder, renamed to FILE once all of
+                  it is written: an error (a full disk, a size limit) says why
+                  and leaves an old FILE as it was. A device or pipe (such as
+                  /dev/stdout) is written in place; a symbolic link to a file
+                  is refused.
   -h, --help      Show this help.
+
+Limits
+  Every format is made and written a page at a time, so memory stays bounded
+  whatever N: about 25 MB for --count 10000 --format pdf (6112 pages). Time
+  grows in proportion to N: the PDF takes about 0,02 s of processor time a
+  task (10000 tasks: about 3 minutes), the other formats about 0,0015 s.
+
+Exit status: 0 written; 1 no system within the range and decimals keeps every
+promise, the output cannot be written, or no PDF writer in this build; 2 a
+wrong command line.
 
 Example
   trivekta-table generate --count 6 --seed 2026 --format pdf --output work.pdf

@@ -11,8 +11,11 @@
 
 namespace cli {
 
-// Prints the HTML worksheet `html` to a PDF file at `path` (A4); returns "" or the error.
-using PdfWriter = std::function<std::string(const std::string& html, const std::string& path)>;
+// Gives the next page of a worksheet as a whole HTML document; false after the last page.
+using PdfPageSource = std::function<bool(std::string& html)>;
+// Prints each page that `nextPage` gives on A4 pages of a PDF written to the open file `fd` (not
+// closed); returns "" or the error, a write error included.
+using PdfWriter = std::function<std::string(const PdfPageSource& nextPage, int fd)>;
 
 // `args` after the word "generate". `localeSeparator` is the regional settings' separator, used
 // unless --separator is given; `writePdf` is empty when the tool was built without Qt Gui.

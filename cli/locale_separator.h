@@ -2,6 +2,8 @@
 // the tool and the windows agree in the same environment.
 #pragma once
 
+#include <optional>
+
 #include "numtext/separator.h"
 
 namespace cli {
@@ -12,5 +14,8 @@ namespace cli {
 //   LC_ALL=ru_RU.UTF-8 -> ','     en_US.UTF-8 -> '.'     de_DE -> ','
 //   C, POSIX, unset or unknown -> '.'
 numtext::DecimalSeparator LocaleSeparator();
+
+// The same, but std::nullopt where the settings name no locale: unset, C, POSIX or unknown.
+std::optional<numtext::DecimalSeparator> StatedLocaleSeparator();
 
 }  // namespace cli

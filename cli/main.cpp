@@ -1,5 +1,6 @@
 // trivekta-table: the solve of the Trivekta window, without a window. See HelpText() for the
 // command line and batch.h for how the work is split up.
+#include <csignal>
 #include <iostream>
 #include <new>
 #include <span>
@@ -8,11 +9,11 @@
 
 #include "cli/batch.h"
 #include "cli/check_command.h"
-#include "cli/generate_command.h"
 #include "cli/command_line.h"
+#include "cli/generate_command.h"
 #include "cli/locale_separator.h"
-#include "cli/utf8.h"
 #include "numtext/faults.h"
+#include "report/utf8.h"
 
 #ifdef TRIVEKTA_HAVE_PDF
 #include "cli/pdf_worksheet.h"
@@ -21,12 +22,17 @@
 int main(int argc, char** argv) {
   numtext::ResetFloatingPoint();
   std::ios::sync_with_stdio(false);
+#ifdef SIGXFSZ
+  // Past a file-size limit a write then fails with EFBIG, which the tool reports, rather than
+  // the signal ending it with a half-written file.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   // The teacher's subcommands; no field text can be either word.
   if (!args.empty() && (args[0] == "check" || args[0] == "generate")) {
     const std::span<const std::string_view> rest = std::span(args).subspan(1);
-    if (args[0] == "check") return cli::RunCheckCommand(rest, cli::LocaleSeparator(), std::cin, std::cout, std::cerr);
+    if (args[0] == "check") return cli::RunCheckCommand(rest, cli::StatedLocaleSeparator(), std::cin, std::cout, std::cerr);
 #ifdef TRIVEKTA_HAVE_PDF
     const cli::PdfWriter writePdf = cli::WritePdfWorksheet;
 #else
@@ -50,7 +56,7 @@ int main(int argc, char** argv) {
       return cli::kExitNotAllSolved;
     case cli::CommandLine::Action::kUsageError:
       // The error may quote an argument, which may hold anything.
-      std::cerr << "trivekta-table: " << cli::PrintableText(command.error) << '\n' << cli::UsageText();
+      std::cerr << "trivekta-table: " << report::PrintableText(command.error) << '\n' << cli::UsageText();
       return cli::kExitUsage;
     case cli::CommandLine::Action::kRun:
       break;

@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -28,7 +30,7 @@ void DropSessionRemarks(QtMsgType type, const QMessageLogContext& context, const
 
 }  // namespace
 
-std::string WritePdfWorksheet(const std::string& html, const std::string& path) {
+std::string WritePdfWorksheet(const PdfPageSource& nextPage, int fd) {
   // Fonts and text layout need a GUI application; the offscreen platform needs no display.
   std::unique_ptr<QGuiApplication> app;
   if (QCoreApplication::instance() == nullptr) {
@@ -40,25 +42,49 @@ std::string WritePdfWorksheet(const std::string& html, const std::string& path) 
     app = std::make_unique<QGuiApplication>(argc, argv);
   }
 
-  const QString fileName = QString::fromStdString(path);
+  QFile file;
+  if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) return file.errorString().toStdString();
   {
-    // QPdfWriter reports nothing when it cannot open its file; find out first.
-    QFile probe(fileName);
-    if (!probe.open(QIODevice::WriteOnly)) return "cannot write '" + path + "': " + probe.errorString().toStdString();
+    QPdfWriter writer(&file);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 18, 12),
+                                     QPageLayout::Millimeter));
+    writer.setTitle(QStringLiteral("Тривекта"));
+    writer.setCreator(QStringLiteral("trivekta-table"));
+
+    QFont font(QStringLiteral("Liberation Sans"), 10);
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont footerFont = font;
+    footerFont.setPointSize(8);
+
+    QPainter painter;
+    if (!painter.begin(&writer)) return "the PDF writer cannot start";
+    // Each sheet: the page's text above a footer line with the sheet's number.
+    const double millimetre = writer.resolution() / 25.4;
+    const QSizeF area(writer.width(), writer.height() - 6 * millimetre);
+    int sheet = 0;
+    std::string html;
+    while (nextPage(html)) {
+      QTextDocument document;
+      document.documentLayout()->setPaintDevice(&writer);
+      document.setDefaultFont(font);
+      document.setHtml(QString::fromStdString(html));
+      document.setPageSize(area);
+      for (int part = 0; part < document.pageCount(); ++part) {
+        if (sheet++ > 0) writer.newPage();
+        painter.save();
+        painter.translate(0, -part * area.height());
+        document.drawContents(&painter, QRectF(QPointF(0, part * area.height()), area));
+        painter.restore();
+        painter.setFont(footerFont);
+        painter.drawText(QRectF(0, area.height(), area.width(), writer.height() - area.height()),
+                         Qt::AlignHCenter | Qt::AlignBottom, QString::number(sheet));
+      }
+      // A write error shows at once on a full disk or past a size limit: stop there.
+      if (file.error() != QFileDevice::NoError) break;
+    }
+    painter.end();
   }
-
-  QPdfWriter writer(fileName);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 18, 15),
-                                   QPageLayout::Millimeter));
-  writer.setTitle(QStringLiteral("Тривекта"));
-  writer.setCreator(QStringLiteral("trivekta-table"));
-
-  QTextDocument document;
-  QFont font(QStringLiteral("Liberation Sans"), 10);
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  document.setDefaultFont(font);
-  document.setHtml(QString::fromStdString(html));
-  document.print(&writer);
+  if (!file.flush() || file.error() != QFileDevice::NoError) return file.errorString().toStdString();
   return {};
 }
 

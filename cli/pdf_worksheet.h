@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "cli/generate_command.h"
+
 namespace cli {
 
-// Lays out the HTML worksheet on A4 pages (its page breaks kept) and writes the PDF to `path`.
-// Runs on Qt's offscreen platform, so no display is needed; the text is set in Liberation Sans
-// (DejaVu Sans where that is missing), which cover Cyrillic. Returns "" or the error.
-std::string WritePdfWorksheet(const std::string& html, const std::string& path);
+// Lays out each HTML page that `nextPage` gives on A4 (a page whose content overflows goes on
+// over more sheets) and writes the PDF to the open file `fd`, page by page, so that only the page
+// at hand is held. Runs on Qt's offscreen platform, so no display is needed; the text is set in
+// Liberation Sans (DejaVu Sans where that is missing), which cover Cyrillic. Returns "" or why
+// the file could not be written.
+std::string WritePdfWorksheet(const PdfPageSource& nextPage, int fd);
 
 }  // namespace cli

@@ -8,7 +8,7 @@
 namespace cli {
 
 std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::span<const std::string_view> names,
-                                SubcommandArgs& parsed) {
+                                SubcommandArgs& parsed, std::span<const std::string_view> flags) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -22,7 +22,7 @@ std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::spa
     }
     if (arg == "--help" || arg == "-h") {
       parsed.help = true;
-      continue;
+      return {};
     }
     std::string_view name = arg;
     std::optional<std::string_view> value;
@@ -31,6 +31,16 @@ std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::spa
       value = arg.substr(equals + 1);
     }
     const std::string_view bare = name.starts_with("--") ? name.substr(2) : std::string_view();
+    if (!bare.empty() && std::find(flags.begin(), flags.end(), bare) != flags.end()) {
+      if (value) return "option '" + std::string(name) + "' takes no value";
+      if (bare == "version") {
+        parsed.version = true;
+        return {};
+      }
+      parsed.flags.emplace(bare);
+      parsed.values.insert_or_assign(std::string(bare), std::string());
+      continue;
+    }
     if (bare.empty() || std::find(names.begin(), names.end(), bare) == names.end())
       return "unknown option '" + std::string(name) + "'";
     if (!value) {

@@ -1,37 +1,40 @@
-// Worksheets: the generated systems as tasks, typeset as equations, then an answer key with each
-// system's whole table and answer on pages of its own.
+// Worksheets written out: the pages of teach/worksheet.h in a markup language.
 //
 //   lines     the twelve field texts ";"-separated, one system a line (input for the batch mode)
-//   markdown  tasks as lines of equations, the key after a page break
-//   html      a whole page; the key begins on a new printed page, two systems a page
-//   latex     a whole document (T2A, Russian babel); the key on new pages, two systems a page
-// The PDF (pdf_worksheet.h) prints the html form.
+//   markdown  the pages in order; tables and answers as HTML blocks, a page break before the key
+//             and before each sheet of its own
+//   html      a whole page; every page of the worksheet begins on a new printed page
+//   latex     a whole document (T2A, Russian babel), \newpage between pages
+//   pdf       each page as a small HTML document of its own (PdfPageHtml), printed one after the
+//             other, so that a long worksheet never has to be held whole
+// Every negative number is printed with the true minus sign (U+2212, "$-$" in LaTeX math).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/generate.h"
+#include "teach/worksheet.h"
 
 namespace cli {
 
 enum class WorksheetFormat { kLines, kMarkdown, kHtml, kLatex, kPdf };
 
-// Keys printed on one page: a 13-row table and its answer take a little under half of A4.
-inline constexpr int kKeysPerPage = 2;
+// The document's start and end, and one page, for markdown, html and latex.
+void AppendWorksheetStart(WorksheetFormat format, const teach::WorksheetOptions& options, std::string& out);
+void AppendWorksheetPage(const teach::Page& page, bool firstPage, WorksheetFormat format,
+                         const teach::WorksheetOptions& options, std::string& out);
+void AppendWorksheetEnd(WorksheetFormat format, std::string& out);
 
-// Headings of the worksheet.
-inline constexpr std::string_view kTasksTitle = "Решите системы уравнений методом Гаусса (схема единственного деления)";
-inline constexpr std::string_view kKeyTitle = "Ответы";
-std::string TaskHeading(std::size_t index);  // "Задача 3"
+// One line of the lines format, ending in "\n".
+void AppendFieldsLine(const entry::FieldTexts& fields, std::string& out);
 
-// One equation of a system in plain text, with true minus signs and subscripts:
-//   row 1 of the example system -> "1,14·x₁ − 2,15·x₂ − 5,11·x₃ = −4,16"
-std::string EquationText(const entry::FieldTexts& fields, int row);
+// A page as a whole HTML document of its own, for the PDF writer.
+std::string PdfPageHtml(const teach::Page& page, const teach::WorksheetOptions& options);
 
-// Appends the worksheet in one of the text formats (not kPdf).
-void AppendWorksheet(const std::vector<GeneratedSystem>& systems, WorksheetFormat format,
-                     numtext::DecimalSeparator separator, std::string& out);
+// The whole worksheet in one string (not kPdf); false with `error` set when the settings keep
+// no system.
+bool AppendWorksheet(const teach::WorksheetOptions& options, WorksheetFormat format, std::string& out,
+                     std::string& error);
 
 }  // namespace cli

@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8.h"
 #include "cli/batch.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/json_check.h"
 #include "numtext/faults.h"
-#include "base/utf8.h"
 
 namespace {
 
@@ -115,8 +115,8 @@ std::size_t AcceptedLines(std::string_view input) {
   return accepted;
 }
 
-constexpr cli::Format kFormats[] = {cli::Format::kText, cli::Format::kCsv,  cli::Format::kMarkdown,
-                                    cli::Format::kJson, cli::Format::kHtml, cli::Format::kLatex};
+constexpr report::Format kFormats[] = {report::Format::kText, report::Format::kCsv,  report::Format::kMarkdown,
+                                       report::Format::kJson, report::Format::kHtml, report::Format::kLatex};
 constexpr std::string_view kSeparators[] = {",", ".", ";", "\u066B"};
 
 }  // namespace
@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   FUZZ_CHECK(WellFormedUtf8(run.out));
-  if (options.format == cli::Format::kJson) {
+  if (options.format == report::Format::kJson) {
     FUZZ_CHECK(run.out.empty() || run.out.back() == '\n');
     std::size_t objects = 0;
     for (std::string_view line : Lines(run.out)) {

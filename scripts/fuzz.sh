@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(parse number_text batch)
+targets=(parse number_text batch check)
 
 bash scripts/setup.sh
 bash scripts/build-sanitized.sh "${targets[@]/#/fuzz_}"

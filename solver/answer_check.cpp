@@ -14,6 +14,8 @@ std::string_view AnswerNumber(const std::string& line) {
 
 }  // namespace
 
+bool WithinTolerance(const mpq_class& error) { return abs(error) < kAnswerTolerance; }
+
 AnswerCheck CheckAnswer(const entry::FieldTexts& fields, const Answer* answer, numtext::DecimalSeparator separator) {
   AnswerCheck check;
   const std::optional<ExactVector> exact = SolveExactly(ExactFieldValues(fields, separator));
@@ -28,11 +30,10 @@ AnswerCheck CheckAnswer(const entry::FieldTexts& fields, const Answer* answer, n
   check.hasAnswer = true;
   check.within = true;
   const std::array<const std::string*, 3> lines = {&answer->x1Line, &answer->x2Line, &answer->x3Line};
-  const mpq_class bound(1, 10000);  // the window's promise: "с точностью до 0,0001"
   for (std::size_t i = 0; i < 3; ++i) {
     check.error[i] = ExactFieldValue(AnswerNumber(*lines[i]), separator) - check.exact[i];
     check.errorText[i] = ExactDecimalText(check.error[i], kDigits, separator);
-    if (abs(check.error[i]) >= bound) check.within = false;
+    if (!WithinTolerance(check.error[i])) check.within = false;
   }
   return check;
 }

@@ -49,4 +49,9 @@ std::string ExactDecimalText(const mpq_class& value, int significant, numtext::D
 //   1/4, 2 digits -> true      1/3 -> false      10^-6000 -> true      (10^-6000)/3 -> false
 bool HasExactDecimalText(const mpq_class& value, int significant);
 
+// An exact value as a decimal of at most 10 significant digits; when those do not give the value,
+// all ten are shown, zeros included, and "…" (defined beside UnroundedText in solve_record.cpp):
+//   1/3 -> "0,3333333333…"      2 -> "2"      -1/10000 -> "-0,0001"
+std::string ExactTextWithEllipsis(const mpq_class& value, numtext::DecimalSeparator separator);
+
 }  // namespace solver

@@ -7,8 +7,6 @@
 // reader's descriptions and the command-line tool's --explain are made from it (cell_hint.h).
 #pragma once
 
-#include <gmpxx.h>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -68,10 +66,5 @@ inline constexpr TextRounding kShortRounding{5, numtext::kNoDecimalsLimit};  // 
 //   8.932649999999998869…                          -> "8,932649999999999"      (fixed "8,9326")
 //   14.77365 (just below, but 18 digits end in 5)  -> "14,77365"               (fixed "14,7737")
 std::string UnroundedText(double value, TextRounding rounding, numtext::DecimalSeparator separator);
-
-// An exact value as a decimal of at most 10 significant digits; when those do not give the value,
-// all ten are shown, zeros included, and "…":
-//   1/3 -> "0,3333333333…"      2 -> "2"      -1/10000 -> "-0,0001"
-std::string ExactTextWithEllipsis(const mpq_class& value, numtext::DecimalSeparator separator);
 
 }  // namespace solver

@@ -102,7 +102,7 @@ std::string MixedBatch() {
 
 TEST(RunBatch, ParallelChunksGiveTheSameOutputInTheSameOrder) {
   const std::string batch = MixedBatch();
-  for (cli::Format format : {cli::Format::kJson, cli::Format::kText}) {
+  for (report::Format format : {report::Format::kJson, report::Format::kText}) {
     std::string outputs[2], messages[2];
     int status[2];
     const unsigned threads[2] = {1, 4};
@@ -190,7 +190,7 @@ TEST(RunBatch, LongLinesDoNotStayResidentFromChunkToChunk) {
   std::istream in(&input);
   std::ostringstream out, err;
   const std::size_t start = HeapInUse();
-  EXPECT_EQ(cli::RunBatch(in, {cli::Format::kText, numtext::kComma, 1}, out, err), 1);
+  EXPECT_EQ(cli::RunBatch(in, {report::Format::kText, numtext::kComma, 1}, out, err), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_NE(err.str().find("line 528: 1 fields separated by"), std::string::npos);  // 31·32/2 + 32
   const std::size_t grown = input.PeakHeap() - std::min(input.PeakHeap(), start);

@@ -4,10 +4,56 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/report.h"
-#include "cli/utf8.h"
+#include "report/markup.h"
+#include "report/report.h"
+#include "report/utf8.h"
 
 namespace {
+
+// A marked table quotes what a student typed; in Markdown it must not become markup, a link or
+// a terminal control.
+TEST(MarkdownText, EscapesMarkupAutolinksAndControls) {
+  const struct {
+    std::string text;
+    std::string markdown;
+  } cases[] = {
+      {"-1,8860", "-1,8860"},
+      {"a|b*c_d`e", "a\\|b\\*c\\_d\\`e"},
+      {"<b>[x](y)", "\\<b\\>\\[x\\](y)"},
+      {"#1 !x @y", "\\#1 \\!x \\@y"},
+      {"www.x.ru", "www\\.x.ru"},
+      {"WWW.X.RU", "WWW\\.X.RU"},
+      {"http://x.ru", "http\\://x.ru"},
+      {"1:2", "1:2"},
+      {"a\nb\tc", "a b c"},
+      {std::string("\0\x1B[2J\x07", 6), "\xEF\xBF\xBD\xEF\xBF\xBD\\[2J\xEF\xBF\xBD"},
+      {"\xFF\xC2\x9B", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // invalid UTF-8; U+009B, the C1 CSI
+      {"строка", "строка"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    report::AppendMarkdownText(c.text, out);
+    EXPECT_EQ(out, c.markdown) << c.text;
+  }
+}
+
+// A cell's text in HTML: markup characters as entities, nothing that moves a terminal's cursor.
+TEST(HtmlText, EscapesMarkupAndControls) {
+  const struct {
+    std::string text;
+    std::string html;
+  } cases[] = {
+      {"a<b&\"c'", "a&lt;b&amp;&quot;c&#39;"},
+      {"\r0,0001", " 0,0001"},                       // a carriage return found by fuzzing
+      {"a\tb\nc", "a\tb\nc"},
+      {"\x1B[2J\xC2\x9B", "\xEF\xBF\xBD[2J\xEF\xBF\xBD"},  // ESC; the C1 CSI
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    report::AppendHtmlText(c.text, out);
+    EXPECT_EQ(out, c.html) << c.text;
+  }
+}
 
 TEST(JsonString, EscapesWhatJsonRequiresAndReplacesInvalidUtf8) {
   const struct {
@@ -19,7 +65,8 @@ TEST(JsonString, EscapesWhatJsonRequiresAndReplacesInvalidUtf8) {
       {"свободные", "\"свободные\""},
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
       {std::string("\0", 1), "\"\\u0000\""},
-      {"\n\r\t\x01\x1F\x7F", "\"\\n\\r\\t\\u0001\\u001f\x7F\""},
+      {"\n\r\t\x01\x1F\x7F", "\"\\n\\r\\t\\u0001\\u001f\\u007f\""},
+      {"\xC2\x9B\xE2\x80\xAE", "\"\\u009b\\u202e\""},  // the C1 CSI; a right-to-left override
       {"\xFF", "\"\xEF\xBF\xBD\""},
       {"a\xD0", "\"a\xEF\xBF\xBD\""},                               // a sequence cut off at the end
       {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong "/"
@@ -29,7 +76,7 @@ TEST(JsonString, EscapesWhatJsonRequiresAndReplacesInvalidUtf8) {
   };
   for (const auto& c : cases) {
     std::string out = "x";
-    cli::AppendJsonString(c.text, out);
+    report::AppendJsonString(c.text, out);
     EXPECT_EQ(out, "x" + c.json) << c.text;
   }
 }
@@ -52,7 +99,7 @@ TEST(PrintableText, ShowsControlCharactersAndInvalidBytesAsHex) {
       {"\u2029\u202A\u202E\u202F", "\u2029\\xE2\\x80\\xAA\\xE2\\x80\\xAE\u202F"},
       {"\u2065\u2066\u2069\u206A", "\u2065\\xE2\\x81\\xA6\\xE2\\x81\\xA9\u206A"},
   };
-  for (const auto& c : cases) EXPECT_EQ(cli::PrintableText(c.text), c.shown) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(report::PrintableText(c.text), c.shown) << c.text;
 }
 
 TEST(DisplayWidth, CountsCharactersNotBytes) {
@@ -60,7 +107,7 @@ TEST(DisplayWidth, CountsCharactersNotBytes) {
     std::string text;
     std::size_t width;
   } cases[] = {{"", 0}, {"-10,2800", 8}, {"свободные", 9}, {"ОТВЕТ:", 6}, {"1\u066B5", 3}, {"\xFF\xFE", 2}};
-  for (const auto& c : cases) EXPECT_EQ(cli::DisplayWidth(c.text), c.width) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(report::DisplayWidth(c.text), c.width) << c.text;
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ TEST(ManualPage, NamesNoOptionThatTheToolLacks) {
   std::set<std::string> known;
   for (const Command& command : kCommands) known.merge(HelpOptions(RunTool(command.helpArgs).out));
   const std::string page = Page();
-  static const std::regex option(R"(\\-\\-[a-z][a-z-]*)");
+  // A name may hold "\-" itself: "\-\-blank\-tables".
+  static const std::regex option(R"(\\-\\-[a-z](?:[a-z]|\\-)*)");
   for (auto it = std::sregex_iterator(page.begin(), page.end(), option); it != std::sregex_iterator(); ++it) {
     std::string name = std::regex_replace(it->str(), std::regex(R"(\\-)"), "-");
     EXPECT_TRUE(known.contains(name)) << "the page names " << name << ", which no --help text prints";

@@ -2,7 +2,9 @@
 // input with the exit status that tells the result, unreadable input, and the printed worksheet.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ TEST(CheckTool, ExitStatusTellsTheResult) {
   slipped.replace(slipped.find("A1;;-0,5291;"), 12, "A1;;-0,5391;");
   const std::string path = TempPath("student.csv");
   std::ofstream(path) << slipped;
+  // One cell that is not a number gets its own verdict; the rest is marked.
+  std::string unreadable = key;
+  unreadable.replace(unreadable.find("A1;;-0,5291;"), 12, "A1;;-0,5x91;");
 
   const struct {
     std::vector<std::string> args;
@@ -50,10 +55,11 @@ TEST(CheckTool, ExitStatusTellsTheResult) {
       {{"check", "--separator", ",", "-"}, key, 0, "Ошибок нет."},
       {{"check", "--separator", ","}, key, 0, "не заполнено: 0"},
       {{"check", "--separator", ",", path}, "", 1,
-       "Первая ошибка: клетка (2,5) (неверно). Строка 5 (блок A1, уравнение 2 без x1), столбец x2: a′22 = a22 − "
+       "Первая ошибка: строка 5, столбец x2 (неверно). Строка 5 (блок A1, уравнение 2 без x1), столбец x2: a′22 = a22 − "
        "a21·a′12 = 0,81 − (-0,71)·(-1,8860) = -0,52906 → -0,5291 (дальше в расчёте используется -0,5291). В ключе "
        "-0,5291, у вас -0,5391.\n"},
       {{"check", "--separator", ",", "--format", "json", path}, "", 1, "\"first_error\": {\"cell\": [2, 5]"},
+      {{"check", "--separator", ","}, unreadable, 1, "Первая ошибка: строка 5, столбец x2 (не число). В ключе -0,5291, у вас -0,5x91."},
       {{"check", "--separator", ",", "--format", "html", path}, "", 1, "<td class=\"wrong\" title=\"неверно; в ключе -0,5291\">-0,5391</td>"},
       {{"check", "--separator", ",", "--format", "markdown", path}, "", 1, "| A1 |  | -0,5391 ✗ |"},
       // The system given as fields: rows 1 to 3 marked as well.
@@ -71,7 +77,7 @@ TEST(CheckTool, ExitStatusTellsTheResult) {
 
 TEST(CheckTool, UnreadableInput) {
   std::string bad = ExampleCsv();
-  bad.replace(bad.find("A1;;-0,5291;"), 12, "A1;;-0,5x91;");
+  bad.replace(bad.find("A;1,14;"), 7, "A;1,1x4;");
   std::string unsolvable = ExampleCsv();
   unsolvable.replace(unsolvable.find("A;1,14;"), 7, "A;0,0;");
   const struct {
@@ -79,7 +85,7 @@ TEST(CheckTool, UnreadableInput) {
     std::string input;
     std::string_view message;
   } cases[] = {
-      {{"check", "--separator", ","}, bad, "standard input: line 6, column 5: cell (2,5) '-0,5x91' is not a number"},
+      {{"check", "--separator", ","}, bad, "standard input: line 2, column 3: the given system's cell at строка 1, столбец x1 '1,1x4' is not a number"},
       {{"check", "--separator", ","}, "1;2;3\n", "line 2, column 1: the table has 1 rows"},
       // A first pivot of zero: there is no key to mark against.
       {{"check", "--separator", ","}, unsolvable, "the program cannot solve this system: Floating point division by zero."},
@@ -92,6 +98,160 @@ TEST(CheckTool, UnreadableInput) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+  }
+}
+
+// Inputs that once took check down or out of its promises, each in its smallest form.
+TEST(CheckTool, HostileTablesEndInAReport) {
+  const std::string key = ExampleCsv();
+  auto with = [&key](std::string_view from, std::string_view to) {
+    std::string text = key;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  // A pivot written as 0 made the bound on E − S infinite, and its conversion raised SIGFPE.
+  const std::string zeroPivot = with("A1;;-0,5291;", "A1;;0;");
+  const std::string zeroPivotRow8 = with(";;;10,9779;", ";;;0;");
+  // The same with S written equal to E in that row.
+  const std::string zeroPivotSEqualsE = with("A1;;-0,5291;-3,2026;-2,7609;-6,4924;-6,4926;", "A1;;0;-3,2026;-2,7609;-6,4924;-6,4924;");
+  for (const std::string* input : {&zeroPivot, &zeroPivotRow8, &zeroPivotSEqualsE})
+    for (const char* format : {"text", "markdown", "html", "json"}) {
+      const ToolRun run = RunTool({"check", "--separator", ",", "--format", format}, *input);
+      EXPECT_EQ(run.status, 1) << format << "\n" << run.err;
+      EXPECT_FALSE(run.out.empty()) << format;
+    }
+  EXPECT_NE(RunTool({"check", "--separator", ","}, zeroPivot).out.find("Контрольная проверка не сделана в строках 7 (ведущий элемент равен нулю)"),
+            std::string::npos);
+  EXPECT_NE(RunTool({"check", "--separator", ",", "--format", "json"}, zeroPivot).out.find("{\"row\": 7, \"checked\": false, \"why\": \"zero pivot\"}"),
+            std::string::npos);
+
+  // One line of a megabyte of ";" was read in time quadratic in its length (85 s); now once.
+  const ToolRun wide = RunTool({"check", "--separator", ","}, std::string((1 << 20) - 1, ';'));
+  EXPECT_EQ(wide.status, 2);
+  EXPECT_NE(wide.err.find("the table has 1 rows"), std::string::npos) << wide.err;
+  const ToolRun wideRow = RunTool({"check", "--separator", ","}, with("A1;;-0,5291;", "A1;;-0,5291;" + std::string(500000, ';')));
+  EXPECT_EQ(wideRow.status, 2);
+  EXPECT_NE(wideRow.err.find("line 6, column 18: more than 8 cells in a row"), std::string::npos) << wideRow.err;
+
+  // A huge cell is cut in the text table instead of widening its column in every row: only the
+  // summary lines that quote it are long.
+  const ToolRun huge = RunTool({"check", "--separator", ","}, with("A1;;-0,5291;", "A1;;-0,5291" + std::string(500000, '1') + ";"));
+  EXPECT_EQ(huge.status, 1) << huge.err;
+  std::istringstream lines(huge.out);
+  int longLines = 0;
+  for (std::string line; std::getline(lines, line);) longLines += line.size() > 1000;
+  EXPECT_LE(longLines, 1) << huge.out.substr(0, 300);
+
+  // A write error is not "a cell not correct".
+  const ToolRun full = RunTool({"check", "--separator", ","}, key, {}, "/dev/full");
+  EXPECT_EQ(full.status, 3);
+  EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+}
+
+// The program's own --format csv table of each system of `generate --seed 2026`, in order.
+std::vector<std::string> WorksheetTables(int count) {
+  const ToolRun lines = RunTool({"generate", "--count", std::to_string(count), "--seed", "2026", "--separator", ","});
+  std::vector<std::string> tables;
+  std::istringstream in(lines.out);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> args = {"--separator", ",", "--format", "csv"};
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ';');) args.push_back(field);
+    tables.push_back(RunTool(args).out);
+  }
+  return tables;
+}
+
+// A class of a dozen: most faultless, one not a table, one for another variant than it says,
+// one left blank, one with a slip. One gradebook lists them all.
+TEST(CheckTool, ClassGradebook) {
+  const std::vector<std::string> tables = WorksheetTables(12);
+  ASSERT_EQ(tables.size(), 12u);
+  const std::string folder = TempPath("class");
+  std::filesystem::create_directory(folder);
+  for (int i = 1; i <= 12; ++i) {
+    std::string text = "Вариант 2026-" + std::to_string(i) + "\n" + tables[static_cast<std::size_t>(i - 1)];
+    if (i == 3) text = "hello\n";
+    if (i == 5) text = "Вариант 2026-5\n" + tables[5];  // task 6's table
+    if (i == 7) {  // the system copied, nothing worked
+      std::istringstream in(tables[6]);
+      text = "Вариант 2026-7\n";
+      int row = 0;
+      for (std::string line; std::getline(in, line) && row < 13; ++row) {
+        if (row > 3) line = line.substr(0, line.find(';')) + ";;;;;;;";
+        if (row >= 1 && row <= 3) {  // the label and the four given numbers
+          std::size_t end = 0;
+          for (int k = 0; k < 5; ++k) end = line.find(';', end) + 1;
+          line = line.substr(0, end) + ";;";
+        }
+        text += line + "\n";
+      }
+    }
+    if (i == 9) text.replace(text.find("\nA1;;") + 5, 1, "9");  // a slip in (2,5)
+    std::ofstream(folder + "/student" + (i < 10 ? "0" : "") + std::to_string(i) + ".csv") << text;
+  }
+  const ToolRun run = RunTool({"check", "--class", "--separator", ",", folder});
+  EXPECT_EQ(run.status, 2) << run.err;  // two files could not be marked
+  std::istringstream book(run.out);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(book, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 13u) << run.out;
+  EXPECT_EQ(rows[0], "student;variant;score;answer;correct;carried;from_key;rounding;wrong;unreadable;missing;first_error;problem");
+  // Marked against the variant, the copied system is marked too: 65 cells.
+  EXPECT_EQ(rows[1], "student01;2026-1;100;yes;65;0;0;0;0;0;0;;");
+  EXPECT_TRUE(rows[3].starts_with("student03;;0;no;;;;;;;;;")) << rows[3];
+  EXPECT_NE(rows[3].find("where 12 are needed"), std::string::npos) << rows[3];
+  EXPECT_TRUE(rows[5].starts_with("student05;2026-5;0;no;")) << rows[5];
+  EXPECT_NE(rows[5].find("another system"), std::string::npos) << rows[5];
+  EXPECT_EQ(rows[7], "student07;2026-7;13;no;12;0;0;0;0;0;53;;");  // 70·12/65 for the copied system
+  EXPECT_TRUE(rows[9].starts_with("student09;2026-9;")) << rows[9];
+  EXPECT_NE(rows[9].find(";строка 5, столбец x2: "), std::string::npos) << rows[9];
+  EXPECT_EQ(rows[12], "student12;2026-12;100;yes;65;0;0;0;0;0;0;;");
+  EXPECT_NE(run.err.find("student03.csv"), std::string::npos) << run.err;
+
+  const ToolRun html = RunTool({"check", "--class", "--format", "html", "--separator", ",", folder});
+  EXPECT_NE(html.out.find("<tr class=\"correct\"><td>student01</td><td>2026-1</td><td>100</td><td>верно</td>"),
+            std::string::npos) << html.out;
+  // The faultless ones alone: the whole class correct.
+  const ToolRun faultless = RunTool({"check", "--class", "--separator", ",", folder + "/student01.csv", folder + "/student12.csv"});
+  EXPECT_EQ(faultless.status, 0) << faultless.err << faultless.out;
+  std::filesystem::remove_all(folder);
+}
+
+// One file and its variant given on the command line.
+TEST(CheckTool, VariantOption) {
+  const std::vector<std::string> tables = WorksheetTables(5);
+  ASSERT_EQ(tables.size(), 5u);
+  EXPECT_EQ(RunTool({"check", "--separator", ",", "--variant", "2026-4"}, tables[3]).status, 0);
+  const ToolRun other = RunTool({"check", "--separator", ",", "--variant", "2026-4"}, tables[4]);
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.err.find("the table is for another system"), std::string::npos) << other.err;
+  const ToolRun unknown = RunTool({"check", "--separator", ",", "--variant", "2026"}, tables[3]);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("variant 2026: a variant code is"), std::string::npos) << unknown.err;
+  EXPECT_EQ(RunTool({"check", "--class", "--format", "json", "x"}).status, 2);
+}
+
+// Without --separator and without regional settings, the decimal separator is the one the
+// table's numbers use.
+TEST(CheckTool, SeparatorFromTheTable) {
+  const ToolRun run = RunTool({"check"}, ExampleCsv());
+  EXPECT_EQ(run.status, 0) << run.err;
+  const ToolRun stated = RunTool({"check"}, ExampleCsv(), {{"LANG", "en_US.UTF-8"}});
+  EXPECT_EQ(stated.status, 2) << stated.out;  // the settings say ".": "1,14" is not a number
+}
+
+// The program's own table of a system with a zero typed "0,0" or "-0,0" (written "0" and "-0"
+// in the table) marks as the program's own, without the fields.
+TEST(CheckTool, ZeroElementsOfTheProgramsOwnTable) {
+  for (const char* zero : {"0,0", "-0,0"}) {
+    std::vector<std::string> args = kExample;
+    args[6] = zero;  // a13
+    const ToolRun csv = RunTool(args);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const ToolRun run = RunTool({"check", "--separator", ","}, csv.out);
+    EXPECT_EQ(run.status, 0) << zero << "\n" << run.err << run.out;
+    EXPECT_NE(run.out.find("Ошибок нет."), std::string::npos) << run.out;
   }
 }
 

@@ -1,15 +1,15 @@
-// Worksheet systems and the markup formats: every promise of a generated system checked on a
-// few thousand of them, the same systems for the same seed, and escaping of hostile texts.
-#include <cmath>
-#include <set>
+// Worksheets in the markup formats, and escaping of hostile texts.
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "cli/generate.h"
-#include "cli/markup.h"
-#include "cli/report.h"
+#include "report/markup.h"
+#include "report/report.h"
 #include "cli/worksheet.h"
+#include "teach/generate.h"
+#include "teach/worksheet.h"
 #include "numtext/number_text.h"
 #include "solver/exact_solution.h"
 
@@ -17,120 +17,138 @@ namespace {
 
 using numtext::kComma;
 
-std::vector<cli::GeneratedSystem> Generate(int count, std::uint64_t seed, int decimals = 2, int range = 10) {
-  cli::GenerateOptions options;
-  options.count = count;
-  options.seed = seed;
-  options.decimals = decimals;
-  options.range = range;
-  std::string error;
-  auto systems = cli::GenerateSystems(options, error);
-  EXPECT_EQ(error, "");
-  EXPECT_EQ(systems.size(), static_cast<std::size_t>(count));
-  return systems;
-}
-
-std::string Lines(const std::vector<cli::GeneratedSystem>& systems) {
-  std::string out;
-  cli::AppendWorksheet(systems, cli::WorksheetFormat::kLines, kComma, out);
+std::string Worksheet(cli::WorksheetFormat format, int count, std::uint64_t seed, bool tasks = true, bool key = true,
+                      bool blankTables = false, numtext::DecimalSeparator separator = kComma) {
+  teach::WorksheetOptions options;
+  options.generate.count = count;
+  options.generate.seed = seed;
+  options.generate.separator = separator;
+  options.tasks = tasks;
+  options.key = key;
+  options.blankTables = blankTables;
+  std::string out, error;
+  EXPECT_TRUE(cli::AppendWorksheet(options, format, out, error)) << error;
   return out;
 }
 
-// ‖A⁻¹‖∞ by another road than the generator's adjugate: the three columns of the inverse as
-// exact solutions of A·x = e_j.
-mpq_class InverseNorm(const solver::ExactMatrix& m) {
-  std::array<mpq_class, 3> rowSums{0, 0, 0};
-  for (int j = 0; j < 3; ++j) {
-    solver::ExactMatrix unit = m;
-    for (int i = 0; i < 3; ++i) unit[static_cast<std::size_t>(4 * i + 3)] = i == j ? 1 : 0;
-    const auto column = solver::SolveExactly(unit);
-    EXPECT_TRUE(column);
-    for (int i = 0; i < 3; ++i) rowSums[static_cast<std::size_t>(i)] += abs((*column)[static_cast<std::size_t>(i)]);
-  }
-  return std::max({rowSums[0], rowSums[1], rowSums[2]});
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
-TEST(Generate, EverySystemKeepsEveryPromise) {
-  // Several option settings, a few thousand systems in all.
+TEST(Worksheet, EquationsWithTheTrueMinus) {
+  const entry::FieldTexts fields = entry::kExampleSystem;
+  EXPECT_EQ(teach::EquationText(fields, 1), "1,14·x₁ − 2,15·x₂ − 5,11·x₃ = −4,16");
+  EXPECT_EQ(teach::EquationText(fields, 2), "−0,71·x₁ + 0,81·x₂ − 0,02·x₃ = −0,17");
+  EXPECT_EQ(teach::PrintedNumber("x1= -0,6673"), "x1= −0,6673");
+}
+
+// Pages: the tasks part, then the key two systems a page; with blank tables a sheet a task.
+TEST(Worksheet, PagesOfEachPart) {
   const struct {
     int count;
-    std::uint64_t seed;
-    int decimals;
-    int range;
-  } settings[] = {{2000, 1, 2, 10}, {500, 99, 0, 20}, {500, 7, 4, 3}, {300, 12345, 1, 1000}};
-  for (const auto& s : settings) {
-    SCOPED_TRACE(testing::Message() << "seed " << s.seed << ", decimals " << s.decimals << ", range " << s.range);
-    for (const cli::GeneratedSystem& system : Generate(s.count, s.seed, s.decimals, s.range)) {
-      const solver::ExactMatrix m = solver::ExactFieldValues(system.fields, kComma);
-      for (std::size_t k = 0; k < 12; ++k) {
-        const std::string& text = system.fields[k];
-        ASSERT_NE(text, "0");
-        ASSERT_NE(sgn(m[k]), 0) << text;
-        ASSERT_LE(abs(m[k]), s.range) << text;
-        const std::size_t comma = text.find(',');
-        ASSERT_LE(comma == std::string::npos ? 0 : text.size() - comma - 1, static_cast<std::size_t>(s.decimals)) << text;
-      }
-      ASSERT_EQ(system.run.outcome, cli::Outcome::kSolved) << Lines({system});
-      const solver::Calculation& calc = system.run.calculation;
-      for (const double pivot : {calc.Coefficients().a(1, 1), calc.Kept(2, 5), calc.Kept(3, 8)})
-        ASSERT_GE(std::fabs(pivot), cli::kMinPivot) << Lines({system});
-      mpq_class norm = 0;
-      for (int i = 0; i < 3; ++i)
-        norm = std::max(norm, mpq_class(abs(m[4 * i]) + abs(m[4 * i + 1]) + abs(m[4 * i + 2])));
-      ASSERT_LE(norm * InverseNorm(m), cli::kMaxCondition) << Lines({system});
-      const auto exact = solver::SolveExactly(m);
-      ASSERT_TRUE(exact);
-      const std::array<double, 3>& answer = calc.Corrected();
-      for (int i = 0; i < 3; ++i) {
-        // The number shown: the fixed text of the corrected value.
-        const mpq_class shown = solver::ExactFieldValue(numtext::FixedText(answer[static_cast<std::size_t>(i)], kComma), kComma);
-        ASSERT_LE(abs(shown - (*exact)[static_cast<std::size_t>(i)]), mpq_class(1, 10000)) << Lines({system});
-      }
+    bool tasks, key, blankTables;
+    std::size_t breaks, keys, blanks;
+  } cases[] = {
+      {5, true, true, false, 3, 5, 0},     // 1 page of tasks, 3 of keys
+      {7, true, false, false, 1, 0, 0},    // 6 tasks on the first page, 1 on the next
+      {16, true, false, false, 2, 0, 0},   // 6 + 9 + 1
+      {3, false, true, false, 1, 3, 0},    // 2 pages of keys
+      {3, true, true, true, 4, 3, 3},      // 3 sheets, 2 pages of keys
+      {2, true, false, true, 1, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " tasks " << c.tasks << " key " << c.key << " blank " << c.blankTables);
+    const std::string html = Worksheet(cli::WorksheetFormat::kHtml, c.count, 3, c.tasks, c.key, c.blankTables);
+    const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, c.count, 3, c.tasks, c.key, c.blankTables);
+    EXPECT_EQ(Count(html, "<div class=\"pagebreak\">"), c.breaks);
+    EXPECT_EQ(Count(latex, "\\newpage"), c.breaks);
+    EXPECT_EQ(Count(html, "<td class=\"blank\">") > 0, c.blanks > 0);
+    EXPECT_EQ(Count(html, "<table class=\"trivekta\">"), c.keys + c.blanks);
+    EXPECT_EQ(Count(html, "<table class=\"system\">"), c.tasks ? static_cast<std::size_t>(c.count) : 0u);
+    EXPECT_EQ(Count(latex, "\\begin{tabular}"), c.keys + c.blanks);
+    // The header lines and rules open every sheet a student gets, and only those.
+    const std::size_t sheets = !c.tasks ? 0 : c.blankTables ? static_cast<std::size_t>(c.count) : 1;
+    EXPECT_EQ(Count(html, "Фамилия, имя"), sheets);
+    EXPECT_EQ(Count(html, teach::kRulesTitle), sheets);
+    EXPECT_EQ(Count(latex, "Фамилия, имя"), sheets);
+    // Each task names its variant, in the tasks and in the key.
+    EXPECT_EQ(Count(html, "Вариант 3-"), (c.tasks ? c.count : 0) + (c.key ? c.count : 0));
+  }
+}
+
+// No heading is left alone at the foot of a page: in HTML the heading sits in its task's block,
+// which the print style keeps whole; in LaTeX in a minipage.
+TEST(Worksheet, HeadingsStayWithTheirTasks) {
+  const std::string html = Worksheet(cli::WorksheetFormat::kHtml, 4, 3);
+  EXPECT_EQ(Count(html, "<div class=\"task\">\n<p class=\"task\">Задача "), 4u);
+  EXPECT_EQ(Count(html, "<div class=\"key\">\n<p class=\"task\">Задача "), 4u);
+  EXPECT_NE(html.find("div.task, div.key { page-break-inside: avoid; break-inside: avoid; }"), std::string::npos);
+  const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 4, 3);
+  EXPECT_EQ(Count(latex, "\\begin{minipage}{\\linewidth}\n\\textbf{Задача "), 8u);
+}
+
+// The same minus everywhere: no number of a typeset worksheet starts with the ASCII hyphen. (The
+// variant codes' dashes are not signs.)
+TEST(Worksheet, OneMinusSignEverywhere) {
+  for (const auto format : {cli::WorksheetFormat::kHtml, cli::WorksheetFormat::kMarkdown}) {
+    std::string text = Worksheet(format, 6, 2026, true, true, true);
+    for (const std::string_view notASign : {"Вариант 2026-", "utf-8"})
+      for (std::size_t at; (at = text.find(notASign)) != std::string::npos;) text.erase(at, notASign.size());
+    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1))
+      ASSERT_FALSE(at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9') << text.substr(at - 20, 40);
+    EXPECT_GT(Count(text, "−"), 50u);
+  }
+  // In LaTeX every number is set in math mode, where "-" is the minus.
+  const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 2, 2026);
+  EXPECT_EQ(Count(latex, "-{}0"), 0u);
+  EXPECT_GT(Count(latex, "$-"), 10u);
+  EXPECT_NE(latex.find("1{,}"), std::string::npos);  // a decimal comma takes no space in math
+}
+
+// pdfLaTeX with T2A stops at a character it has no glyph for, such as the Arabic decimal
+// separator U+066B: the worksheet declares it, and holds no other such character.
+TEST(Worksheet, LatexCompilesWithAnySeparator) {
+  for (const char* separator : {"\xD9\xAB", ",", ".", "&", "\xD1\x8E" /* ю */, "%"}) {
+    SCOPED_TRACE(separator);
+    const auto sep = numtext::DecimalSeparator::FromText(separator);
+    ASSERT_TRUE(sep);
+    const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 2, 5, true, true, true, *sep);
+    const bool declared = latex.find("\\DeclareUnicodeCharacter{066B}{{,}}\n") != std::string::npos;
+    EXPECT_EQ(declared, std::string_view(separator) == "\xD9\xAB");
+    if (declared) {
+      EXPECT_LT(latex.find("\\DeclareUnicodeCharacter"), latex.find("\\begin{document}"));
+    }
+    for (std::size_t at = 0; at < latex.size();) {
+      const unsigned char lead = static_cast<unsigned char>(latex[at]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      const std::string_view c = std::string_view(latex).substr(at, length);
+      const bool cyrillic = length == 2 && (lead == 0xD0 || lead == 0xD1);
+      ASSERT_TRUE(length == 1 || cyrillic || c == "—" || (declared && c == separator)) << latex.substr(at, 40);
+      at += length;
+    }
+    // Special characters of TeX are escaped inside the numbers.
+    if (std::string_view(separator) == "&" || std::string_view(separator) == "%") {
+      EXPECT_NE(latex.find(std::string("\\text{\\") + separator + "}"), std::string::npos);
     }
   }
 }
 
-TEST(Generate, SameSeedSameSystems) {
-  const std::string first = Lines(Generate(20, 2026));
-  EXPECT_EQ(Lines(Generate(20, 2026)), first);
-  EXPECT_NE(Lines(Generate(20, 2027)), first);
-  // A shorter run is the start of a longer one.
-  EXPECT_TRUE(first.starts_with(Lines(Generate(5, 2026))));
-  // Pinned, so that a change of generator or of platform shows: the same on every machine.
-  EXPECT_TRUE(first.starts_with("1,1;5,13;4,19;5,87;9,95;3,37;7,73;2,4;9,32;-8,67;-9,21;-6,24\n")) << first.substr(0, 80);
-  // The seeds 0 and 2^64 - 1 work like any other.
-  EXPECT_NE(Lines(Generate(3, 0)), Lines(Generate(3, UINT64_MAX)));
-}
-
-TEST(Generate, UnitsText) {
-  const struct {
-    std::int64_t units;
-    int decimals;
-    const char* text;
-  } cases[] = {{-215, 2, "-2,15"}, {110, 2, "1,1"}, {300, 2, "3"}, {5, 2, "0,05"}, {-5, 0, "-5"}, {1, 4, "0,0001"}};
-  for (const auto& c : cases) EXPECT_EQ(cli::UnitsText(c.units, c.decimals, kComma), c.text);
-}
-
-TEST(Worksheet, EquationsAndPages) {
-  entry::FieldTexts fields = entry::kExampleSystem;
-  EXPECT_EQ(cli::EquationText(fields, 1), "1,14·x₁ − 2,15·x₂ − 5,11·x₃ = −4,16");
-  EXPECT_EQ(cli::EquationText(fields, 2), "−0,71·x₁ + 0,81·x₂ − 0,02·x₃ = −0,17");
-
-  const auto systems = Generate(5, 3);
-  std::string html, latex;
-  cli::AppendWorksheet(systems, cli::WorksheetFormat::kHtml, kComma, html);
-  cli::AppendWorksheet(systems, cli::WorksheetFormat::kLatex, kComma, latex);
-  auto count = [](const std::string& text, std::string_view what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  };
-  // The key starts on a new page, two systems a page: 5 systems need 3 breaks.
-  EXPECT_EQ(count(html, "<div class=\"pagebreak\">"), 3u);
-  EXPECT_EQ(count(latex, "\\newpage"), 3u);
-  EXPECT_EQ(count(html, "<table class=\"trivekta\">"), 5u);
-  EXPECT_EQ(count(latex, "\\begin{tabular}"), 5u);
-  EXPECT_NE(latex.find("1{,}"), std::string::npos);  // a decimal comma takes no space in math
+// One worksheet pinned whole: a change to any text, number or page shows here.
+TEST(Worksheet, GoldenMarkdown) {
+  teach::WorksheetOptions options;
+  options.generate.count = 3;
+  options.generate.seed = 2026;
+  options.generate.decimals = 1;
+  options.generate.range = 1;
+  std::string out, error;
+  ASSERT_TRUE(cli::AppendWorksheet(options, cli::WorksheetFormat::kMarkdown, out, error)) << error;
+  std::ifstream file(TRIVEKTA_WORKSHEET_GOLDEN, std::ios::binary);
+  std::ostringstream golden;
+  golden << file.rdbuf();
+  ASSERT_FALSE(golden.str().empty()) << TRIVEKTA_WORKSHEET_GOLDEN;
+  EXPECT_EQ(out, golden.str());
 }
 
 TEST(Markup, HostileTextsEscaped) {
@@ -148,8 +166,8 @@ TEST(Markup, HostileTextsEscaped) {
   };
   for (const auto& c : cases) {
     std::string html, latex;
-    cli::AppendHtmlText(c.text, html);
-    cli::AppendLatexText(c.text, latex);
+    report::AppendHtmlText(c.text, html);
+    report::AppendLatexText(c.text, latex);
     EXPECT_EQ(html, c.html) << c.text;
     EXPECT_EQ(latex, c.latex) << c.text;
   }
@@ -158,11 +176,11 @@ TEST(Markup, HostileTextsEscaped) {
 TEST(Markup, SolveReportsWithAHostileSeparator) {
   // Any one character may be the separator, so it reaches every cell of the table.
   const entry::FieldTexts fields = {"1&5", "2", "3", "4", "5", "6", "8", "9", "1", "2", "4", "7"};
-  const cli::SystemRun run = cli::RunSystem(fields, numtext::DecimalSeparator('&'));
-  ASSERT_EQ(run.outcome, cli::Outcome::kSolved);
+  const report::SystemRun run = report::RunSystem(fields, numtext::DecimalSeparator('&'));
+  ASSERT_EQ(run.outcome, report::Outcome::kSolved);
   std::string html, latex;
-  cli::AppendReport(run, cli::Format::kHtml, html);
-  cli::AppendReport(run, cli::Format::kLatex, latex);
+  report::AppendReport(run, report::Format::kHtml, html);
+  report::AppendReport(run, report::Format::kLatex, latex);
   EXPECT_NE(html.find("<td>1&amp;5</td>"), std::string::npos) << html;
   EXPECT_EQ(html.find("&5"), std::string::npos);
   EXPECT_NE(latex.find(" & 1\\&5 & "), std::string::npos) << latex;

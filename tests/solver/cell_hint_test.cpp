@@ -286,4 +286,20 @@ TEST(UnroundedText, ShownDigitsRoundToTheFixedText) {
   }
 }
 
+// "Within 0,0001" is one rule everywhere: an error of exactly 0,0001 is not within it (the
+// worksheet systems once let it through while the answer check did not).
+TEST(AnswerCheck, AnErrorOfExactlyOneUnitIsNotWithin) {
+  const FieldTexts identity = {"1", "0,0", "0,0", "1", "0,0", "1", "0,0", "2", "0,0", "0,0", "1", "3"};
+  const struct {
+    const char* x1;
+    bool within;
+  } cases[] = {{"x1= 1,0000", true}, {"x1= 1,0001", false}, {"x1= 0,9999", false}, {"x1= 1,00009", true}};
+  for (const auto& c : cases) {
+    const solver::Answer answer{"ОТВЕТ:", c.x1, "x2= 2,0000", "x3= 3,0000"};
+    EXPECT_EQ(solver::CheckAnswer(identity, &answer, kComma).within, c.within) << c.x1;
+  }
+  EXPECT_TRUE(solver::WithinTolerance(mpq_class(9999, 100000000)));
+  EXPECT_FALSE(solver::WithinTolerance(mpq_class(-1, 10000)));
+}
+
 }  // namespace

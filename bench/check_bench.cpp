@@ -1,0 +1,48 @@
+// Marking a student's table in-process. Goals: one table read and marked in well under a
+// millisecond, so that a class of thirty marks at once; and reading time linear in the input:
+// a line of a megabyte of ";" (which the reader once rescanned from its start for every cell,
+// quadratic in its length: 85 s) costs below a tenth of a second, in proportion to its cells.
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "numtext/faults.h"
+#include "report/report.h"
+#include "report/system_run.h"
+#include "teach/marking.h"
+#include "teach/student_table.h"
+
+namespace {
+
+std::string ExampleCsv() {
+  std::string csv;
+  report::AppendCsvReport(report::RunSystem(entry::kExampleSystem, numtext::kComma), csv);
+  return csv;
+}
+
+void BM_ReadAndMarkTable(benchmark::State& state) {
+  numtext::ResetFloatingPoint();
+  const std::string csv = ExampleCsv();
+  for (auto _ : state) {
+    teach::ReadError error;
+    const auto table = teach::ReadStudentTable(csv, error);
+    const auto marking = teach::MarkTable(*table, std::nullopt, numtext::kComma, error);
+    benchmark::DoNotOptimize(marking);
+  }
+}
+BENCHMARK(BM_ReadAndMarkTable)->Unit(benchmark::kMicrosecond);
+
+// One line of `state.range(0)` bytes of ";": refused, after one pass over it.
+void BM_ReadLongLine(benchmark::State& state) {
+  const std::string line(static_cast<std::size_t>(state.range(0)), ';');
+  for (auto _ : state) {
+    teach::ReadError error;
+    benchmark::DoNotOptimize(teach::ReadStudentTable(line, error));
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadLongLine)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+// Worksheets: how fast systems that keep every promise are drawn, and how fast the pages of a
+// worksheet are made, per task, so that the time of a long --count can be told in advance.
+#include <benchmark/benchmark.h>
+
+#include "cli/worksheet.h"
+#include "teach/generate.h"
+
+namespace {
+
+// Drawing and checking systems at the given range (decimals 2): the rejected draws included.
+void BM_DrawSystems(benchmark::State& state) {
+  teach::GenerateOptions options;
+  options.range = static_cast<int>(state.range(0));
+  teach::SystemSource source(options);
+  teach::GeneratedSystem system;
+  std::string error;
+  for (auto _ : state) {
+    if (!source.Next(system, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(system.fields);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawSystems)->Arg(1)->Arg(10)->Arg(1000);
+
+// A whole HTML worksheet (tasks and key) of 100 tasks, a page at a time as the tool writes it.
+void BM_WorksheetPages(benchmark::State& state) {
+  teach::WorksheetOptions options;
+  options.generate.count = 100;
+  options.blankTables = state.range(0) != 0;
+  for (auto _ : state) {
+    std::string html, error;
+    teach::WorksheetPages pages(options);
+    teach::Page page;
+    std::size_t bytes = 0;
+    for (bool first = true; pages.Next(page, error); first = false) {
+      cli::AppendWorksheetPage(page, first, cli::WorksheetFormat::kHtml, options, html);
+      bytes += html.size();
+      html.clear();  // written out, as the tool does
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * options.generate.count);
+}
+BENCHMARK(BM_WorksheetPages)->Arg(0)->Arg(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,136 @@
+#include "cli/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "report/utf8.h"
+
+namespace cli {
+
+namespace {
+
+bool WrittenInPlace(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+std::string OutputFile::Failure(std::string_view reason) const {
+  return "cannot write '" + report::PrintableText(path_) + "': " + std::string(reason);
+}
+
+bool OutputFile::Open(const std::string& path, std::string& error) {
+  path_ = path;
+  struct stat link;
+  const bool exists = ::lstat(path.c_str(), &link) == 0;
+  if (!exists && errno != ENOENT) {
+    error = Failure(std::strerror(errno));
+    return false;
+  }
+  bool inPlace = exists && WrittenInPlace(link.st_mode);
+  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+  if (exists && S_ISLNK(link.st_mode)) {
+    struct stat target;
+    const bool found = ::stat(path.c_str(), &target) == 0;
+    // The system's own links to the process's descriptors (/dev/stdout, /proc/self/fd/1) may
+    // lead to a file that the shell opened: write on at its end, as the shell's own output does.
+    const bool ownDescriptor = found && S_ISREG(target.st_mode) && (path.starts_with("/dev/") || path.starts_with("/proc/"));
+    if (!found || !(WrittenInPlace(target.st_mode) || ownDescriptor)) {
+      error = Failure("it is a symbolic link; give the file it points to, or remove the link");
+      return false;
+    }
+    if (ownDescriptor) flags |= O_APPEND;
+    inPlace = true;
+    link = target;
+  }
+  if (exists && S_ISDIR(link.st_mode)) {
+    error = Failure("it is a folder");
+    return false;
+  }
+  if (inPlace) {
+    fd_ = ::open(path.c_str(), flags);
+    if (fd_ < 0) {
+      error = Failure(std::strerror(errno));
+      return false;
+    }
+    return true;
+  }
+
+  // A file that may not be written is not replaced either, though its folder would allow it.
+  if (exists && ::access(path.c_str(), W_OK) != 0) {
+    error = Failure(std::strerror(errno));
+    return false;
+  }
+
+  // A regular file, or none yet: a temporary file beside it.
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string pattern = folder + "." + name + ".XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    error = Failure(std::strerror(errno));
+    return false;
+  }
+  temporary_ = buffer.data();
+  mode_t mode;
+  if (exists) {
+    mode = link.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd_, mode) != 0) {
+    error = Failure(std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::Write(std::string_view data, std::string& error) {
+  while (!data.empty()) {
+    const ssize_t written = ::write(fd_, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = Failure(std::strerror(errno));
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool OutputFile::Commit(std::string& error) {
+  // A full disk or a quota may show only when the data reach the disk.
+  if (!temporary_.empty() && ::fsync(fd_) != 0) {
+    error = Failure(std::strerror(errno));
+    return false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    error = Failure(std::strerror(errno));
+    return false;
+  }
+  if (temporary_.empty()) return true;
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    error = Failure(std::strerror(errno));
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,139 @@
+// What --explain and --exact add to the text and json reports.
+#include <charconv>
+
+#include "report/report.h"
+#include "solver/cell_hint.h"
+
+namespace report {
+
+namespace {
+
+void AppendExactText(const SystemRun& run, std::string& out) {
+  const solver::AnswerCheck& check = *run.check;
+  if (check.singular) {
+    out += "Точного решения нет: определитель системы равен нулю.\n";
+    return;
+  }
+  out += "Точное решение:\n";
+  for (std::size_t i = 0; i < 3; ++i) {
+    out += 'x';
+    out += static_cast<char>('1' + i);
+    out += " = ";
+    out += solver::ExactTextWithEllipsis(check.exact[i], run.separator);
+    if (check.hasAnswer) {
+      out += ", погрешность ответа ";
+      out += solver::ExactTextWithEllipsis(check.error[i], run.separator);
+    }
+    out += '\n';
+  }
+  if (!check.hasAnswer) return;
+  out += check.within ? "Все погрешности меньше 0" : "Не все погрешности меньше 0";
+  out += run.separator.Text();
+  out += "0001.\n";
+}
+
+// A stored double as a JSON number that reads back as the same double (shortest form).
+void AppendJsonNumber(double value, std::string& out) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  out.append(buffer, end);
+}
+
+void AppendJsonRecord(const solver::CellRecord& cell, numtext::DecimalSeparator separator, std::string& out) {
+  const solver::CellFormula& f = *cell.formula;
+  out += "{\"cell\": [";
+  out += std::to_string(f.column);
+  out += ", ";
+  out += std::to_string(f.row);
+  out += "], \"formula\": ";
+  AppendJsonString(solver::FormulaText(f), out);
+  out += ", \"operands\": [";
+  for (std::size_t i = 0; i < cell.operands.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += "{\"name\": ";
+    AppendJsonString(solver::OperandName(f.operands[i]), out);
+    out += ", \"text\": ";
+    AppendJsonString(cell.operands[i], out);
+    out += '}';
+  }
+  out += "], \"value\": ";
+  if (cell.Faulted()) {
+    out += "null, \"text\": null";
+  } else {
+    AppendJsonNumber(cell.value, out);
+    out += ", \"text\": ";
+    AppendJsonString(cell.text, out);
+  }
+  out += ", \"committed\": ";
+  out += f.Committed() ? "true" : "false";
+  if (cell.rowE && !cell.Faulted()) {
+    out += ", \"e_minus_s\": ";
+    AppendJsonString(solver::ExactTextWithEllipsis(solver::ExactFieldValue(*cell.rowE, separator) -
+                                                       solver::ExactFieldValue(cell.text, separator),
+                                                   separator),
+                     out);
+  }
+  if (cell.Faulted()) {
+    out += ", \"fault\": ";
+    AppendJsonString(cell.fault, out);
+  }
+  out += '}';
+}
+
+void AppendJsonTexts(const std::array<std::string, 3>& texts, std::string& out) {
+  out += '[';
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendJsonString(texts[i], out);
+  }
+  out += ']';
+}
+
+}  // namespace
+
+void AppendTextExtras(const SystemRun& run, std::string& out) {
+  if (run.explain && !run.record.cells.empty()) {
+    out += '\n';
+    int number = 0;
+    for (const solver::CellRecord& cell : run.record.cells) {
+      out += std::to_string(++number);
+      out += ". ";
+      out += solver::CellHint(cell, run.separator);
+      out += '\n';
+    }
+  }
+  if (run.exact && run.check) {
+    out += '\n';
+    AppendExactText(run, out);
+  }
+}
+
+void AppendJsonExtras(const SystemRun& run, std::string& out) {
+  if (run.explain) {
+    out += ", \"explain\": [";
+    for (std::size_t i = 0; i < run.record.cells.size(); ++i) {
+      if (i > 0) out += ", ";
+      AppendJsonRecord(run.record.cells[i], run.separator, out);
+    }
+    out += ']';
+  }
+  if (run.exact) {
+    out += ", \"exact\": ";
+    if (!run.check || run.check->singular) {
+      out += "null";
+      return;
+    }
+    out += "{\"x\": ";
+    AppendJsonTexts(run.check->x, out);
+    out += ", \"error\": ";
+    if (run.check->hasAnswer)
+      AppendJsonTexts(run.check->errorText, out);
+    else
+      out += "null";
+    out += ", \"within\": ";
+    out += run.check->within ? "true" : "false";
+    out += '}';
+  }
+}
+
+}  // namespace report

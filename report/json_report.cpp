@@ -1,0 +1,111 @@
+#include "base/utf8.h"
+#include "report/report.h"
+
+namespace report {
+
+void AppendJsonString(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+  out += '"';
+  // Bytes that need nothing are copied in runs: most strings here are short numbers.
+  std::size_t run = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+      ++pos;
+      continue;
+    }
+    std::size_t length = 1;
+    unsigned codePoint = byte;
+    if (byte >= 0x80) {
+      length = base::Utf8SequenceLength(text, pos);
+      codePoint = length == 2 ? ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3Fu)
+                : length == 3 ? ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[pos + 1]) & 0x3Fu) << 6) |
+                                    (static_cast<unsigned char>(text[pos + 2]) & 0x3Fu)
+                              : 0;
+      // The C1 controls and the bidirectional formatting characters are escaped like the C0
+      // controls: valid raw, but a terminal showing the line would obey them.
+      const bool escaped = (codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0x200E || codePoint == 0x200F ||
+                           (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+      if (length > 0 && !escaped) {
+        pos += length;  // well-formed: part of the run
+        continue;
+      }
+      if (length == 0) length = 1;
+    }
+    out.append(text, run, pos - run);
+    switch (byte) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (byte >= 0x80 && length == 1) {
+          out += kReplacement;
+        } else {
+          out += "\\u";
+          for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(codePoint >> shift) & 0x0F];
+        }
+    }
+    pos += length;
+    run = pos;
+  }
+  out.append(text, run, text.size() - run);
+  out += '"';
+}
+
+void AppendJsonReport(const SystemRun& run, std::string& out) {
+  const solver::Table& table = run.calculation.Table();
+  out += "{\"cells\": [";
+  for (int r = 0; r < solver::kRows; ++r) {
+    out += r == 0 ? "[" : ", [";
+    for (int c = 0; c < solver::kColumns; ++c) {
+      if (c > 0) out += ", ";
+      AppendJsonString(table.Cell(c, r), out);
+    }
+    out += ']';
+  }
+  out += "], \"answer\": ";
+  if (run.outcome == Outcome::kSolved) {
+    const solver::Answer& answer = run.calculation.LastAnswer();
+    out += '[';
+    AppendJsonString(answer.x1Line, out);
+    out += ", ";
+    AppendJsonString(answer.x2Line, out);
+    out += ", ";
+    AppendJsonString(answer.x3Line, out);
+    out += ']';
+  } else {
+    out += "null";
+  }
+  out += ", \"refused\": ";
+  if (run.outcome == Outcome::kRefused)
+    AppendJsonString(entry::kIncompleteMessage, out);
+  else
+    out += "null";
+  out += ", \"error\": ";
+  if (run.outcome == Outcome::kStopped) {
+    out += "{\"class\": ";
+    AppendJsonString(run.errorClass, out);
+    out += ", \"message\": ";
+    AppendJsonString(run.errorMessage, out);
+    out += '}';
+  } else {
+    out += "null";
+  }
+  AppendJsonExtras(run, out);
+  out += "}\n";
+}
+
+}  // namespace report

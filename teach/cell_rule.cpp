@@ -1,0 +1,93 @@
+#include "teach/cell_rule.h"
+
+#include <algorithm>
+
+namespace teach {
+
+namespace {
+
+// Four decimals: what the table keeps and what a student is asked for, at the least.
+constexpr int kLeastDecimals = 4;
+// Bounds on the decimals taken from a text, so that 10^decimals stays a small number: a text
+// that keeps more than 400 decimals (or an exponent beyond them) is judged at 400.
+constexpr int kDecimalLimit = 400;
+
+mpq_class TenToThe(int power) {
+  mpz_class p;
+  mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(power < 0 ? -power : power));
+  return power < 0 ? mpq_class(mpz_class(1), p) : mpq_class(p);
+}
+
+mpq_class HalfUnitAt(int decimals) { return TenToThe(-std::clamp(decimals, -kDecimalLimit, kDecimalLimit)) / 2; }
+
+}  // namespace
+
+WrittenPrecision PrecisionOf(std::string_view text, numtext::DecimalSeparator separator) {
+  const std::size_t exponentAt = std::min(text.find_first_of("Ee"), text.size());
+  const std::string_view mantissa = text.substr(0, exponentAt);
+  const std::size_t point = mantissa.find(separator.Text());
+  WrittenPrecision precision;
+  bool leading = true;
+  for (std::size_t i = 0; i < mantissa.size(); ++i) {
+    const char c = mantissa[i];
+    if (c < '0' || c > '9') continue;
+    if (point != std::string_view::npos && i > point) ++precision.decimals;
+    if (c != '0') leading = false;
+    if (!leading) ++precision.significant;
+  }
+  precision.significant = std::max(precision.significant, 1);
+  // The exponent, saturated: it only moves the decimals, which are bounded anyway.
+  long exponent = 0;
+  bool negative = false;
+  for (std::size_t i = exponentAt + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '-') negative = true;
+    if (c >= '0' && c <= '9') exponent = std::min(exponent * 10 + (c - '0'), 100000L);
+  }
+  const long decimals = static_cast<long>(precision.decimals) - (negative ? -exponent : exponent);
+  precision.decimals = static_cast<int>(std::clamp(decimals, -100000L - kDecimalLimit, 100000L + kDecimalLimit));
+  return precision;
+}
+
+mpq_class HalfUnitWritten(std::string_view text, numtext::DecimalSeparator separator) {
+  return HalfUnitAt(PrecisionOf(text, separator).decimals);
+}
+
+mpq_class JudgedUnit(std::string_view text, numtext::DecimalSeparator separator) {
+  return 2 * HalfUnitAt(std::max(PrecisionOf(text, separator).decimals, kLeastDecimals));
+}
+
+Closeness Compare(std::string_view text, const mpq_class& written, const mpq_class& exact,
+                  numtext::DecimalSeparator separator, bool fiveSignificant) {
+  const WrittenPrecision precision = PrecisionOf(text, separator);
+  const mpq_class distance = abs(written - exact);
+  const mpq_class half = HalfUnitAt(std::max(precision.decimals, kLeastDecimals));
+  // A rounding to the written precision: within half a unit, a tie included.
+  if (distance <= half) return Closeness::kRight;
+  if (fiveSignificant && precision.significant >= 5 && distance <= HalfUnitAt(precision.decimals))
+    return Closeness::kRight;
+  // One unit off that rounding in the last digit: within a unit and a half.
+  if (distance <= 3 * half) return Closeness::kOneUnitOff;
+  return Closeness::kFar;
+}
+
+std::string FixedExactText(const mpq_class& value, int decimals, numtext::DecimalSeparator separator) {
+  decimals = std::clamp(decimals, 0, 40);
+  // |value|·10^decimals + 1/2, cut: half away from zero.
+  const mpq_class scaled = abs(value) * TenToThe(decimals) + mpq_class(1, 2);
+  const mpz_class units = scaled.get_num() / scaled.get_den();
+  std::string digits = units.get_str();
+  if (digits.size() <= static_cast<std::size_t>(decimals))
+    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+  if (decimals > 0) digits.insert(digits.size() - static_cast<std::size_t>(decimals), separator.Text());
+  return (sgn(value) < 0 && units != 0 ? "-" : "") + digits;
+}
+
+std::string_view RuleText() {
+  return "Число верно, если оно равно точному значению формулы от тех чисел, от которых оно зависит, "
+         "взятых так, как вы их записали, округлённому до той точности, с которой вы его пишете "
+         "(не меньше четырёх знаков после запятой), или если оно совпадает с числом ключа. Если точное "
+         "значение лежит ровно посередине, верен любой из двух соседей.";
+}
+
+}  // namespace teach

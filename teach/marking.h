@@ -1,0 +1,124 @@
+// Marking a student's table against the program's, on the student's own numbers.
+//
+// The key is the program's own solve of the system (taken from the table's rows 1 to 3, or from
+// twelve field texts, which the table's rows 1 to 3 must then agree with). Every cell that a
+// complete solve writes, and each of the three answer lines, gets one verdict by the rule of
+// cell_rule.h: a number is right when it is its formula's exact value on the numbers it depends
+// on, as the student wrote them, rounded to the precision the student wrote (at least four
+// decimals), or the key's own text. Then, the first that fits:
+//   correct     right, and every number it depends on is correct (or blank: the key's is used);
+//   carried     right on the student's numbers, but one it depends on is not correct;
+//   from_key    the key's text, but not what the student's own numbers give;
+//   rounding    one unit off in the last written digit (of the exact value or of the key);
+//   wrong       none of these;
+//   unreadable  not a number (the key's value stands in for it later on);
+//   missing     the cell is blank.
+// Column 7 is right by either route: from the student's own written column-7 numbers (by hand),
+// or from unrounded values worked from the student's other numbers (the program's way). An
+// answer line is the student's x plus the student's correction, by either route.
+//
+// The control sums. In rows 4 to 9 each of E and S tracks the row's sum along a different road,
+// so E − S holds only the roundings met on the way, plus what E − S of the rows it came from
+// carries into it (a multiple of their E − S, because each step is linear). Writing D(r) for
+// E − S of row r in the student's numbers (in the carried terms on the right of each row, D of
+// an earlier row is E less the sum of that row's own cells: its S is no operand of a later cell,
+// so a slip in S alone shows in its own row only) and u(c,r) for half a unit of the last digit that the
+// cell's text keeps (0,00005 for four decimals, 0,0005 for "-122,946"; never finer than what the
+// program's own text keeps there), what is left after the carried part is bounded by those
+// roundings:
+//   row 4:  |D4|                  <= u(5,1)/|a11| + u(2,4) + u(3,4) + u(4,4) + u(5,4) + u(6,4)
+//   row 5:  |D5 + a21·D4|         <= u(5,2) + |a21|·u(6,4) + u(2,5) + u(3,5) + u(4,5) + u(5,5) + u(6,5)
+//   row 6:  |D6 + a31·D4|         <= the same with row 3, a31 and row 6
+//   row 7:  |D7 − D5/p|           <= u(6,5)/|p| + u(3,7) + u(4,7) + u(5,7) + u(6,7),    p = v(2,5)
+//   row 8:  |D8 − D6 + q·D7|      <= u(6,6) + |q|·u(6,7) + u(3,8) + u(4,8) + u(5,8) + u(6,8),  q = v(2,6)
+//   row 9:  |D9 − D8/s|           <= u(6,8)/|s| + u(4,9) + u(5,9) + u(6,9),    s = v(3,8)
+// (each from writing the row's cells as the exact formula plus its rounding and summing them).
+// A row whose remainder exceeds its bound is flagged: a slip happened in that row, whatever
+// happened before it. A row whose E or S is blank or not a number, or whose bound divides by a
+// pivot of 0, is not checked, and says so.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "entry/entry.h"
+#include "numtext/separator.h"
+#include "report/system_run.h"
+#include "solver/solve_record.h"
+#include "teach/student_table.h"
+
+namespace teach {
+
+enum class Verdict { kCorrect, kCarried, kFromKey, kRounding, kWrong, kUnreadable, kMissing };
+inline constexpr std::size_t kVerdictCount = 7;
+
+// "correct", "carried", "from_key", "rounding", "wrong", "unreadable", "missing".
+std::string_view VerdictName(Verdict verdict);
+
+// True for the verdicts that are a fault of the student's (not correct, carried or missing).
+bool IsError(Verdict verdict);
+
+// The column's name in the table's headings: "x1", "x2", "x3", "свободные", "E", "S", "невязки".
+std::string_view ColumnName(int column);
+// A cell in words: "строка 5, столбец x2".
+std::string CellInWords(int column, int row);
+
+struct CellMark {
+  int column = 0;
+  int row = 0;
+  Verdict verdict = Verdict::kMissing;
+  std::string expected;  // the key's text
+  std::string student;   // the student's text, "" when blank
+  std::string carried;   // what the formula gives on the student's numbers, at their precision;
+                         // "" for given cells or a fault
+};
+
+// An answer line: x1, x2 or x3, the number after "x1= ".
+struct AnswerMark {
+  int index = 1;  // 1, 2, 3
+  Verdict verdict = Verdict::kMissing;
+  std::string expected;  // the key's number
+  std::string student;   // the student's number, "" when there is no such line
+  std::string carried;   // the student's x plus their correction, at their precision
+};
+
+struct RowCheck {
+  int row = 0;
+  bool made = true;     // false: E or S blank or not a number, or a pivot of 0 in the bound
+  bool blank = false;   // not made because E or S is blank (or not a number)
+  mpq_class eMinusS;  // exact, from the student's texts
+  double remainder = 0;  // E − S less the part carried in from earlier rows
+  double bound = 0;
+  bool flagged = false;
+};
+
+struct Marking {
+  report::SystemRun key;
+  std::vector<CellMark> marks;  // in the order the solve writes the cells
+  std::array<AnswerMark, 3> answers;  // x1, x2, x3
+  std::vector<RowCheck> rows;   // rows 4 to 9
+  std::optional<std::size_t> firstError;  // the first mark that IsError
+  // Its cell worked on the student's numbers and recorded as the solve records its own cells, so
+  // that it reads as the cell's hint (solver::CellHint): the formula, the student's operands, the
+  // result and the text they give. A given cell's record is the key's: copying has no formula.
+  solver::CellRecord firstErrorRecord;
+  std::array<int, kVerdictCount> counts{};
+
+  // Every cell and every answer line correct.
+  bool AllCorrect() const;
+  const CellMark* Find(int column, int row) const;
+};
+
+// Marks the table. `fields`: the system, when given on the command line. Returns std::nullopt
+// with `error` set when a cell of the given system is blank or not a number (without fields),
+// when the table's given system differs from the fields (every differing cell named), or when
+// the program itself cannot solve the system (line 0: nothing in the file to point at).
+std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<entry::FieldTexts>& fields,
+                                 numtext::DecimalSeparator separator, ReadError& error);
+
+}  // namespace teach

@@ -1,0 +1,342 @@
+#include "teach/marking_report.h"
+
+#include <algorithm>
+
+#include "report/markup.h"
+#include "report/report.h"
+#include "report/table_markup.h"
+#include "report/utf8.h"
+#include "solver/cell_hint.h"
+#include "solver/exact_solution.h"
+
+namespace teach {
+
+namespace {
+
+constexpr std::string_view kVerdictLabels[kVerdictCount] = {
+    "верно",   "верно по своим числам", "верно, но не из ваших чисел", "ошибка округления",
+    "неверно", "не число",              "не заполнено"};
+
+std::string_view Label(Verdict verdict) { return kVerdictLabels[static_cast<std::size_t>(verdict)]; }
+
+std::string BoundText(double bound, numtext::DecimalSeparator separator) {
+  return solver::ExactDecimalText(mpq_class(bound), 2, separator);
+}
+
+// The summary lines, in plain text: the counts, the answer, the first error, the blanks, the
+// control sums.
+std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSeparator separator) {
+  std::vector<std::string> lines;
+  std::string counts = "Клеток: " + std::to_string(marking.marks.size()) + ". ";
+  for (std::size_t v = 0; v < kVerdictCount; ++v) {
+    if (v > 0) counts += ", ";
+    counts += std::string(kVerdictLabels[v]) + ": " + std::to_string(marking.counts[v]);
+  }
+  lines.push_back(counts + ".");
+
+  std::string answer = "Ответ:";
+  for (const AnswerMark& mark : marking.answers) {
+    answer += mark.index == 1 ? " " : "; ";
+    answer += "x" + std::to_string(mark.index) + " ";
+    answer += mark.student.empty() ? std::string("—") : mark.student;
+    answer += " — " + std::string(Label(mark.verdict));
+    if (mark.verdict != Verdict::kCorrect) {
+      answer += " (в ключе " + mark.expected;
+      if (mark.verdict != Verdict::kMissing && mark.verdict != Verdict::kUnreadable && mark.carried != mark.expected)
+        answer += ", по вашим числам " + mark.carried;
+      answer += ")";
+    }
+  }
+  lines.push_back(answer + ".");
+
+  const int blank = marking.counts[static_cast<std::size_t>(Verdict::kMissing)];
+  int blankAnswers = 0;
+  bool answerFault = false;
+  for (const AnswerMark& mark : marking.answers) {
+    blankAnswers += mark.verdict == Verdict::kMissing;
+    answerFault = answerFault || IsError(mark.verdict);
+  }
+  if (!marking.firstError) {
+    // "No errors" only for a table with every cell and answer line filled in and none wrong.
+    if (answerFault)
+      lines.push_back("В клетках ошибок нет, ошибка в ответе.");
+    else if (blank == 0 && blankAnswers == 0)
+      lines.push_back("Ошибок нет.");
+    else
+      lines.push_back("Ошибок в заполненных клетках нет, но не заполнено клеток: " + std::to_string(blank) +
+                      (blankAnswers > 0 ? ", строк ответа: " + std::to_string(blankAnswers) : std::string()) + ".");
+  } else {
+    // The cell's hint on the student's numbers, then what the key and the student have there.
+    const CellMark& mark = marking.marks[*marking.firstError];
+    std::string line = "Первая ошибка: " + CellInWords(mark.column, mark.row) + " (" + std::string(Label(mark.verdict)) + "). ";
+    if (mark.verdict != Verdict::kUnreadable) line += solver::CellHint(marking.firstErrorRecord, separator) + ". ";
+    line += "В ключе " + mark.expected + ", у вас " + mark.student;
+    if (mark.verdict == Verdict::kFromKey && !mark.carried.empty()) line += ", по вашим числам " + mark.carried;
+    lines.push_back(line + ".");
+    if (blank > 0) lines.push_back("Не заполнено клеток: " + std::to_string(blank) + ".");
+  }
+
+  std::string flagged;
+  std::string notMade;
+  for (const RowCheck& row : marking.rows) {
+    if (!row.made) {
+      notMade += notMade.empty() ? "" : ", ";
+      notMade += std::to_string(row.row) + (row.blank ? " (E или S не заполнены)" : " (ведущий элемент равен нулю)");
+      continue;
+    }
+    if (!row.flagged) continue;
+    flagged += flagged.empty() ? "" : "; ";
+    flagged += "строка " + std::to_string(row.row) + ": E − S = " +
+               solver::ExactDecimalText(row.eMinusS, 15, separator) + ", округление объясняет до " +
+               BoundText(row.bound, separator);
+  }
+  const bool anyMade = std::any_of(marking.rows.begin(), marking.rows.end(), [](const RowCheck& row) { return row.made; });
+  if (!flagged.empty())
+    lines.push_back("Контрольные суммы не сходятся сверх округления: " + flagged + ".");
+  else if (anyMade)
+    lines.push_back("Контрольные суммы: расхождений E и S сверх округления нет.");
+  if (!notMade.empty()) lines.push_back("Контрольная проверка не сделана в строках " + notMade + ".");
+  return lines;
+}
+
+// The table to show: the key's headings and block labels, the student's texts, each marked cell
+// followed by its mark.
+solver::Table MarkedTable(const Marking& marking, const StudentTable& table, bool withMarks) {
+  solver::Table shown;
+  const solver::Table& key = marking.key.calculation.Table();
+  for (int r = 0; r < solver::kRows; ++r)
+    for (int c = 0; c < solver::kColumns; ++c) {
+      if (r == 0 || c == 0) {
+        shown.SetCell(c, r, key.Cell(c, r));
+        continue;
+      }
+      std::string text = table.cells.Cell(c, r);
+      if (const CellMark* mark = marking.Find(c, r); mark != nullptr && withMarks) {
+        if (!text.empty()) text += ' ';
+        text += VerdictMark(mark->verdict);
+      }
+      shown.SetCell(c, r, text);
+    }
+  return shown;
+}
+
+std::string Legend() {
+  std::string legend;
+  for (std::size_t v = 0; v < kVerdictCount; ++v) {
+    if (v > 0) legend += "   ";
+    legend += std::string(VerdictMark(static_cast<Verdict>(v))) + " " + std::string(kVerdictLabels[v]);
+  }
+  return legend;
+}
+
+// A cell longer than this many characters is cut in the text table, so that one huge cell does
+// not pad every row of its column; the other formats show it whole.
+constexpr std::size_t kWidestTextCell = 40;
+
+std::string CutForColumn(std::string text) {
+  if (report::DisplayWidth(text) <= kWidestTextCell) return text;
+  std::size_t pos = 0;
+  for (std::size_t characters = 0; pos < text.size() && characters < kWidestTextCell - 1; ++characters) {
+    ++pos;
+    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+  }
+  text.resize(pos);
+  return text + "…";
+}
+
+void AppendText(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
+                std::string& out) {
+  for (const std::string& line : SummaryLines(marking, separator)) out += report::PrintableText(line) + "\n";
+  out += '\n';
+  // Columns aligned by characters, as the solve's text report aligns them.
+  const solver::Table marked = MarkedTable(marking, table, true);
+  std::array<std::size_t, solver::kColumns> width{};
+  for (int r = 0; r < solver::kRows; ++r)
+    for (int c = 0; c < solver::kColumns; ++c)
+      width[c] = std::max(width[c], report::DisplayWidth(report::PrintableText(CutForColumn(marked.Cell(c, r)))));
+  for (int r = 0; r < solver::kRows; ++r) {
+    std::string line;
+    for (int c = 0; c < solver::kColumns; ++c) {
+      const std::string text = report::PrintableText(CutForColumn(marked.Cell(c, r)));
+      if (c > 0) line += "  ";
+      line += text;
+      line.append(width[c] - std::min(width[c], report::DisplayWidth(text)), ' ');
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  out += "\n" + Legend() + "\n";
+}
+
+void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
+                    std::string& out) {
+  for (const std::string& line : SummaryLines(marking, separator)) {
+    report::AppendMarkdownText(line, out);
+    out += "\n\n";
+  }
+  const solver::Table marked = MarkedTable(marking, table, true);
+  for (int r = 0; r < solver::kRows; ++r) {
+    out += '|';
+    for (int c = 0; c < solver::kColumns; ++c) {
+      out += ' ';
+      report::AppendMarkdownText(marked.Cell(c, r), out);
+      out += " |";
+    }
+    out += '\n';
+    if (r == 0) {
+      out += '|';
+      for (int c = 0; c < solver::kColumns; ++c) out += "---|";
+      out += '\n';
+    }
+  }
+  out += '\n';
+  report::AppendMarkdownText(Legend(), out);
+  out += '\n';
+}
+
+void AppendHtml(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
+                std::string& out) {
+  report::AppendHtmlDocumentStart("Проверка таблицы", out);
+  out += "<h2>Проверка таблицы</h2>\n";
+  for (const std::string& line : SummaryLines(marking, separator)) {
+    out += "<p>";
+    report::AppendHtmlText(line, out);
+    out += "</p>\n";
+  }
+  const solver::Table shown = MarkedTable(marking, table, false);
+  // The verdict as the cell's colour; the key and the carried value in its tooltip.
+  report::AppendHtmlTable(
+      shown, out,
+      [&marking](int c, int r) -> std::string_view {
+        const CellMark* mark = marking.Find(c, r);
+        return mark == nullptr ? std::string_view() : VerdictName(mark->verdict);
+      },
+      [&marking](int c, int r) -> std::string {
+        const CellMark* mark = marking.Find(c, r);
+        if (mark == nullptr) return {};
+        std::string title = std::string(Label(mark->verdict)) + "; в ключе " + mark->expected;
+        if (!mark->carried.empty() && mark->carried != mark->expected) title += "; по вашим числам " + mark->carried;
+        return title;
+      });
+  out += "<p>";
+  for (std::size_t v = 0; v < kVerdictCount; ++v) {
+    out += "<span class=\"";
+    out += VerdictName(static_cast<Verdict>(v));
+    out += "\">&nbsp;";
+    report::AppendHtmlText(kVerdictLabels[v], out);
+    out += "&nbsp;</span> ";
+  }
+  out += "</p>\n";
+  report::AppendHtmlDocumentEnd(out);
+}
+
+void AppendCell(int column, int row, std::string& out) {
+  out += "[" + std::to_string(column) + ", " + std::to_string(row) + "]";
+}
+
+void AppendJsonOrNull(const std::string& text, std::string& out) {
+  if (text.empty())
+    out += "null";
+  else
+    report::AppendJsonString(text, out);
+}
+
+void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std::string& out) {
+  out += "{\"verdicts\": [";
+  for (std::size_t i = 0; i < marking.marks.size(); ++i) {
+    const CellMark& mark = marking.marks[i];
+    out += i == 0 ? "{\"cell\": " : ", {\"cell\": ";
+    AppendCell(mark.column, mark.row, out);
+    out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"expected\": ";
+    report::AppendJsonString(mark.expected, out);
+    out += ", \"student\": ";
+    report::AppendJsonString(mark.student, out);
+    out += ", \"carried\": ";
+    AppendJsonOrNull(mark.carried, out);
+    out += '}';
+  }
+  out += "], \"rows\": [";
+  for (std::size_t i = 0; i < marking.rows.size(); ++i) {
+    const RowCheck& row = marking.rows[i];
+    out += i == 0 ? "{\"row\": " : ", {\"row\": ";
+    out += std::to_string(row.row);
+    if (!row.made) {
+      out += row.blank ? ", \"checked\": false, \"why\": \"blank\"}" : ", \"checked\": false, \"why\": \"zero pivot\"}";
+      continue;
+    }
+    out += ", \"checked\": true, \"e_minus_s\": ";
+    report::AppendJsonString(solver::ExactDecimalText(row.eMinusS, 15, separator), out);
+    out += ", \"bound\": ";
+    report::AppendJsonString(BoundText(row.bound, separator), out);
+    out += row.flagged ? ", \"flagged\": true}" : ", \"flagged\": false}";
+  }
+  out += "], \"answers\": [";
+  for (const AnswerMark& answer : marking.answers) {
+    out += answer.index == 1 ? "{\"x\": " : ", {\"x\": ";
+    out += std::to_string(answer.index) + ", \"verdict\": \"" + std::string(VerdictName(answer.verdict)) +
+           "\", \"expected\": ";
+    report::AppendJsonString(answer.expected, out);
+    out += ", \"student\": ";
+    report::AppendJsonString(answer.student, out);
+    out += ", \"carried\": ";
+    AppendJsonOrNull(answer.carried, out);
+    out += '}';
+  }
+  out += "], \"first_error\": ";
+  if (!marking.firstError) {
+    out += "null";
+  } else {
+    const CellMark& mark = marking.marks[*marking.firstError];
+    out += "{\"cell\": ";
+    AppendCell(mark.column, mark.row, out);
+    const solver::CellRecord& record = marking.firstErrorRecord;
+    out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"formula\": ";
+    report::AppendJsonString(solver::FormulaText(*record.formula), out);
+    out += ", \"with_numbers\": ";
+    report::AppendJsonString(solver::FormulaText(*record.formula, record.operands), out);
+    out += ", \"hint\": ";
+    report::AppendJsonString(solver::CellHint(record, separator), out);
+    out += ", \"expected\": ";
+    report::AppendJsonString(mark.expected, out);
+    out += ", \"carried\": ";
+    AppendJsonOrNull(mark.carried, out);
+    out += ", \"student\": ";
+    report::AppendJsonString(mark.student, out);
+    out += '}';
+  }
+  out += ", \"counts\": {";
+  for (std::size_t v = 0; v < kVerdictCount; ++v) {
+    if (v > 0) out += ", ";
+    out += "\"" + std::string(VerdictName(static_cast<Verdict>(v))) + "\": " + std::to_string(marking.counts[v]);
+  }
+  out += "}}\n";
+}
+
+}  // namespace
+
+std::string_view VerdictMark(Verdict verdict) {
+  // ✓ → ↯ ≈ ✗ ⌧ ?
+  static constexpr std::string_view kMarks[kVerdictCount] = {"\xE2\x9C\x93", "\xE2\x86\x92", "\xE2\x86\xAF",
+                                                             "\xE2\x89\x88", "\xE2\x9C\x97", "\xE2\x8C\xA7", "?"};
+  return kMarks[static_cast<std::size_t>(verdict)];
+}
+
+void AppendMarking(const Marking& marking, const StudentTable& table, MarkingFormat format,
+                   numtext::DecimalSeparator separator, std::string& out) {
+  switch (format) {
+    case MarkingFormat::kText:
+      AppendText(marking, table, separator, out);
+      break;
+    case MarkingFormat::kMarkdown:
+      AppendMarkdown(marking, table, separator, out);
+      break;
+    case MarkingFormat::kHtml:
+      AppendHtml(marking, table, separator, out);
+      break;
+    case MarkingFormat::kJson:
+      AppendJson(marking, separator, out);
+      break;
+  }
+}
+
+}  // namespace teach

@@ -1,0 +1,52 @@
+#include "teach/table_check.h"
+
+#include "teach/variant.h"
+
+namespace teach {
+
+std::optional<entry::FieldTexts> VariantSystems::Fields(const std::string& code, numtext::DecimalSeparator separator,
+                                                        std::string& error) {
+  const std::string key = code + '\n' + std::string(separator.Text());
+  if (const auto it = cache_.find(key); it != cache_.end()) {
+    error = it->second.second;
+    return it->second.first;
+  }
+  std::optional<entry::FieldTexts> fields;
+  const std::optional<Variant> variant = ParseVariantCode(code, error);
+  if (variant) {
+    const std::optional<GeneratedSystem> system = VariantSystem(*variant, separator, error);
+    if (system) fields = system->fields;
+  }
+  cache_.emplace(key, std::make_pair(fields, error));
+  return fields;
+}
+
+TableCheck CheckTable(std::string_view text, const std::optional<entry::FieldTexts>& fields,
+                      const std::string& variant, std::optional<numtext::DecimalSeparator> separator,
+                      VariantSystems& variants) {
+  TableCheck result;
+  ReadError error;
+  result.table = ReadStudentTable(text, error);
+  if (!result.table) {
+    result.error = error.Text();
+    return result;
+  }
+  result.separator = separator ? *separator : DecimalSeparatorOf(*result.table).value_or(numtext::kPoint);
+  std::optional<entry::FieldTexts> system = fields;
+  if (!system) {
+    result.variant = variant.empty() ? result.table->variant : variant;
+    if (!result.variant.empty()) {
+      std::string variantError;
+      system = variants.Fields(result.variant, result.separator, variantError);
+      if (!system) {
+        result.error = "variant " + result.variant + ": " + variantError;
+        return result;
+      }
+    }
+  }
+  result.marking = MarkTable(*result.table, system, result.separator, error);
+  if (!result.marking) result.error = error.line > 0 ? error.Text() : error.message;
+  return result;
+}
+
+}  // namespace teach

@@ -1,0 +1,55 @@
+// Variant codes: the short code printed on each task of a worksheet, which names its system so
+// that a student's table can be marked against it without the fields being typed again.
+//
+// A code is the seed and the task number, then each setting that differs from its default as a
+// letter and a number, in a fixed order:
+//   seed 2026, task 4, defaults                 -> "2026-4"
+//   seed 2026, task 4, decimals 1, range 1      -> "2026-4-d1-r1"
+//   seed 7, task 12, range 300                  -> "7-12-r300"
+// The system of a code is task n of `generate --seed S` with those settings: the generator
+// draws the same systems in the same order whatever the count, the separator only changes how
+// the fields are written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "entry/entry.h"
+#include "numtext/separator.h"
+#include "teach/generate.h"
+
+namespace teach {
+
+inline constexpr int kMaxTask = 10000;  // the largest --count of generate
+
+struct Variant {
+  std::uint64_t seed = 1;
+  int task = 1;  // 1 to kMaxTask
+  int decimals = kDefaultDecimals;
+  int range = kDefaultRange;
+
+  friend bool operator==(const Variant&, const Variant&) = default;
+};
+
+// The code of a variant, as above.
+std::string VariantCode(const Variant& variant);
+
+// The variant of a code, or nothing with `error` saying what is wrong with it. Blanks around the
+// code are allowed; each part must be a plain decimal number within its bounds, each setting at
+// most once and in the order above.
+//   "2026-4" -> {2026, 4}     " 2026-4-d1 " -> {2026, 4, decimals 1}
+//   "2026"   -> error "a variant code is SEED-TASK, such as 2026-4 or 2026-4-d1-r1"
+//   "2026-0" -> error "task 0 is not from 1 to 10000"
+std::optional<Variant> ParseVariantCode(std::string_view code, std::string& error);
+
+// The generated system of a variant (its fields written with `separator`), or nothing with
+// `error` set when the settings keep no system. Draws the systems of the seed up to the task.
+std::optional<GeneratedSystem> VariantSystem(const Variant& variant, numtext::DecimalSeparator separator,
+                                             std::string& error);
+
+// The options that generate the variant's seed and settings (count 1).
+GenerateOptions VariantOptions(const Variant& variant, numtext::DecimalSeparator separator);
+
+}  // namespace teach

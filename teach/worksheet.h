@@ -1,0 +1,113 @@
+// The content of a worksheet, apart from its markup: which texts it prints, which systems go on
+// which page, and what a blank table for a task looks like. The tool writes these pages as
+// markdown, HTML, LaTeX or PDF (cli/worksheet.h); nothing here knows a markup language.
+//
+// A worksheet has two parts, either of which may be left out so that tasks and key can be
+// printed apart:
+//   tasks  the lines for name, group and date, the heading, the rules of marking, then each task
+//          under "Задача n" with its variant code and its three equations; with blank tables,
+//          each task is a sheet of its own (lines, rules, task, an empty table of its shape), to
+//          be handed to one student;
+//   key    "Ответы", then each task's whole table and answer, kKeysPerPage a page.
+// Pages are cut here, whole blocks at a time, so that no heading is left at the bottom of a page
+// without its task, and a long worksheet is made one page at a time from the seed (the systems
+// are drawn again for the key rather than kept).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "solver/table.h"
+#include "teach/generate.h"
+#include "teach/variant.h"
+
+namespace teach {
+
+// The true minus sign, printed for every negative number of a worksheet: in the equations, the
+// key's cells and its answer lines alike.
+inline constexpr std::string_view kMinus = "\xE2\x88\x92";  // U+2212
+
+inline constexpr std::string_view kTasksTitle = "Решите системы уравнений методом Гаусса (схема единственного деления)";
+inline constexpr std::string_view kKeyTitle = "Ответы";
+inline constexpr std::string_view kRulesTitle = "Как проверяется работа";
+// The lines a student fills in at the top of a sheet.
+inline constexpr std::array<std::string_view, 3> kHeaderLines = {"Фамилия, имя", "Группа", "Дата"};
+
+// Tasks on a page: the first page also carries the header lines and the rules (about 5 cm). A
+// task (heading and three equations) takes about 2,6 cm of the 26 cm of A4 inside the margins;
+// a key (13-row table and answer) a little under half.
+inline constexpr int kTasksOnFirstPage = 6;
+inline constexpr int kTasksPerPage = 9;
+inline constexpr int kKeysPerPage = 2;
+
+std::string TaskHeading(std::size_t task);  // "Задача 3"
+std::string VariantLabel(const Variant& variant);  // "Вариант 2026-3-d1"
+
+// The rules of marking and what the work must hold, a paragraph each, as printed on the sheet.
+const std::vector<std::string>& MarkingRules();
+
+// A number text as printed: each "-" as the true minus.
+//   "-0,5291" -> "−0,5291"      "x1= -0,6673" -> "x1= −0,6673"      "1,0000" -> "1,0000"
+std::string PrintedNumber(std::string_view text);
+
+// One term of an equation: its sign and the magnitude's text, as typed into the field.
+struct Term {
+  bool negative = false;
+  std::string_view magnitude;
+};
+// The four terms of equation `row` (1 to 3): x1, x2, x3 and the free term.
+std::array<Term, 4> EquationTerms(const entry::FieldTexts& fields, int row);
+
+// One equation in plain text, with true minus signs and subscripts:
+//   row 1 of the example system -> "1,14·x₁ − 2,15·x₂ − 5,11·x₃ = −4,16"
+std::string EquationText(const entry::FieldTexts& fields, int row);
+
+// The table a student fills in: the key's headings, block labels and given rows, every cell
+// that the student works out left empty.
+solver::Table BlankTable(const solver::Table& key);
+
+struct WorksheetOptions {
+  GenerateOptions generate;
+  bool tasks = true;         // print the tasks part
+  bool key = true;           // print the key part
+  bool blankTables = false;  // each task a sheet of its own with an empty table
+};
+
+// What a page holds, in order.
+struct Block {
+  enum class Kind { kHeaderLines, kTasksTitle, kRules, kTask, kKeyTitle, kKey };
+  Kind kind;
+  std::size_t system = 0;  // for kTask and kKey: an index into Page::systems
+};
+
+struct Page {
+  bool firstOfPart = false;  // the first page of the tasks or of the key
+  std::vector<Block> blocks;
+  // The systems of the page's tasks or keys, with their task numbers and variants.
+  std::vector<GeneratedSystem> systems;
+  std::vector<std::size_t> tasks;
+  std::vector<Variant> variants;
+};
+
+// The pages of a worksheet, one at a time.
+class WorksheetPages {
+ public:
+  explicit WorksheetPages(const WorksheetOptions& options);
+
+  // The next page; false at the end, or when the settings keep no system (`error` says so).
+  bool Next(Page& page, std::string& error);
+
+ private:
+  enum class Part { kTasks, kKey, kDone };
+  void StartPart(Part part);
+
+  WorksheetOptions options_;
+  Part part_;
+  SystemSource source_;
+  int done_ = 0;  // systems placed in the current part
+};
+
+}  // namespace teach

@@ -1,0 +1,196 @@
+// generate run as a program: where its output goes and what happens when it cannot get there,
+// and the worksheet options on the command line.
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/cli/run_tool.h"
+
+namespace {
+
+using clitest::ReadWholeFile;
+using clitest::RunTool;
+using clitest::ToolRun;
+
+// A fresh folder of the test's own, so that leftovers can be counted.
+std::string Folder(const std::string& name) {
+  const std::string path = ::testing::TempDir() + "trivekta_generate_" + std::to_string(getpid()) + "_" + name;
+  std::system(("rm -rf '" + path + "'").c_str());
+  EXPECT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+  return path;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir))
+    if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..") names.emplace_back(entry->d_name);
+  closedir(dir);
+  return names;
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+bool HavePdfWriter() {
+  const ToolRun run = RunTool({"generate", "--format", "pdf", "--output", "/dev/null"});
+  return run.err.find("no PDF writer") == std::string::npos;
+}
+
+// Each way the output can fail: exit status 1, a reason, and nothing half-written.
+TEST(GenerateOutput, FailuresSayWhy) {
+  const std::string folder = Folder("failures");
+  const std::string old = folder + "/old.html";
+  WriteFile(old, "old text");
+  ASSERT_EQ(symlink(old.c_str(), (folder + "/link.html").c_str()), 0);
+
+  const struct {
+    std::string format, output, message;
+  } cases[] = {
+      {"html", "/dev/full", "cannot write '/dev/full': No space left on device"},
+      {"pdf", "/dev/full", "cannot write '/dev/full': No space left on device"},
+      {"lines", "/dev/full", "cannot write '/dev/full': No space left on device"},
+      // A link planted where the output goes must not carry it onto another file.
+      {"html", folder + "/link.html", "it is a symbolic link"},
+      {"html", folder, "it is a folder"},
+
+      // The name is quoted with its control characters escaped.
+      {"html", folder + "/no\x1b[31mfolder/x.html", "/no\\x1B[31mfolder/x.html': No such file or directory"},
+  };
+  const bool pdf = HavePdfWriter();
+  for (const auto& c : cases) {
+    if (c.format == "pdf" && !pdf) continue;
+    SCOPED_TRACE(c.format + " to " + c.output);
+    const ToolRun run = RunTool({"generate", "--count", "3", "--format", c.format, "--output", c.output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+  }
+  EXPECT_EQ(ReadWholeFile(old), "old text");
+  EXPECT_EQ(Entries(folder).size(), 2u);  // old.html and the link, no temporary file
+  if (!pdf) GTEST_SKIP() << "this build has no PDF writer";
+}
+
+// A file that may not be written is not replaced behind its permissions' back, though its folder
+// would allow the rename.
+TEST(GenerateOutput, ReadOnlyFileIsNotReplaced) {
+  const std::string folder = Folder("read-only");
+  const std::string path = folder + "/work.html";
+  WriteFile(path, "kept");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  if (access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "running with the privilege to write any file";
+  const ToolRun run = RunTool({"generate", "--format", "html", "--output", path});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("work.html': Permission denied"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadWholeFile(path), "kept");
+}
+
+// Past a file-size limit the PDF was cut short with exit status 0; now the write fails, the old
+// file stays and no temporary file is left.
+TEST(GenerateOutput, FileSizeLimitLeavesTheOldFile) {
+  if (!HavePdfWriter()) GTEST_SKIP() << "this build has no PDF writer";
+  const std::string folder = Folder("limit");
+  const std::string path = folder + "/work.pdf";
+  WriteFile(path, "old worksheet");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 20000;  // bytes: a few pages of a PDF, more than this test's own files
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const ToolRun run = RunTool({"generate", "--count", "40", "--format", "pdf", "--output", path});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write '" + path + "': File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadWholeFile(path), "old worksheet");
+  EXPECT_EQ(Entries(folder), std::vector<std::string>{"work.pdf"});
+}
+
+TEST(GenerateOutput, ReplacesTheFileWholeAndKeepsItsPermissions) {
+  const std::string folder = Folder("replace");
+  const std::string path = folder + "/work.md";
+  WriteFile(path, std::string(100000, 'x'));  // longer than the new text: nothing of it may remain
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  const ToolRun run = RunTool({"generate", "--count", "2", "--separator", ",", "--format", "markdown", "--output", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const std::string text = ReadWholeFile(path);
+  EXPECT_TRUE(text.starts_with("Фамилия, имя: ")) << text.substr(0, 100);
+  EXPECT_EQ(text.find('x' + std::string(10, 'x')), std::string::npos);
+  struct stat info{};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(folder), std::vector<std::string>{"work.md"});
+  // A device is written in place, through its link too.
+  const ToolRun device = RunTool({"generate", "--count", "2", "--separator", ",", "--output", "/dev/stdout"});
+  EXPECT_EQ(device.status, 0) << device.err;
+  EXPECT_EQ(std::count(device.out.begin(), device.out.end(), '\n'), 2);
+}
+
+TEST(GenerateOutput, WorksheetOptionsOnTheCommandLine) {
+  const struct {
+    std::vector<std::string> args;
+    std::string_view message;
+  } wrong[] = {
+      {{"generate", "--part", "answers", "--format", "html"}, "unknown part 'answers' (all, tasks or key)"},
+      {{"generate", "--blank-tables=yes", "--format", "html"}, "option '--blank-tables' takes no value"},
+      {{"generate", "--part", "key"}, "--part and --blank-tables are for worksheets"},
+      {{"generate", "--blank-tables"}, "--part and --blank-tables are for worksheets"},
+  };
+  for (const auto& c : wrong) {
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  const std::vector<std::string> base = {"generate", "--count", "3", "--seed", "5", "--decimals", "1",
+                                         "--separator", ",", "--format", "html"};
+  auto with = [&base](std::initializer_list<std::string> more) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), more);
+    return RunTool(args);
+  };
+  const ToolRun tasks = with({"--part", "tasks"});
+  const ToolRun key = with({"--part", "key"});
+  const ToolRun sheets = with({"--blank-tables"});
+  ASSERT_EQ(tasks.status + key.status + sheets.status, 0) << tasks.err << key.err << sheets.err;
+  EXPECT_NE(tasks.out.find("Вариант 5-3-d1"), std::string::npos);
+  EXPECT_EQ(tasks.out.find("ОТВЕТ:"), std::string::npos);
+  EXPECT_EQ(key.out.find("Фамилия"), std::string::npos);
+  EXPECT_NE(key.out.find("ОТВЕТ:"), std::string::npos);
+  EXPECT_NE(sheets.out.find("<td class=\"blank\">"), std::string::npos);
+}
+
+// The PDF as a teacher gets it: the sheets, the variant codes, the key on its own pages.
+TEST(GenerateOutput, PdfSheetsWithBlankTables) {
+  if (std::system("command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null") != 0)
+    GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  if (!HavePdfWriter()) GTEST_SKIP() << "this build has no PDF writer";
+  const std::string folder = Folder("pdf");
+  const std::string path = folder + "/sheets.pdf";
+  const ToolRun run = RunTool({"generate", "--count", "3", "--seed", "11", "--separator", ",", "--format", "pdf",
+                               "--blank-tables", "--output", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = clitest::ReadWholeFile(path);
+  ASSERT_TRUE(text.starts_with("%PDF-"));
+  std::system(("pdfinfo '" + path + "' > '" + path + ".info'; pdftotext -layout '" + path + "' '" + path + ".txt'").c_str());
+  // A sheet a task, then the key two a page: 3 + 2.
+  EXPECT_NE(ReadWholeFile(path + ".info").find("Pages:           5\n"), std::string::npos);
+  const std::string words = ReadWholeFile(path + ".txt");
+  for (const char* expected : {"Фамилия, имя", "Группа", "Дата", "Как проверяется работа", "Вариант 11-1",
+                               "Вариант 11-3", "Ответы", "ОТВЕТ:"})
+    EXPECT_NE(words.find(expected), std::string::npos) << expected;
+  // Each sheet carries the lines for a name: one on each of the three task pages.
+  std::size_t names = 0;
+  for (std::size_t at = words.find("Фамилия"); at != std::string::npos; at = words.find("Фамилия", at + 1)) ++names;
+  EXPECT_EQ(names, 3u);
+}
+
+}  // namespace
