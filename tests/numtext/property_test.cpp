@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -42,15 +43,15 @@ double RandomTableValue(std::mt19937_64& random) {
   return (random() & 1U) != 0 ? -v : v;
 }
 
-// The double nearest to the decimal value that a text of ours stands for, by the standard
-// library's correctly rounded reading.
+// The double nearest to the decimal value that a text of ours stands for, by the C library's
+// correctly rounded reading (glibc's and musl's strtod both round correctly; std::from_chars is
+// missing from emscripten's older libc++).
 double NearestDouble(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_EQ(result.ec, std::errc()) << text;
-  EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  EXPECT_EQ(end, text.c_str() + text.size()) << text;
   return value;
 }
 
