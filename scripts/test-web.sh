@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the number core, the solver and the command-line tool as a WebAssembly module with
-# emscripten into build-web/ (GMP for it from Debian's source package, once), runs the core's
-# tests under Node, holds the Node command to the native tool byte for byte, and prints the
-# module's solve speed against the native one. Needs build/ from scripts/build.sh.
+# emscripten into build-web/ (GMP and Google Benchmark for it from Debian's source packages,
+# once), runs the core's tests under Node, runs the native tool's process tests on the Node
+# command, holds the Node command to the native tool byte for byte, and sets the module's solve
+# against the native ones. Needs build/ from scripts/build.sh.
 #   scripts/test-web.sh [SYSTEMS]    (random systems for the comparison, default 10000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,14 +25,35 @@ fi
 # Debian's emscripten finds its JavaScript parser (node-acorn) only there.
 export NODE_PATH=/usr/share/nodejs
 
-bash scripts/web-gmp.sh build-web
+bash scripts/web-libraries.sh build-web
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_EXTENDED=soft \
-  -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=ON -DTRIVEKTA_PDF=OFF \
-  -DCMAKE_PREFIX_PATH="$PWD/build-web/gmp" -DCMAKE_FIND_ROOT_PATH="$PWD/build-web/gmp" >/dev/null
+  -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=ON \
+  -DCMAKE_PREFIX_PATH="$PWD/build-web/gmp;$PWD/build-web/benchmark" \
+  -DCMAKE_FIND_ROOT_PATH="$PWD/build-web/gmp;$PWD/build-web/benchmark" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >/dev/null
 cmake --build build-web
 (cd build-web && ctest --output-on-failure --timeout 600)
 
+# The native tool's tests that start it as a process, on the Node command instead.
+TRIVEKTA_TABLE_UNDER_TEST="$PWD/build-web/trivekta-table.mjs" build/tests/cli/cli_tool_tests
 python3 scripts/compare_web.py --systems "$systems" build/cli/trivekta-table -- node build-web/trivekta-table.mjs
+
+# The solve in WebAssembly under Node against the native soft and x87 ones, one after the other.
+native=$(build/bench/bench_back_ends --benchmark_filter=BM_Solve --benchmark_format=json 2>/dev/null)
+web=$(node build-web/bench/bench_back_ends.js --benchmark_filter=BM_Solve --benchmark_format=json 2>/dev/null)
+python3 - "$native" "$web" <<'PY'
+import json, sys
+times = {}
+for where, text in (("native", sys.argv[1]), ("web", sys.argv[2])):
+    for b in json.loads(text)["benchmarks"]:
+        times[f"{where} {b['name']}"] = b["real_time"]
+for name, t in sorted(times.items()):
+    print(f"{name:26} {t:8.2f} us")
+web = times["web BM_Solve/soft"]
+print(f"solve WebAssembly / native soft: {web / times['native BM_Solve/soft']:.2f} (goal <= 2)")
+print(f"solve WebAssembly / native x87:  {web / times['native BM_Solve/x87']:.2f}")
+print(f"solve native soft / native x87:  {times['native BM_Solve/soft'] / times['native BM_Solve/x87']:.2f} (goal <= 1.2)")
+PY
 
 for file in build-web/trivekta.wasm build-web/trivekta.mjs; do
   echo "$file: $(stat -c %s "$file") bytes, $(gzip -9 -c "$file" | wc -c) gzipped"

@@ -81,6 +81,27 @@ function writeOutput(fd, bytes) {
   return true;
 }
 
+// The arguments as the bytes they were given: Node's process.argv has them decoded as UTF-8, with
+// any malformed byte replaced, where the native tool sees (and reports) the byte itself. Linux
+// keeps the raw command line; elsewhere the decoded one has to do.
+function commandLineBytes() {
+  const count = process.argv.length - 2;
+  try {
+    const raw = fs.readFileSync('/proc/self/cmdline');
+    const parts = [];
+    for (let start = 0; start < raw.length;) {
+      const end = raw.indexOf(0, start);
+      parts.push(raw.subarray(start, end < 0 ? raw.length : end));
+      start = end < 0 ? raw.length : end + 1;
+    }
+    if (parts.length >= count) return parts.slice(parts.length - count);
+  } catch {
+    // no /proc
+  }
+  const encoder = new TextEncoder();
+  return process.argv.slice(2).map((arg) => encoder.encode(arg));
+}
+
 async function main() {
   const module = await load();
   module.hostRead = readInput;
@@ -88,7 +109,7 @@ async function main() {
   mountHostFiles(module);
 
   const encoder = new TextEncoder();
-  const args = process.argv.slice(2).map((arg) => encoder.encode(arg));
+  const args = commandLineBytes();
   const argsSize = args.reduce((sum, bytes) => sum + bytes.length + 1, 0);
   const separator = encoder.encode(localeSeparatorText());
   const block = module._malloc(argsSize + separator.length + 1);
