@@ -307,6 +307,11 @@ constexpr SoftExtended::SoftExtended(double d) {
     signExponent_ = static_cast<std::uint16_t>(((bits >> 48) & 0x8000) | static_cast<unsigned>(exponent - 1023 + kBias));
     return;
   }
+  if ((bits << 1) == 0) {  // ±0, as common in a table as any normal value
+    significand_ = 0;
+    signExponent_ = static_cast<std::uint16_t>((bits >> 48) & 0x8000);
+    return;
+  }
   *this = FromUncommonDouble(bits);
 }
 
