@@ -33,6 +33,7 @@ emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_E
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >/dev/null
 cmake --build build-web
 (cd build-web && ctest --output-on-failure --timeout 600)
+TRIVEKTA_WEB_BUILD="$PWD/build-web" node --test tests/web/
 
 # The native tool's tests that start it as a process, on the Node command instead.
 TRIVEKTA_TABLE_UNDER_TEST="$PWD/build-web/trivekta-table.mjs" build/tests/cli/cli_tool_tests
