@@ -85,9 +85,10 @@ function parsedJson(text) {
 
 // Solves the system given as its twelve field texts (a11 … a33, b1 … b3 in the window's order),
 // with `separator` as the decimal separator. `report` is what `trivekta-table --format json
-// --explain --exact` writes (null when the window would show no table); `message` is the text
-// of the message or error box for a refused or stopped system ('' when solved). `status` is the
-// tool's exit status: 0 solved, 1 not, 2 a wrong separator.
+// --explain --exact` writes, parsed (for a refused system too: its "refused" member holds the
+// box text; null only for a wrong separator); `message` is the text of the message or error box
+// for a refused or stopped system ('' when solved). `status` is the tool's exit status: 0
+// solved, 1 not, 2 a wrong separator.
 export async function solve(fields, separator = '.') {
   const args = ['--format', 'json', '--explain', '--exact', '--separator', separator, '--', ...fields];
   const { status, stdout, stderr } = await runTool(args);
