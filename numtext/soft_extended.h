@@ -139,9 +139,10 @@ class SoftExtended {
     return Make(negative, kBias + 63 - shift, magnitude << shift);
   }
 
-  static constexpr SoftExtended RoundSubnormal(bool negative, int biasedExponent, std::uint64_t sig, std::uint64_t extra);
-  // The conversions' uncommon cases (zeros, subnormals, infinities, NaNs, beyond the range), kept
-  // out of line so that the common ones inline where they are used.
+  // Subnormal results, and the conversions' uncommon cases (zeros, subnormals, infinities, NaNs,
+  // beyond the range), kept out of line so that the common ones inline where they are used.
+  [[gnu::noinline]] static constexpr SoftExtended RoundSubnormal(bool negative, int biasedExponent, std::uint64_t sig,
+                                                                  std::uint64_t extra);
   [[gnu::noinline]] static constexpr SoftExtended FromUncommonDouble(std::uint64_t bits);
   [[gnu::noinline]] constexpr double UncommonToDouble() const;
 

@@ -40,14 +40,17 @@ TRIVEKTA_TABLE_UNDER_TEST="$PWD/build-web/trivekta-table.mjs" build/tests/cli/cl
 python3 scripts/compare_web.py --systems "$systems" build/cli/trivekta-table -- node build-web/trivekta-table.mjs
 
 # The solve in WebAssembly under Node against the native soft and x87 ones, one after the other.
-native=$(build/bench/bench_back_ends --benchmark_filter=BM_Solve --benchmark_format=json 2>/dev/null)
-web=$(node build-web/bench/bench_back_ends.js --benchmark_filter=BM_Solve --benchmark_format=json 2>/dev/null)
-python3 - "$native" "$web" <<'PY'
+build/bench/bench_back_ends --benchmark_filter=BM_Solve --benchmark_out=build-web/bench-native.json \
+  --benchmark_out_format=json >/dev/null
+node build-web/bench/bench_back_ends.js --benchmark_filter=BM_Solve --benchmark_out=build-web/bench-web.json \
+  --benchmark_out_format=json >/dev/null
+python3 - build-web/bench-native.json build-web/bench-web.json <<'PY'
 import json, sys
 times = {}
-for where, text in (("native", sys.argv[1]), ("web", sys.argv[2])):
-    for b in json.loads(text)["benchmarks"]:
-        times[f"{where} {b['name']}"] = b["real_time"]
+for where, path in (("native", sys.argv[1]), ("web", sys.argv[2])):
+    with open(path) as results:
+        for b in json.load(results)["benchmarks"]:
+            times[f"{where} {b['name']}"] = b["real_time"]
 for name, t in sorted(times.items()):
     print(f"{name:26} {t:8.2f} us")
 web = times["web BM_Solve/soft"]
