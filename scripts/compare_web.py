@@ -11,7 +11,8 @@ Every run compares standard output, standard error and the exit status of both c
   - the command-line errors and the regional settings' separator for every locale name the C
     library lists.
 
-  compare_web.py [--systems N] [--seed S] [--chunk C] NATIVE -- NODE-COMMAND...
+  compare_web.py [--systems N] [--seed S] [--chunk C] [--light 1] NATIVE -- NODE-COMMAND...
+  (--light 1: the batches in json and csv only, without --explain, for runs of millions)
 """
 import os
 import random
@@ -61,13 +62,16 @@ def compare(native, node, args, data=b"", env=None, what=""):
     raise Mismatch(what)
 
 
-def batches(native, node, rnd, systems, chunk):
+LIGHT_VARIANTS = [["--format", "json"], ["--format", "csv"]]
+
+
+def batches(native, node, rnd, systems, chunk, variants):
     done = 0
     variant = 0
     while done < systems:
         count = min(chunk, systems - done)
         lines = [";".join(system(rnd)) for _ in range(count)]
-        args = BATCH_VARIANTS[variant % len(BATCH_VARIANTS)]
+        args = variants[variant % len(variants)]
         # Every other chunk with a decimal point: the same numbers, the other separator.
         if variant % 2 == 1:
             lines = [line.replace(",", ".") for line in lines]
@@ -76,6 +80,8 @@ def batches(native, node, rnd, systems, chunk):
             args = args + ["--separator", ","]
         compare(native, node, args, ("\n".join(lines) + "\n").encode(), what=f"batch at system {done + 1}")
         done += count
+        if systems > 100000:
+            print(f"compare_web: {done} systems identical so far", file=sys.stderr, flush=True)
         variant += 1
     return done
 
@@ -170,7 +176,7 @@ def locales(native, node):
 
 def main():
     argv = sys.argv[1:]
-    options = {"--systems": 10000, "--seed": 1, "--chunk": 2000}
+    options = {"--systems": 10000, "--seed": 1, "--chunk": 2000, "--light": 0}
     while argv and argv[0] in options:
         options[argv[0]] = int(argv[1])
         argv = argv[2:]
@@ -181,7 +187,8 @@ def main():
     native, node = argv[:split], argv[split + 1:]
     rnd = random.Random(options["--seed"])
     try:
-        systems = batches(native, node, rnd, options["--systems"], options["--chunk"])
+        variants = LIGHT_VARIANTS if options["--light"] else BATCH_VARIANTS
+        systems = batches(native, node, rnd, options["--systems"], options["--chunk"], variants)
         single_systems(native, node, rnd, 20)
         planted_slips(native, node, rnd, 60)
         generated(native, node, rnd, 24)
