@@ -140,11 +140,10 @@ class SoftExtended {
   }
 
   // Subnormal results, and the conversions' uncommon cases (zeros, subnormals, infinities, NaNs,
-  // beyond the range), kept out of line so that the common ones inline where they are used.
-  [[gnu::noinline]] static constexpr SoftExtended RoundSubnormal(bool negative, int biasedExponent, std::uint64_t sig,
-                                                                  std::uint64_t extra);
-  [[gnu::noinline]] static constexpr SoftExtended FromUncommonDouble(std::uint64_t bits);
-  [[gnu::noinline]] constexpr double UncommonToDouble() const;
+  // beyond the range), apart from the common ones so that those stay small enough to inline.
+  static constexpr SoftExtended RoundSubnormal(bool negative, int biasedExponent, std::uint64_t sig, std::uint64_t extra);
+  static constexpr SoftExtended FromUncommonDouble(std::uint64_t bits);
+  constexpr double UncommonToDouble() const;
 
   // Both operands normal: the common case, inline. Anything else goes to the general routine.
   static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract);
