@@ -41,9 +41,9 @@ python3 scripts/compare_web.py --systems "$systems" build/cli/trivekta-table -- 
 
 # The solve in WebAssembly under Node against the native soft and x87 ones, one after the other.
 build/bench/bench_back_ends --benchmark_filter=BM_Solve --benchmark_out=build-web/bench-native.json \
-  --benchmark_out_format=json >/dev/null
+  --benchmark_out_format=json >/dev/null 2>&1
 node build-web/bench/bench_back_ends.js --benchmark_filter=BM_Solve --benchmark_out=build-web/bench-web.json \
-  --benchmark_out_format=json >/dev/null
+  --benchmark_out_format=json >/dev/null 2>&1
 python3 - build-web/bench-native.json build-web/bench-web.json <<'PY'
 import json, sys
 times = {}
