@@ -162,7 +162,7 @@ async function solve() {
     await showMessage(result.refused);
     return;
   }
-  if (result.error && !result.explain) {
+  if (result.error && !(result.explain?.length)) {
     // A field the parse refuses: nothing was shown yet.
     await showMessage(errorBoxText(result.error.message), { error: true });
     return;
