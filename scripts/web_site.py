@@ -14,6 +14,11 @@ FONT = pathlib.Path('/usr/share/fonts/woff/fantasque-sans/FantasqueSansMono-Bold
 FONT_COPYRIGHT = pathlib.Path('/usr/share/doc/fonts-fantasque-sans/copyright')
 
 
+# The page's own files in web/ (the folder also holds the module's sources and its Node command).
+SITE_FILES = ('index.html', 'style.css', 'manifest.webmanifest', 'sw.js', 'app.mjs', 'engine.mjs', 'runtime.mjs',
+              'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs')
+
+
 def cmake_default(name):
     text = (ROOT / 'CMakeLists.txt').read_text(encoding='utf-8')
     m = re.search(r'set\(' + name + r' "([^"]*)" CACHE', text)
@@ -28,9 +33,13 @@ def main():
     if out.exists():
         shutil.rmtree(out)
     (out / 'fonts').mkdir(parents=True)
-    for f in (ROOT / 'web').iterdir():
-        if f.is_file():
-            shutil.copy2(f, out / f.name)
+    for name in SITE_FILES:
+        shutil.copy2(ROOT / 'web' / name, out / name)
+    # The module's JavaScript API comes with the module (web/api.mjs, also copied to its build folder).
+    for api in (ROOT / 'web' / 'api.mjs', module_dir / 'api.mjs'):
+        if api.exists():
+            shutil.copy2(api, out / 'api.mjs')
+            break
     for name in ('brace.jpg', 'logo.png', 'icon.svg', 'icon.png'):
         shutil.copy2(ROOT / 'resources' / name, out / name)
     if not FONT.exists():

@@ -135,9 +135,10 @@ function writeExact(exact) {
 
 // Hints take a second run of the tool; they follow the table's update instead of delaying it.
 function scheduleHints(texts, sep, result, id) {
-  setTimeout(() => {
+  setTimeout(async () => {
     if (id !== solveCount) return;
-    const { cells: lines, exact } = engine.explain(texts, sep);
+    const { cells: lines, exact } = await engine.explain(texts, sep);
+    if (id !== solveCount) return;
     table.setHints(result.explain ?? [], lines);
     if (result.answer) {
       answerHints = result.answer.map((_, i) => answerHint(i + 1, result, lines, exact));
@@ -154,10 +155,11 @@ function scheduleHints(texts, sep, result, id) {
 // The Solve button: the tool's verdict on the fields, then the table, the answer, the messages.
 async function solve() {
   if (!engine) engine = await engineReady;
+  const start = performance.now();
   const texts = fields.texts();
   const sep = separator;
   const id = ++solveCount;
-  const result = engine.solve(texts, sep);
+  const result = await engine.solve(texts, sep);
   if (result.refused) {
     await showMessage(result.refused);
     return;
@@ -174,6 +176,8 @@ async function solve() {
     announce(`ОТВЕТ: ${result.answer.join(', ')}`);
   }
   document.documentElement.dataset.solved = String(id);
+  // How long the press took to the updated table, for the speed figures.
+  document.documentElement.dataset.solveMs = String(performance.now() - start);
   scheduleHints(texts, sep, result, id);
   if (result.error) {
     await showMessage(errorBoxText(result.error.message), { error: true });
@@ -254,9 +258,9 @@ engineReady.then((e) => {
   engine = e;
   document.documentElement.dataset.ready = String(performance.now());
   // Sizes other than 3 are offered once the tool takes them; asking costs a run each, so later.
-  setTimeout(() => {
+  setTimeout(async () => {
     for (const option of sizeSelect.options) {
-      if (option.disabled) option.disabled = !engine.takesSize(Number(option.value));
+      if (option.disabled) option.disabled = !(await engine.takesSize(Number(option.value)));
     }
   }, 200);
 }, (error) => {

@@ -27,6 +27,7 @@ export class CheckScreen {
     this.inputs = new Map();  // "c,r" → input
     this.built = null;
     this.timer = 0;
+    this.markCount = 0;
     document.getElementById('check-clear').addEventListener('click', () => this.clear());
     document.getElementById('check-from-fields').addEventListener('click', () => this.fromFields());
   }
@@ -37,9 +38,9 @@ export class CheckScreen {
     await this.built;
   }
 
-  build(engine) {
+  async build(engine) {
     this.engine = engine;
-    const shape = engine.solve(EXAMPLE, ',').cells;
+    const shape = (await engine.solve(EXAMPLE, ',')).cells;
     this.rows = shape.length;
     this.columns = shape[0].length;
     const saved = JSON.parse(localStorage.getItem(STORE_KEY) ?? '{}');
@@ -166,14 +167,17 @@ export class CheckScreen {
     this.body.querySelectorAll('[data-es-row]').forEach((td) => { td.textContent = ''; td.className = 'es-flag'; });
   }
 
-  mark() {
-    this.resetMarks();
+  async mark() {
+    const id = ++this.markCount;
     const given = [1, 2, 3].some((r) => [...this.inputs].some(([k, input]) => k.endsWith(`,${r}`) && input.value.trim() !== ''));
     if (!given) {
+      this.resetMarks();
       this.say('Впишите систему в строки 1–3 (или возьмите её из полей решения).');
       return;
     }
-    const result = this.engine.check(this.csv(), this.getSeparator());
+    const result = await this.engine.check(this.csv(), this.getSeparator());
+    if (id !== this.markCount) return;  // a later change is being marked
+    this.resetMarks();
     if (!result || result.failure) {
       this.say(result?.failure ?? 'Таблицу не удалось прочитать.');
       return;

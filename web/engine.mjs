@@ -57,8 +57,8 @@ function exactLines(stdout) {
 export function createEngine(runTool) {
   return {
     // The json of `trivekta-table --format json --explain --exact`.
-    solve(fields, separator) {
-      const r = runTool(['--format', 'json', '--explain', '--exact', '--separator', separator, ...fieldArgs(fields)], '');
+    async solve(fields, separator) {
+      const r = await runTool(['--format', 'json', '--explain', '--exact', '--separator', separator, ...fieldArgs(fields)], '');
       const result = firstJson(r.stdout);
       if (result === null) throw new Error(r.stderr.trim() || `trivekta-table: status ${r.status}`);
       return result;
@@ -66,28 +66,28 @@ export function createEngine(runTool) {
 
     // The hint of each written cell, in the order of the json "explain", and the exact solution's
     // lines as the text output words them.
-    explain(fields, separator) {
-      const r = runTool(['--explain', '--exact', '--separator', separator, ...fieldArgs(fields)], '');
+    async explain(fields, separator) {
+      const r = await runTool(['--explain', '--exact', '--separator', separator, ...fieldArgs(fields)], '');
       return { cells: explainLines(r.stdout), exact: exactLines(r.stdout) };
     },
 
     // Whether the tool takes a system of n equations (n·(n+1) field texts).
-    takesSize(n) {
+    async takesSize(n) {
       const fields = Array.from({ length: n * (n + 1) }, (_, i) => String(i + 1));
-      const r = runTool(['--format', 'json', '--separator', ',', ...fieldArgs(fields)], '');
+      const r = await runTool(['--format', 'json', '--separator', ',', ...fieldArgs(fields)], '');
       return r.status !== 2;
     },
 
     // The json of `trivekta-table check --format json` for a table in the csv layout.
-    check(csvText, separator) {
-      const r = runTool(['check', '--format', 'json', '--separator', separator, '-'], csvText);
+    async check(csvText, separator) {
+      const r = await runTool(['check', '--format', 'json', '--separator', separator, '-'], csvText);
       if (r.status === 2) return { failure: r.stderr.trim() };
       return firstJson(r.stdout);
     },
 
     // The systems of `generate`, each as its field texts.
-    generate({ count, seed, decimals, range }, separator) {
-      const r = runTool(['generate', '--count', String(count), '--seed', String(seed), '--decimals', String(decimals),
+    async generate({ count, seed, decimals, range }, separator) {
+      const r = await runTool(['generate', '--count', String(count), '--seed', String(seed), '--decimals', String(decimals),
         '--range', String(range), '--separator', separator, '--format', 'lines'], '');
       if (r.status !== 0) throw new Error(r.stderr.trim());
       return r.stdout.split('\n').filter((l) => l !== '').map((l) => l.split(';'));

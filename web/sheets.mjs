@@ -30,9 +30,13 @@ function keyTable(cells, caption) {
   cells.forEach((row, r) => {
     const tr = el('tr');
     row.forEach((text, c) => {
-      const cell = el(r === 0 || c === 0 ? 'th' : 'td', text);
+      const cell = el(r === 0 && c === 0 ? 'td' : r === 0 || c === 0 ? 'th' : 'td');
+      cell.append(el('span', text, 't'));
       if (r === 0 && c > 0) cell.scope = 'col';
-      if (c === 0 && r > 0) cell.scope = 'row';
+      if (c === 0 && r > 0) {
+        cell.scope = 'row';
+        cell.append(el('span', ` строка ${r}`, 'visually-hidden'));
+      }
       tr.append(cell);
     });
     table.append(tr);
@@ -62,7 +66,7 @@ export class SheetScreen {
     const separator = this.getSeparator();
     let systems;
     try {
-      systems = engine.generate({ count: value('count'), seed: form.elements.seed.value.trim(), decimals: value('decimals'), range: value('range') }, separator);
+      systems = await engine.generate({ count: value('count'), seed: form.elements.seed.value.trim(), decimals: value('decimals'), range: value('range') }, separator);
     } catch (error) {
       this.sheet.replaceChildren(el('p', error.message, 'sheet-error'));
       return;
@@ -71,18 +75,18 @@ export class SheetScreen {
     tasks.append(el('h3', TITLE));
     const key = el('section', undefined, 'sheet-key');
     key.append(el('h3', 'Ответы'));
-    systems.forEach((texts, i) => {
+    for (const [i, texts] of systems.entries()) {
       const n = Math.round((Math.sqrt(1 + 4 * texts.length) - 1) / 2);
       const task = el('div', undefined, 'task');
       task.append(el('h4', `Задача ${i + 1}`));
       for (let row = 0; row < n; row++) task.append(equationLine(texts.slice(row * (n + 1), (row + 1) * (n + 1)), n));
       tasks.append(task);
-      const result = engine.solve(texts, separator);
+      const result = await engine.solve(texts, separator);
       const item = el('div', undefined, 'key-item');
       item.append(keyTable(result.cells, `Задача ${i + 1}`));
       item.append(el('p', `ОТВЕТ: ${(result.answer ?? []).join('  ')}`, 'key-answer'));
       key.append(item);
-    });
+    }
     this.sheet.replaceChildren(tasks, key);
     this.print.disabled = false;
     this.announce(`Составлено систем: ${systems.length}`);

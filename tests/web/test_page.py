@@ -424,7 +424,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(keys), 3)
         for fields, item in zip(lines, keys):
             want, _ = tool_json(fields.split(';'))
-            got = self.js("""return [...arguments[0].querySelectorAll('tr')].map((tr) => [...tr.cells].map((c) => c.textContent));""", item)
+            got = self.js("""return [...arguments[0].querySelectorAll('tr')].map((tr) => [...tr.cells].map((c) => c.querySelector('.t').textContent));""", item)
             self.assertEqual(got, want['cells'])
             self.assertIn(' '.join(want['answer']), item.text)
         pdf = d.execute_cdp_cmd('Page.printToPDF', {'preferCSSPageSize': True, 'printBackground': True})['data']
@@ -515,6 +515,7 @@ class PageTest(unittest.TestCase):
                 self.open('#check')
                 WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.NAME, 'c1r1'))
                 driver.find_element(By.ID, 'check-from-fields').click()
+                WebDriverWait(driver, 10).until(lambda d: self.check_verdicts())
                 driver.save_screenshot(str(SHOTS / f'check-{name[6:]}.png'))
             finally:
                 self.driver = saved
@@ -551,9 +552,13 @@ class PageTest(unittest.TestCase):
             self.driver.get(self.url + 'index.html')
             WebDriverWait(self.driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
             ready.append(float(self.js('return document.documentElement.dataset.ready')))
-        solves = self.js("""const times = [];
-            for (let i = 0; i < 50; i++) { const t = performance.now(); document.getElementById('solve').click(); times.push(performance.now() - t); }
-            return times.sort((a, b) => a - b);""")
+        solves = []
+        for _ in range(50):
+            before = self.solve_by_dom()
+            self.wait_solved(before)
+            solves.append(float(self.js('return document.documentElement.dataset.solveMs')))
+            self.js("document.getElementById('back').click()")
+        solves.sort()
         print(f'\nnavigation to a usable Solve button: median {sorted(ready)[2]:.0f} ms (runs {", ".join(f"{t:.0f}" for t in ready)}); '
               f'one solve with the table update: median {solves[25]:.2f} ms, worst {solves[-1]:.2f} ms', file=sys.stderr)
 
