@@ -64,8 +64,7 @@ export class CheckScreen {
           if (shape[r][c] !== '') {
             const input = document.createElement('input');
             input.type = 'text';
-            input.inputMode = 'decimal';
-            input.autocomplete = 'off';
+                input.autocomplete = 'off';
             input.spellcheck = false;
             input.name = `c${c}r${r}`;
             input.setAttribute('aria-label', `Строка ${r}, столбец ${shape[0][c]}`);

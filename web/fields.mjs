@@ -2,6 +2,7 @@
 // with the window's key rules: only ",", "-" and the digits can be typed (and the page's decimal
 // separator when it is not ","); Backspace and the Ctrl+C/V/X/Z shortcuts are discarded as the
 // window discards them; Delete, the arrows, Shift+Insert and the context menu's paste work.
+// No inputmode: the number pads of phones have no minus sign.
 
 // The example system that the window starts with.
 export const EXAMPLE = ['1,14', '-2,15', '-5,11', '-4,16', '-0,71', '0,81', '-0,02', '-0,17', '0,42', '-1,13', '7,05', '6,15'];
@@ -52,7 +53,6 @@ export class EquationFields {
         input.id = `field-${name}`;
         input.autocomplete = 'off';
         input.spellcheck = false;
-        input.inputMode = 'decimal';
         input.setAttribute('aria-label', j === n ? `Уравнение ${i + 1}, свободный член b${i + 1}` : `Уравнение ${i + 1}, коэффициент при X${j + 1}, ${name}`);
         input.value = texts[k] ?? '';
         input.addEventListener('keydown', onKeyDown);
