@@ -68,6 +68,7 @@ class Server:
         if self.proc:
             self.proc.send_signal(signal.SIGINT)
             self.proc.wait(timeout=10)
+            self.proc.stdout.close()
             self.proc = None
 
 
@@ -523,21 +524,27 @@ class PageTest(unittest.TestCase):
 
     # ---- offline and speed (the module itself) --------------------------------------------------
 
-    def test_offline_reload_still_solves(self):
-        if not HAS_MODULE:
-            self.skipTest('no solver module in build-web/site: offline solving needs it')
+    def test_installable_and_offline_reload_still_works(self):
         server = Server()
         url = server.start()
         driver = make_driver()
         try:
             driver.get(url)
             WebDriverWait(driver, 20).until(lambda d: d.execute_script(
-                'return navigator.serviceWorker.controller !== null || (location.reload(), false)'))
-            WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
+                'return navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null)'))
+            if not driver.execute_script('return navigator.serviceWorker.controller !== null'):
+                driver.refresh()  # the first load is not yet under the worker's control
+            self.assertEqual(driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
             server.stop()
             driver.refresh()
             WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
+            self.assertEqual(driver.execute_script("return document.querySelectorAll('#equation-rows input').length"), 12)
+            font = driver.execute_script("return document.fonts.load('bold 20px \"Trivekta Comic\"').then((f) => f.length)")
+            self.assertEqual(font, 1, 'the answer face comes from the cache')
+            if not HAS_MODULE:
+                self.skipTest('no solver module in build-web/site: the page loaded offline, solving offline needs the module')
             driver.find_element(By.ID, 'solve').click()
+            WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '[data-answer]'))
             got = driver.execute_script("return [...document.querySelectorAll('[data-answer]')].map((e) => e.textContent)")
             self.assertEqual(got, ['x1= 0,2266', 'x2= 0,0100', 'x3= 0,8604'])
         finally:
