@@ -197,6 +197,24 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.js("return document.getElementById('results').hidden"))
         self.assertEqual(self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => e.value)"), EXAMPLE)
 
+    def test_separator_follows_the_language_and_can_be_switched(self):
+        self.open()
+        d = self.driver
+        self.assertEqual(self.js("return document.getElementById('separator').value"), ',')  # ru-RU
+        self.js("const s = document.getElementById('separator'); s.value = '.'; s.dispatchEvent(new Event('change'))")
+        fields = [t.replace(',', '.') for t in EXAMPLE]
+        self.assertEqual(self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => e.value)"), fields)
+        d.find_element(By.ID, 'solve').click()
+        want, _ = tool_json(fields, '.')
+        self.assertEqual(self.cells(), want['cells'])
+        # The choice stays over a reload; a comma is then refused by the parse, as in the window.
+        self.open(clear=False)
+        self.assertEqual(self.js("return document.getElementById('separator').value"), '.')
+        self.set_fields(EXAMPLE)
+        d.find_element(By.ID, 'solve').click()
+        self.assertEqual(self.dialog(), ("'1,14' is not a valid floating point value.", True))
+        self.close_dialog()
+
     def test_key_rules_of_the_fields(self):
         self.open()
         d = self.driver
