@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "cli/report.h"
+#include "cli/shortest_double.h"
 #include "solver/cell_hint.h"
 
 namespace cli {
@@ -34,9 +35,7 @@ void AppendExactText(const SystemRun& run, std::string& out) {
 
 // A stored double as a JSON number that reads back as the same double (shortest form).
 void AppendJsonNumber(double value, std::string& out) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  out.append(buffer, end);
+  AppendShortestDouble(value, out);
 }
 
 void AppendJsonRecord(const solver::CellRecord& cell, numtext::DecimalSeparator separator, std::string& out) {
