@@ -22,12 +22,26 @@ if [ ! -f /usr/share/fonts/woff/fantasque-sans/FantasqueSansMono-Bold.woff ]; th
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends fonts-fantasque-sans
 fi
 
-# The solver module: built by scripts/build-web.sh when it is there and the module is not.
-if [ ! -f build-web/trivekta.mjs ] && [ -x scripts/build-web.sh ]; then
-  bash scripts/build-web.sh
-fi
+# The solver module, when it is missing: the configuration of scripts/test-web.sh, the module's
+# target alone.
 if [ ! -f build-web/trivekta.mjs ]; then
-  echo "web.sh: build-web/trivekta.mjs is missing: the page will not solve" >&2
+  missing=()
+  for p in emscripten node-acorn binaryen nodejs; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq -o DPkg::Lock::Timeout=600
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
+      --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  export NODE_PATH=/usr/share/nodejs
+  bash scripts/web-libraries.sh build-web
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_EXTENDED=soft \
+    -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=ON -DTRIVEKTA_PDF=OFF \
+    -DCMAKE_PREFIX_PATH="$PWD/build-web/gmp" -DCMAKE_FIND_ROOT_PATH="$PWD/build-web/gmp" >/dev/null
+  cmake --build build-web --target trivekta_module
 fi
 
 site=build-web/site

@@ -505,6 +505,19 @@ class PageTest(unittest.TestCase):
         WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
         self.axe('worksheets')
 
+    def test_no_console_error_nor_security_policy_violation(self):
+        d = self.driver
+        d.get_log('browser')  # drop what earlier tests left
+        self.open()
+        d.find_element(By.ID, 'solve').click()
+        self.wait_hints()
+        for screen in ('#check', '#sheets'):
+            self.open(screen)
+        d.find_element(By.ID, 'sheet-make').click()
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
+        errors = [e['message'] for e in d.get_log('browser') if e['level'] == 'SEVERE']
+        self.assertEqual(errors, [])
+
     def test_about_box_opens_from_the_logo_and_closes_only_with_ok(self):
         self.open()
         d = self.driver
