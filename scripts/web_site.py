@@ -59,6 +59,13 @@ def main():
     index = (out / 'index.html').read_text(encoding='utf-8')
     for key, value in settings.items():
         index = index.replace(key, value.replace('&', '&amp;').replace('<', '&lt;').replace('"', '&quot;'))
+    # Every module and the solver fetched at once, instead of one import after another.
+    modules = [n for n in SITE_FILES if n.endswith('.mjs') and n != 'app.mjs']
+    modules += [n for n in ('api.mjs', 'trivekta.mjs') if (out / n).exists()]
+    preload = [f'<link rel="modulepreload" href="{n}">' for n in modules]
+    if (out / 'trivekta.wasm').exists():
+        preload.append('<link rel="preload" href="trivekta.wasm" as="fetch" type="application/wasm" crossorigin>')
+    index = index.replace('<!--@PRELOAD@-->', '\n'.join(preload))
     (out / 'index.html').write_text(index, encoding='utf-8')
 
     files = sorted(p.relative_to(out).as_posix() for p in out.rglob('*') if p.is_file() and p.name != 'sw.js')
