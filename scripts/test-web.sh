@@ -36,3 +36,6 @@ python3 scripts/compare_web.py --systems "$systems" build/cli/trivekta-table -- 
 for file in build-web/trivekta.wasm build-web/trivekta.mjs; do
   echo "$file: $(stat -c %s "$file") bytes, $(gzip -9 -c "$file" | wc -c) gzipped"
 done
+
+# The page itself in a real browser, on this module.
+bash scripts/test-web-page.sh
