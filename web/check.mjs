@@ -206,6 +206,8 @@ export class CheckScreen {
     if (first) {
       const word = VERDICTS[first.verdict]?.[1] ?? first.verdict;
       parts.push(`Первая ошибка (${word}): ${first.hint}. В ключе ${first.expected}, у вас ${first.student || 'пусто'}.`);
+    } else if (counts.missing) {
+      parts.push('Ошибок в заполненных клетках нет.');
     } else {
       parts.push('Ошибок нет.');
     }
