@@ -144,7 +144,6 @@ function scheduleHints(texts, sep, result, id) {
       answerHints = result.answer.map((_, i) => answerHint(i + 1, result, lines, exact));
       document.querySelectorAll('#answer-lines [data-answer]').forEach((li, i) => {
         li.setAttribute('aria-description', answerHints[i]);
-        li.title = answerHints[i];
       });
       writeExact(exact);
     }
@@ -196,6 +195,20 @@ function copyTable() {
   const copied = document.execCommand('copy');
   document.removeEventListener('copy', onCopy);
   announce(copied ? 'Таблица скопирована' : 'Не удалось скопировать таблицу');
+}
+
+// The answer lines show their hints as the cells do: hover, keyboard focus, tap.
+{
+  const lines = $('answer-lines');
+  const show = (event) => {
+    const li = event.target.closest('[data-answer]');
+    if (li) table.showText(li, li.getAttribute('aria-description'));
+  };
+  lines.addEventListener('mouseover', show);
+  lines.addEventListener('focusin', show);
+  lines.addEventListener('click', show);
+  lines.addEventListener('mouseleave', () => table.hideHint());
+  lines.addEventListener('focusout', () => table.hideHint());
 }
 
 $('solve').addEventListener('click', () => { solve(); });
@@ -262,6 +275,7 @@ engineReady.then((e) => {
     for (const option of sizeSelect.options) {
       if (option.disabled) option.disabled = !(await engine.takesSize(Number(option.value)));
     }
+    document.documentElement.dataset.sizes = [...sizeSelect.options].filter((o) => !o.disabled).map((o) => o.value).join(' ');
   }, 200);
 }, (error) => {
   document.documentElement.dataset.ready = 'failed';

@@ -158,15 +158,18 @@ export class CalcTable {
   showHintFor(cell) {
     if (!cell) return;
     const [c, r] = cell.dataset.cell.split(',').map(Number);
-    const hint = this.hintOf(c, r);
+    this.showText(cell, this.hintOf(c, r));
+  }
+
+  // The hint box under `element` with `hint` (also used by the answer lines).
+  showText(element, hint) {
     if (!hint) {
       this.hideHint();
       return;
     }
     this.hintBox.textContent = hint;
     this.hintBox.hidden = false;
-    this.hintBox.dataset.for = cell.dataset.cell;
-    this.place(cell);
+    this.place(element);
   }
 
   // Under the cell, inside the results' box, so that nothing else on the page moves.
@@ -183,7 +186,6 @@ export class CalcTable {
 
   hideHint() {
     this.hintBox.hidden = true;
-    delete this.hintBox.dataset.for;
   }
 
   moveTo(cell, focus) {

@@ -215,6 +215,20 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.dialog(), ("'1,14' is not a valid floating point value.", True))
         self.close_dialog()
 
+    def test_size_switch_offers_the_sizes_the_tool_takes(self):
+        self.open()
+        taken = [n for n in range(2, 10)
+                 if tool(['--format', 'json', '--separator', ',', '--', *[str(i + 1) for i in range(n * (n + 1))]]).returncode != 2]
+        self.assertIn(3, taken)
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script('return document.documentElement.dataset.sizes'))
+        self.assertEqual(self.js('return document.documentElement.dataset.sizes'), ' '.join(map(str, taken)))
+        for n in taken:
+            self.js("const s = document.getElementById('size'); s.value = arguments[0]; s.dispatchEvent(new Event('change'))", str(n))
+            names = self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => e.name)")
+            self.assertEqual(len(names), n * (n + 1))
+            self.assertEqual(names[n], 'b1')
+            self.assertEqual(names[-1], f'b{n}')
+
     def test_key_rules_of_the_fields(self):
         self.open()
         d = self.driver
@@ -355,7 +369,10 @@ class PageTest(unittest.TestCase):
         # Headings have none.
         self.assertIsNone(d.find_element(By.CSS_SELECTOR, '[data-cell="3,0"]').get_attribute('aria-description'))
         # The answer lines: x, its correction, the exact solution and the error.
-        x1 = d.find_element(By.CSS_SELECTOR, '[data-answer="1"]').get_attribute('aria-description')
+        line = d.find_element(By.CSS_SELECTOR, '[data-answer="1"]')
+        x1 = line.get_attribute('aria-description')
+        line.click()
+        self.assertEqual(self.hint_shown(), x1)
         self.assertTrue(x1.startswith('x1 из таблицы (строка 12) 0,2269 + поправка (-0,0003209102050…) → 0,2266.'), x1)
         self.assertIn('Точное решение: x1 = 0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.', x1)
         exact = d.find_element(By.ID, 'exact-body').get_attribute('textContent')
