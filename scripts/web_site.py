@@ -16,7 +16,7 @@ FONT_COPYRIGHT = pathlib.Path('/usr/share/doc/fonts-fantasque-sans/copyright')
 
 # The page's own files in web/ (the folder also holds the module's sources and its Node command).
 SITE_FILES = ('index.html', 'style.css', 'manifest.webmanifest', 'sw.js', 'app.mjs', 'engine.mjs', 'runtime.mjs',
-              'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs')
+              'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs')
 
 
 def cmake_default(name):

@@ -8,6 +8,7 @@ import { CalcTable } from './table.mjs';
 import { showAbout, showMessage } from './dialogs.mjs';
 import { CheckScreen } from './check.mjs';
 import { SheetScreen } from './sheets.mjs';
+import { load, store } from './storage.mjs';
 
 const $ = (id) => document.getElementById(id);
 const live = $('live');
@@ -32,7 +33,7 @@ function languageSeparator() {
   }
 }
 
-let separator = localStorage.getItem(SEPARATOR_KEY) ?? languageSeparator();
+let separator = load(SEPARATOR_KEY) ?? languageSeparator();
 if (separator !== ',' && separator !== '.') separator = ',';
 const separatorSelect = $('separator');
 separatorSelect.value = separator;
@@ -219,7 +220,7 @@ $('logo').addEventListener('click', () => { showAbout(); });
 separatorSelect.addEventListener('change', () => {
   const old = separator;
   separator = separatorSelect.value;
-  localStorage.setItem(SEPARATOR_KEY, separator);
+  store(SEPARATOR_KEY, separator);
   if (!fieldsTouched && fields.n === 3) fields.setTexts(fields.texts().map((t) => t.replace(old, separator)));
   checkScreen.separatorChanged();
 });

@@ -2,6 +2,7 @@
 // of the table's shape, marked cell by cell by `trivekta-table check` as they go. The entries stay
 // in local storage until the student clears them.
 import { EXAMPLE } from './fields.mjs';
+import { load, store } from './storage.mjs';
 
 const STORE_KEY = 'trivekta.check';
 const VERDICTS = {
@@ -43,7 +44,12 @@ export class CheckScreen {
     const shape = (await engine.solve(EXAMPLE, ',')).cells;
     this.rows = shape.length;
     this.columns = shape[0].length;
-    const saved = JSON.parse(localStorage.getItem(STORE_KEY) ?? '{}');
+    let saved = {};
+    try {
+      saved = JSON.parse(load(STORE_KEY) ?? '{}') ?? {};
+    } catch {
+      // An unreadable entry is dropped.
+    }
     for (let r = 0; r < this.rows; r++) {
       const tr = document.createElement('tr');
       for (let c = 0; c < this.columns; c++) {
@@ -105,8 +111,7 @@ export class CheckScreen {
   changed() {
     const saved = {};
     for (const [key, input] of this.inputs) if (input.value !== '') saved[key] = input.value;
-    if (Object.keys(saved).length === 0) localStorage.removeItem(STORE_KEY);
-    else localStorage.setItem(STORE_KEY, JSON.stringify(saved));
+    store(STORE_KEY, Object.keys(saved).length === 0 ? null : JSON.stringify(saved));
     clearTimeout(this.timer);
     this.timer = setTimeout(() => this.mark(), 150);
   }
@@ -141,7 +146,7 @@ export class CheckScreen {
 
   clear() {
     for (const input of this.inputs.values()) input.value = '';
-    localStorage.removeItem(STORE_KEY);
+    store(STORE_KEY, null);
     this.mark();
     this.announce('Таблица стёрта');
   }
