@@ -6,7 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(chromium chromium-driver python3-selenium poppler-utils fonts-fantasque-sans nodejs npm cmake ninja-build)
+packages=(chromium chromium-driver python3-selenium poppler-utils fonts-fantasque-sans cmake ninja-build)
+# A Node.js from elsewhere brings its own npm; Debian's are packaged apart.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
