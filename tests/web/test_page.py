@@ -258,6 +258,14 @@ class PageTest(unittest.TestCase):
             decimals = rng.choice([0, 1, 2, 3, 4])
             value = rng.randint(1, 10 ** (decimals + 2)) * rng.choice([1, -1])
             text = f'{abs(value) / 10 ** decimals:.{decimals}f}'.replace('.', ',')
+            # Now and then a form that only pasting brings: an exponent, a plus, blanks around.
+            form = rng.random()
+            if form < 0.05:
+                text = f'{abs(value)}E-{decimals}'
+            elif form < 0.08:
+                text = '+' + text
+            elif form < 0.1:
+                text = f' {text}  '
             return ('-' if value < 0 else '') + text
 
         systems = [[number() for _ in range(12)] for _ in range(300)]
