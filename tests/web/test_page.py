@@ -498,6 +498,9 @@ class PageTest(unittest.TestCase):
                 for screen in ('#solve', '#check', '#sheets'):
                     self.open(screen)
                     if screen == '#solve':
+                        # The three equations fit without scrolling their own box.
+                        box = self.js("const b = document.querySelector('.equations-box'); return b.scrollWidth - b.clientWidth")
+                        self.assertLessEqual(box, 0, (width, 'equations'))
                         d.find_element(By.ID, 'solve').click()
                     overflow = self.js('return document.documentElement.scrollWidth - document.documentElement.clientWidth')
                     self.assertLessEqual(overflow, 0, (width, screen))
