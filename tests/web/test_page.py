@@ -229,6 +229,28 @@ class PageTest(unittest.TestCase):
             self.assertEqual(names[n], 'b1')
             self.assertEqual(names[-1], f'b{n}')
 
+    def test_keyboard_alone(self):
+        self.open()
+        d = self.driver
+        active = lambda: d.switch_to.active_element
+        # At start a11 has the focus with its text selected: typing replaces it.
+        self.assertEqual(active().get_attribute('name'), 'a11')
+        active().send_keys('2')
+        for _ in range(12):
+            active().send_keys(Keys.TAB)
+        self.assertEqual(active().get_attribute('id'), 'solve')
+        active().send_keys(Keys.ENTER)
+        fields = ['2'] + EXAMPLE[1:]
+        want, _ = tool_json(fields)
+        self.assertEqual([a for _, a in self.answers()], want['answer'])
+        # The focus is in the table; Tab leads on to the back button, Enter goes back to the fields.
+        self.assertEqual(active().get_attribute('data-cell'), '1,1')
+        active().send_keys(Keys.TAB)
+        self.assertEqual(active().get_attribute('id'), 'back')
+        active().send_keys(Keys.ENTER)
+        self.assertFalse(self.js("return document.getElementById('entry').hidden"))
+        self.assertEqual(active().get_attribute('id'), 'solve')
+
     def test_key_rules_of_the_fields(self):
         self.open()
         d = self.driver
