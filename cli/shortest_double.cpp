@@ -56,10 +56,16 @@ std::string Scientific(const Decimal& d) {
 
 double Value(const Decimal& d) { return std::strtod(Scientific(d).c_str(), nullptr); }
 
-std::string Fixed(const Decimal& d) {
+std::string Fixed(const Decimal& d, double magnitude) {
   const int n = static_cast<int>(d.digits.size());
+  if (n <= d.exponent + 1) {
+    // A whole number is written as printf's %.0f writes it: every digit exact, so a double above
+    // 2^53 shows its own digits, not the shortest ones padded with zeros.
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+    return buffer;
+  }
   if (d.exponent < 0) return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
-  if (n <= d.exponent + 1) return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - n), '0');
   return d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
          d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
 }
@@ -96,7 +102,7 @@ void AppendShortestDoublePortable(double value, std::string& out) {
   }
   // Trailing zeros are not significant (a rounding up to 10 leaves them).
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  const std::string fixed = Fixed(d), scientific = Scientific(d);
+  const std::string fixed = Fixed(d, magnitude), scientific = Scientific(d);
   out += fixed.size() <= scientific.size() ? fixed : scientific;
 }
 

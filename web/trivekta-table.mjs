@@ -22,8 +22,12 @@ function localeSeparatorText(environment = process.env) {
     const tag = name.replace(/[.@].*$/, '').replace(/_/g, '-');
     try {
       if (Intl.NumberFormat.supportedLocalesOf(tag).length === 0) return '.';
-      const locale = new Intl.Locale(tag).maximize();
-      const parts = new Intl.NumberFormat(locale.toString()).formatToParts(1.5);
+      // A language alone takes its likely region ("ar" -> "ar-EG"), as Qt does; the likely script
+      // is left out, since the engine's data then falls back past the region.
+      const locale = new Intl.Locale(tag);
+      const likely = locale.maximize();
+      const lookup = locale.region === undefined && likely.region !== undefined ? `${locale.language}-${likely.region}` : tag;
+      const parts = new Intl.NumberFormat(lookup).formatToParts(1.5);
       return parts.find((part) => part.type === 'decimal')?.value ?? '.';
     } catch {
       return '.';  // not a locale name at all, such as "C" or "POSIX"
@@ -54,7 +58,10 @@ function readInput(bytes) {
     try {
       return fs.readSync(0, bytes);
     } catch (error) {
-      if (error.code === 'EAGAIN') continue;  // a terminal in non-blocking mode: ask again
+      if (error.code === 'EAGAIN') {  // non-blocking input with nothing there yet: wait a little
+        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1);
+        continue;
+      }
       if (error.code === 'EOF') return 0;
       throw error;
     }
@@ -62,13 +69,16 @@ function readInput(bytes) {
 }
 
 function writeOutput(fd, bytes) {
-  try {
-    for (let done = 0; done < bytes.length;) done += fs.writeSync(fd, bytes, done);
-    return true;
-  } catch (error) {
-    if (error.code === 'EAGAIN') return writeOutput(fd, bytes);
-    return false;  // the tool reports it as the native one does
+  // A pipe that Node has made non-blocking takes what fits and answers EAGAIN for the rest.
+  for (let done = 0; done < bytes.length;) {
+    try {
+      done += fs.writeSync(fd, bytes, done, bytes.length - done);
+    } catch (error) {
+      if (error.code !== 'EAGAIN') return false;  // the tool reports it as the native one does
+      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1);  // let the reader catch up
+    }
   }
+  return true;
 }
 
 async function main() {
