@@ -271,13 +271,15 @@ showScreen();
 engineReady.then((e) => {
   engine = e;
   document.documentElement.dataset.ready = String(performance.now());
-  // Sizes other than 3 are offered once the tool takes them; asking costs a run each, so later.
+  // Sizes other than 3 are offered once the tool takes them; asking costs a run each, so after
+  // the page is usable. A first solve warms the module up, so that the student's first is quick.
   setTimeout(async () => {
+    await engine.solve(EXAMPLE, ',');
     for (const option of sizeSelect.options) {
       if (option.disabled) option.disabled = !(await engine.takesSize(Number(option.value)));
     }
     document.documentElement.dataset.sizes = [...sizeSelect.options].filter((o) => !o.disabled).map((o) => o.value).join(' ');
-  }, 200);
+  }, 0);
 }, (error) => {
   document.documentElement.dataset.ready = 'failed';
   showMessage(`Не удалось загрузить решатель: ${error.message}`, { error: true });
