@@ -195,7 +195,16 @@ function copyTable() {
   document.addEventListener('copy', onCopy, { once: true });
   const copied = document.execCommand('copy');
   document.removeEventListener('copy', onCopy);
-  announce(copied ? 'Таблица скопирована' : 'Не удалось скопировать таблицу');
+  if (copied || !navigator.clipboard?.write) {
+    announce(copied ? 'Таблица скопирована' : 'Не удалось скопировать таблицу');
+    return;
+  }
+  // Browsers without the copy command: the asynchronous clipboard.
+  const item = new ClipboardItem({
+    'text/plain': new Blob([text], { type: 'text/plain' }),
+    'text/html': new Blob([html], { type: 'text/html' }),
+  });
+  navigator.clipboard.write([item]).then(() => announce('Таблица скопирована'), () => announce('Не удалось скопировать таблицу'));
 }
 
 // The answer lines show their hints as the cells do: hover, keyboard focus, tap.
