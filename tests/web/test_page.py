@@ -271,6 +271,14 @@ class PageTest(unittest.TestCase):
             self.assertEqual(field.get_attribute('value'), after, repr(keys))
         field.send_keys(Keys.HOME, Keys.DELETE)  # Delete works
         self.assertEqual(field.get_attribute('value'), ',5-')
+        # The clipboard and undo shortcuts are discarded as typed control characters; select-all
+        # and Shift+Insert are not.
+        for key, shift, discarded in (('c', False, True), ('v', False, True), ('x', False, True), ('z', False, True),
+                                      ('a', False, False), ('Insert', True, False)):
+            prevented = self.js("""const e = new KeyboardEvent('keydown', {key: arguments[1], ctrlKey: !arguments[2],
+                                       shiftKey: arguments[2], bubbles: true, cancelable: true});
+                                     arguments[0].dispatchEvent(e); return e.defaultPrevented;""", field, key, shift)
+            self.assertEqual(prevented, discarded, key)
 
     def test_random_systems_through_the_page_match_the_tool_byte_for_byte(self):
         self.open()
