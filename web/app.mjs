@@ -57,8 +57,6 @@ $('equation-rows').addEventListener('input', () => { fieldsTouched = true; });
 fields.focusFirst();
 
 const table = new CalcTable({ body: $('calc-body'), hintBox: $('cell-hint'), onCopy: copyTable });
-let answerShown = false;
-let answerHints = [];
 let solveCount = 0;
 
 function showResults() {
@@ -72,7 +70,6 @@ function showEntry() {
   $('table-caption').hidden = true;
   $('answer').hidden = true;
   $('exact').hidden = true;
-  answerShown = false;
   $('solve').focus();
 }
 
@@ -88,12 +85,11 @@ function writeAnswer(result) {
   });
   $('table-caption').hidden = false;
   $('answer').hidden = false;
-  answerShown = true;
 }
 
 // The hint of each answer line: x from the table, its correction and the answer, then the exact
 // solution of the fields as typed and the error of the answer.
-function answerHint(k, result, hintLines, exact) {
+function answerHint(k, result, hintLines, exact, sep) {
   const n = result.answer.length;
   const row = result.cells.length - k;  // x_n in the first row of block B, x1 in the last
   const name = `x${k}`;
@@ -108,8 +104,8 @@ function answerHint(k, result, hintLines, exact) {
   hint += ` Точное решение: ${name} = ${exact.x[k - 1]}`;
   const error = exact.error[k - 1];
   if (!error) return `${hint}.`;
-  const below = result.exact?.error ? Math.abs(Number(result.exact.error[k - 1].replace(separator, '.'))) < 0.0001 : null;
-  return `${hint}; погрешность ответа ${error}${below === null ? '' : below ? ' — меньше 0' : ' — не меньше 0'}${below === null ? '' : `${separator}0001`}.`;
+  const below = result.exact?.error ? Math.abs(Number(result.exact.error[k - 1].replace(sep, '.'))) < 0.0001 : null;
+  return `${hint}; погрешность ответа ${error}${below === null ? '' : below ? ' — меньше 0' : ' — не меньше 0'}${below === null ? '' : `${sep}0001`}.`;
 }
 
 function writeExact(exact) {
@@ -142,9 +138,8 @@ function scheduleHints(texts, sep, result, id) {
     if (id !== solveCount) return;
     table.setHints(result.explain ?? [], lines);
     if (result.answer) {
-      answerHints = result.answer.map((_, i) => answerHint(i + 1, result, lines, exact));
       document.querySelectorAll('#answer-lines [data-answer]').forEach((li, i) => {
-        li.setAttribute('aria-description', answerHints[i]);
+        li.setAttribute('aria-description', answerHint(i + 1, result, lines, exact, sep));
       });
       writeExact(exact);
     }
@@ -263,7 +258,7 @@ sizeSelect.addEventListener('change', () => {
 // ---- screens ------------------------------------------------------------------------------------
 
 const checkScreen = new CheckScreen({ engineReady, getSeparator: () => separator, getFields: () => fields.texts(), announce });
-const sheetScreen = new SheetScreen({ engineReady, getSeparator: () => separator, announce });
+new SheetScreen({ engineReady, getSeparator: () => separator, announce });
 
 function showScreen() {
   const name = (location.hash || '#solve').slice(1);
