@@ -66,3 +66,6 @@ PY
 for file in build-web/trivekta.wasm build-web/trivekta.mjs; do
   echo "$file: $(stat -c %s "$file") bytes, $(gzip -9 -c "$file" | wc -c) gzipped"
 done
+
+# The page itself in a real browser, on this module.
+bash scripts/test-web-page.sh
