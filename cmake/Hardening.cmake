@@ -9,8 +9,10 @@ include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
+# WebAssembly keeps return addresses off the linear memory, so a canary guards nothing there (and
+# emscripten's library lacks the guard symbol the protector links against).
 check_cxx_compiler_flag(-fstack-protector-strong TRIVEKTA_HAVE_STACK_PROTECTOR)
-if(TRIVEKTA_HAVE_STACK_PROTECTOR)
+if(TRIVEKTA_HAVE_STACK_PROTECTOR AND NOT EMSCRIPTEN)
   add_compile_options(-fstack-protector-strong)
 endif()
 

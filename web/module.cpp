@@ -85,7 +85,7 @@ cli::ToolEnvironment Environment(const char* separator, std::size_t separatorSiz
   if (separatorSize > 0) environment.localeSeparator = numtext::DecimalSeparator::FromLocaleText({separator, separatorSize});
   environment.threads = 1;
   // Qt prints the desktop tool's PDF worksheets; here a page prints the HTML one.
-  environment.writePdf = [](const std::string&, const std::string&) -> std::string {
+  environment.writePdf = [](const cli::PdfPageSource&, int) -> std::string {
     return "the WebAssembly build has no PDF writer; use --format html or latex and print that";
   };
   return environment;

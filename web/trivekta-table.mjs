@@ -51,6 +51,13 @@ function mountHostFiles(module) {
       // a directory that cannot be reached cannot be named either
     }
   }
+  // The module's own /dev stays (its null device and standard streams); a full device joins it, so
+  // that output sent there fails and says so, as on the host, instead of vanishing into memory.
+  try {
+    FS.createDevice('/dev', 'full', () => null, () => { throw new Error('no space left on device'); });
+  } catch {
+    // already there
+  }
   FS.chdir(process.cwd());
 }
 

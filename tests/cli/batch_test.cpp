@@ -126,8 +126,12 @@ TEST(RunBatch, ParallelChunksGiveTheSameOutputInTheSameOrder) {
 
 // Heap in use: small blocks plus those mapped on their own (glibc).
 std::size_t HeapInUse() {
+#if defined(__GLIBC__)
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
+#else
+  return 0;  // no such count: the test below skips
+#endif
 }
 
 // Input made as it is read, so that it takes no memory itself: for k = 0, 1, …, `lines` − 1, k blank
@@ -182,7 +186,7 @@ TEST(RunBatch, LongLinesDoNotStayResidentFromChunkToChunk) {
   std::fill_n(probe.get(), std::size_t{8} << 20, 'p');
   const bool measurable = HeapInUse() >= before + (std::size_t{8} << 20);
   probe.reset();
-  if (!measurable) GTEST_SKIP() << "this allocator does not report its heap (a sanitizer build)";
+  if (!measurable) GTEST_SKIP() << "this allocator does not report its heap (a sanitizer or WebAssembly build)";
 
   // 32 lines of 4 MiB: together 128 MiB, all of which stayed in use.
   constexpr std::size_t kLineBytes = std::size_t{4} << 20;

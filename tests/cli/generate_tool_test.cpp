@@ -67,12 +67,16 @@ TEST(GenerateOutput, FailuresSayWhy) {
       {"html", folder + "/no\x1b[31mfolder/x.html", "/no\\x1B[31mfolder/x.html': No such file or directory"},
   };
   const bool pdf = HavePdfWriter();
+  // The Node command's file system (emscripten's) reports the full device as "Invalid argument":
+  // there the write must still fail and say so, whatever the reason's words.
+  const bool node = std::getenv("TRIVEKTA_TABLE_UNDER_TEST") != nullptr;
   for (const auto& c : cases) {
     if (c.format == "pdf" && !pdf) continue;
     SCOPED_TRACE(c.format + " to " + c.output);
     const ToolRun run = RunTool({"generate", "--count", "3", "--format", c.format, "--output", c.output});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    const std::string message = node && c.output == "/dev/full" ? "cannot write '/dev/full': " : c.message;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
   }
   EXPECT_EQ(ReadWholeFile(old), "old text");
