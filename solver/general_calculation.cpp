@@ -70,11 +70,12 @@ void GeneralCalculation::WriteCell(const GeneralFormula& f, double value) {
 // index after them.
 std::size_t GeneralCalculation::WriteResiduals(std::span<const GeneralFormula> formulas, std::size_t first) {
   const std::size_t recorded = record_ != nullptr ? record_->cells.size() : 0;
-  std::vector<double> values;
   std::size_t end = first;
   try {
-    for (; end < formulas.size() && formulas[end].shape == GeneralShape::kResidual; ++end)
-      values.push_back(record_ != nullptr ? EvaluateRecorded(formulas[end]) : Evaluate(formulas[end], layout_, elements_, kept_));
+    for (; end < formulas.size() && formulas[end].shape == GeneralShape::kResidual; ++end) {
+      const GeneralFormula& f = formulas[end];
+      kept_[Index(f.column, f.row)] = record_ != nullptr ? EvaluateRecorded(f) : Evaluate(f, layout_, elements_, kept_);
+    }
   } catch (...) {
     // The record ends at the faulted residual; the ones before it were never written.
     if (record_ != nullptr)
@@ -82,7 +83,7 @@ std::size_t GeneralCalculation::WriteResiduals(std::span<const GeneralFormula> f
     throw;
   }
   for (std::size_t i = first; i < end; ++i) {
-    WriteCell(formulas[i], values[i - first]);
+    WriteCell(formulas[i], kept_[Index(formulas[i].column, formulas[i].row)]);
     if (record_ != nullptr) FinishRecord(record_->cells[recorded + (i - first)]);
   }
   return end;
