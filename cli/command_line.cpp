@@ -3,6 +3,7 @@
 #include "cli/separator_option.h"
 #include "cli/version.h"
 #include "entry/entry.h"
+#include "solver/scheme_layout.h"
 
 namespace cli {
 
@@ -86,8 +87,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
   }
   if ((line.explain || line.exact) && line.format != Format::kText && line.format != Format::kJson)
     return UsageError("--explain and --exact work with --format text or json");
-  if (!line.fields.empty() && line.fields.size() != entry::kFieldCount)
-    return UsageError("12 field texts are needed, " + std::to_string(line.fields.size()) + " given");
+  // n equations take n(n+1) field texts.
+  if (!line.fields.empty() && !solver::EquationsForFieldCount(line.fields.size()))
+    return UsageError(solver::FieldCountsText() + " field texts are needed (2 to 9 equations), " +
+                      std::to_string(line.fields.size()) + " given");
   return line;
 }
 
