@@ -147,19 +147,41 @@ class Builder {
   std::vector<GeneralFormula> formulas_;
 };
 
-using FormulaLists = std::array<std::vector<GeneralFormula>, kMaxEquations + 1>;
+// Each size's list, and for each cell (at row · columns + column) its entry's index or -1.
+struct FormulaList {
+  std::vector<GeneralFormula> formulas;
+  std::vector<int> byCell;
+};
+using FormulaLists = std::array<FormulaList, kMaxEquations + 1>;
 
 FormulaLists MakeFormulaLists() {
   FormulaLists lists;
-  for (int n = kMinEquations; n <= kMaxEquations; ++n) lists[static_cast<std::size_t>(n)] = Builder(n).Build();
+  for (int n = kMinEquations; n <= kMaxEquations; ++n) {
+    FormulaList& list = lists[static_cast<std::size_t>(n)];
+    const SchemeLayout layout{n};
+    list.formulas = Builder(n).Build();
+    list.byCell.assign(static_cast<std::size_t>(layout.Cells()), -1);
+    for (std::size_t i = 0; i < list.formulas.size(); ++i)
+      list.byCell[static_cast<std::size_t>(list.formulas[i].row * layout.Columns() + list.formulas[i].column)] = static_cast<int>(i);
+  }
   return lists;
+}
+
+const FormulaList& ListOf(int n) {
+  static const FormulaLists lists = MakeFormulaLists();  // thread-safe: batch threads share it
+  return lists.at(static_cast<std::size_t>(n));
 }
 
 }  // namespace
 
-std::span<const GeneralFormula> GeneralFormulas(int n) {
-  static const FormulaLists lists = MakeFormulaLists();  // thread-safe: batch threads share it
-  return lists.at(static_cast<std::size_t>(n));
+std::span<const GeneralFormula> GeneralFormulas(int n) { return ListOf(n).formulas; }
+
+const GeneralFormula* GeneralFormulaOf(int n, int column, int row) {
+  const SchemeLayout layout{n};
+  if (column < 0 || column >= layout.Columns() || row < 0 || row >= layout.Rows()) return nullptr;
+  const FormulaList& list = ListOf(n);
+  const int i = list.byCell[static_cast<std::size_t>(row * layout.Columns() + column)];
+  return i < 0 ? nullptr : &list.formulas[static_cast<std::size_t>(i)];
 }
 
 double Evaluate(const GeneralFormula& f, const SchemeLayout& layout, std::span<const double> elements,

@@ -51,6 +51,11 @@ struct GeneralFormula {
 // once for each n and kept for the life of the program.
 std::span<const GeneralFormula> GeneralFormulas(int n);
 
+// The entry of cell (column, row) in the list of n equations, or null for a cell that no formula
+// writes (headings, block labels, the cells that stay empty): what a marker of a student's table
+// looks a cell up by.
+const GeneralFormula* GeneralFormulaOf(int n, int column, int row);
+
 // The formula's result as the solve stores it: every operation in Extended, left to right, the
 // result rounded to a double once (and a residual's sum of products once before it is
 // subtracted). `elements` holds the n(n+1) elements, element k at k − 1; `kept` the values

@@ -158,6 +158,21 @@ TEST(Sizes, ExplainAndExactForFourEquations) {
   EXPECT_TRUE(has("Все погрешности меньше 0,0001."));
 }
 
+// The third equation the sum of the first two: block A2's pivot is 0. The text report shows the
+// table as far as it got and no answer; the error box's text goes to standard error.
+TEST(Sizes, StoppedSystemOfFourEquations) {
+  const ToolRun run = RunTool({"--separator", ",", "--explain"}, "4;1;3;-2;-5;-2;2;3;-1;7;2;3;6;-3;2;2;-3;1;4;5\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "line 1: Invalid floating point operation.\n");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 19u);
+  EXPECT_EQ(lines[10], "A2                   0,0000   0,0000   0,0000     0,0000   0,0000");
+  EXPECT_EQ(lines[12], "");  // (3,12), 0 / 0, is where it stopped
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ОТВЕТ:"); }), 0);
+  EXPECT_EQ(lines.back(), "66. Строка 12, столбец x3: v(3,10) / v(3,10) = 0,0000 / 0,0000 — расчёт остановлен: "
+                          "Invalid floating point operation");
+}
+
 TEST(Sizes, ExplainInJsonNamesTheElementsOfTheSize) {
   std::vector<std::string> args = {"--separator", ",", "--format", "json", "--explain", "--exact"};
   args.insert(args.end(), kTwoFields.begin(), kTwoFields.end());

@@ -169,6 +169,25 @@ TEST(GeneralFormulas, ThreeEquationsAreTheWindowsTable) {
   }
 }
 
+// Every cell that a formula writes is found by its place, and only those.
+TEST(GeneralFormulas, LookupByCellForEverySize) {
+  for (int n = solver::kMinEquations; n <= solver::kMaxEquations; ++n) {
+    const SchemeLayout layout{n};
+    int found = 0;
+    for (int r = 0; r < layout.Rows(); ++r)
+      for (int c = 0; c < layout.Columns(); ++c)
+        if (const solver::GeneralFormula* f = solver::GeneralFormulaOf(n, c, r)) {
+          EXPECT_EQ(f->column, c);
+          EXPECT_EQ(f->row, r);
+          ++found;
+        }
+    EXPECT_EQ(found, static_cast<int>(solver::GeneralFormulas(n).size())) << "n = " << n << ": a cell written twice";
+    EXPECT_EQ(solver::GeneralFormulaOf(n, 0, 1), nullptr);                     // a block label
+    EXPECT_EQ(solver::GeneralFormulaOf(n, layout.SumColumn(), 1), nullptr);    // S of a given row
+    EXPECT_EQ(solver::GeneralFormulaOf(n, layout.Columns(), 1), nullptr);      // outside
+  }
+}
+
 TEST(GeneralFormulas, LongFormulasOfNineEquations) {
   const SchemeLayout layout{9};
   const auto formulas = solver::GeneralFormulas(9);
