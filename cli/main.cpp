@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   options.exact = command.exact;
   try {
     if (command.fields.empty()) return cli::RunBatch(std::cin, options, std::cout, std::cerr);
+    if (command.fields.size() != entry::kFieldCount) return cli::RunFields(command.fields, options, std::cout, std::cerr);
     entry::FieldTexts fields;
     for (std::size_t k = 0; k < fields.size(); ++k) fields[k] = command.fields[k];
     return cli::RunFields(fields, options, std::cout, std::cerr);
