@@ -145,14 +145,19 @@ TEST(Sizes, ExplainAndExactForFourEquations) {
   const std::vector<std::string> lines = Lines(run.out);
   const auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
   // 20 given cells, 4 control sums, 84 cells of the elimination, block B and the residuals.
-  EXPECT_TRUE(has("1. Строка 1, столбец x1: a11 = 4 (коэффициент системы; дальше в расчёте используется само это число)"));
-  EXPECT_TRUE(has("37. Строка 6, столбец S: ((v(2,6) + v(3,6)) + v(4,6)) + v(5,6) = ((2,5000 + 4,5000) + (-2,0000)) + "
-                  "4,5000 = 9,5 → 9,5000 (дальше в расчёте используется 9,5000); E − S = 0"));
-  EXPECT_TRUE(has("89. Строка 18, столбец «свободные»: ((v(5,5) − v(2,5)·v(5,17)) − v(3,5)·v(5,16)) − v(4,5)·v(5,15) = "
+  // Rows in words and values by their textbook names, one prime per elimination step.
+  EXPECT_TRUE(has("1. Строка 1 (блок A, уравнение 1), столбец x1: a11 = 4 (коэффициент системы; дальше в расчёте "
+                  "используется само это число)"));
+  EXPECT_TRUE(has("37. Строка 6 (блок A1, уравнение 2 без x1), столбец S: S′2 = ((a′22 + a′23) + a′24) + b′2 = "
+                  "((2,5000 + 4,5000) + (-2,0000)) + 4,5000 = 9,5 → 9,5000 (дальше в расчёте используется 9,5000); "
+                  "E′2 − S′2 = 0"));
+  EXPECT_TRUE(has("71. Строка 13 (блок A3, уравнение 4 без x1, x2 и x3), столбец x4: a‴44 = a″44 − a″43·a‴34 = "
+                  "2,2000 − 5,8000·(-1,0000) = 8 → 8,0000 (дальше в расчёте используется 8,0000)"));
+  EXPECT_TRUE(has("89. Строка 18 (блок B, x1), столбец «свободные»: x1 = ((b′1 − a′12·x2) − a′13·x3) − a′14·x4 = "
                   "((-1,2500 − 0,2500·(-1,0000)) − 0,7500·2,0000) − (-0,5000)·1,0000 = -2 → -2,0000 (дальше в расчёте "
                   "используется -2,0000)"));
-  EXPECT_TRUE(has("105. Строка 15, столбец «невязки»: поправка к x4, v(8,14) = 0 → 0,0000 (только показывается; дальше в "
-                  "расчёте используется неокруглённое 0)"));
+  EXPECT_TRUE(has("105. Строка 15 (блок B, x4), столбец «невязки»: поправка к x4, δx4 = ε⁽⁴⁾4 = 0 → 0,0000 (только "
+                  "показывается; дальше в расчёте используется неокруглённое 0)"));
   EXPECT_TRUE(lines[std::find(lines.begin(), lines.end(), "Точное решение:") - lines.begin() - 2].starts_with("108. "));
   EXPECT_TRUE(has("x4 = 1, погрешность ответа 0"));
   EXPECT_TRUE(has("Все погрешности меньше 0,0001."));
@@ -169,8 +174,10 @@ TEST(Sizes, StoppedSystemOfFourEquations) {
   EXPECT_EQ(lines[10], "A2                   0,0000   0,0000   0,0000     0,0000   0,0000");
   EXPECT_EQ(lines[12], "");  // (3,12), 0 / 0, is where it stopped
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ОТВЕТ:"); }), 0);
-  EXPECT_EQ(lines.back(), "66. Строка 12, столбец x3: v(3,10) / v(3,10) = 0,0000 / 0,0000 — расчёт остановлен: "
-                          "Invalid floating point operation");
+  EXPECT_EQ(lines.back(), "66. Строка 12 (блок A2, строка 10, делённая на a″33), столбец x3: a‴33 = a″33 / a″33 = "
+                          "0,0000 / 0,0000 — расчёт остановлен: ведущий элемент a″33 (строка 10, столбец x3) равен "
+                          "нулю, а на нуль делить нельзя; в таблице он записан как 0,0000, и дальше в расчёте "
+                          "используется это записанное число; делимое тоже равно нулю (0 / 0).");
 }
 
 TEST(Sizes, ExplainInJsonNamesTheElementsOfTheSize) {
