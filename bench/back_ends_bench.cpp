@@ -37,6 +37,12 @@ const std::vector<std::array<double, 12>>& Systems() {
   return systems;
 }
 
+// The standard library's conversions of doubles, where it has them (emscripten's older one has not).
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#define TRIVEKTA_STANDARD_ROUND_TRIPS 1
+#endif
+
+#if TRIVEKTA_STANDARD_ROUND_TRIPS
 // The values that the solves commit (rows 1 to 12 of columns 1 to 6) and the answers' values,
 // about 50 a solve, in the order a solve meets them.
 const std::vector<std::vector<double>>& CommittedValues() {
@@ -58,6 +64,8 @@ const std::vector<std::vector<double>>& CommittedValues() {
   return values;
 }
 
+#endif
+
 void BM_Solve(benchmark::State& state) {
   const auto& systems = Systems();
   solver::Calculation calc;
@@ -70,6 +78,7 @@ void BM_Solve(benchmark::State& state) {
   }
 }
 
+#if TRIVEKTA_STANDARD_ROUND_TRIPS
 // Each committed value written as fixed text with four decimals and read back, as a solve does.
 void BM_StandardRoundTrips(benchmark::State& state) {
   const auto& values = CommittedValues();
@@ -89,22 +98,27 @@ void BM_StandardRoundTrips(benchmark::State& state) {
     i = (i + 1) % values.size();
   }
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string main = std::string("BM_Solve/") + numtext::kExtendedBackEnd;
   benchmark::RegisterBenchmark(main.c_str(), BM_Solve)->Unit(benchmark::kMicrosecond);
+#if TRIVEKTA_STANDARD_ROUND_TRIPS
   benchmark::RegisterBenchmark("BM_StandardRoundTrips", BM_StandardRoundTrips)->Unit(benchmark::kMicrosecond);
+#endif
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::size_t trips = 0;
-  for (const auto& v : CommittedValues()) trips += v.size();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+#if TRIVEKTA_STANDARD_ROUND_TRIPS
+  std::size_t trips = 0;
+  for (const auto& v : CommittedValues()) trips += v.size();
   std::printf("\nsolve / %.0f round trips to_chars+from_chars: %.2f (goal <= 1)\n",
               static_cast<double>(trips) / static_cast<double>(kSystems),
               reporter.Ratio(main, "BM_StandardRoundTrips"));
+#endif
   return 0;
 }

@@ -22,6 +22,11 @@ template <typename Work>
 void ParallelFor(std::size_t count, unsigned threads, Work&& work) {
   const std::size_t useful = std::max<std::size_t>(1, count / kMinItemsPerThread);
   const std::size_t helpers = std::min<std::size_t>(threads, useful) - 1;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A WebAssembly build without threads: everything on the caller's thread.
+  for (std::size_t i = 0; i < count; ++i) work(i);
+  (void)helpers;
+#else
   if (helpers == 0) {
     for (std::size_t i = 0; i < count; ++i) work(i);
     return;
@@ -50,6 +55,7 @@ void ParallelFor(std::size_t count, unsigned threads, Work&& work) {
     drain();
   }  // joined here
   if (failure) std::rethrow_exception(failure);
+#endif
 }
 
 }  // namespace cli

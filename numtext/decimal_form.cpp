@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "numtext/bit_cast.h"
 #include "numtext/pow10.h"
 #include "numtext/wide_integer.h"
 
@@ -201,7 +202,7 @@ bool EighteenDigitForm(Extended v, char (&digits)[18], int& exponent) {
 // Steps 1 to 5 for a double. A normal double's bits give the extended significand and exponent
 // at once (its 53 bits at the top, 11 zeros below), without going through the Extended type.
 bool EighteenDigitIntegerOfDouble(double v, std::uint64_t& whole, int& exponent) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = BitCast<std::uint64_t>(v);
   const auto field = static_cast<int>((bits >> 52) & 0x7FF);
   if (field == 0 || field == 0x7FF) return EighteenDigitInteger(v, whole, exponent);  // zero, subnormal
   const int binaryExponent = field - 1023;

@@ -49,8 +49,13 @@ inline double StoreDouble(Extended x) { return CheckedStoreDouble(x); }
 // every exception masked, no flag raised. Called at start-up and after a fault has been shown.
 void ResetFloatingPoint();
 
-// The flags of the three faults: division by zero, invalid operation, overflow.
+// The flags of the three faults: division by zero, invalid operation, overflow. WebAssembly has
+// no floating-point flags at all (its <cfenv> names none), so there the set is empty.
+#if defined(FE_DIVBYZERO) && defined(FE_INVALID) && defined(FE_OVERFLOW)
 inline constexpr int kFaultFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+#else
+inline constexpr int kFaultFlags = 0;
+#endif
 
 // The fault flags raised so far by extended arithmetic. On x86 that arithmetic runs on the x87
 // unit only, whose status word is one cheap read (its flag bits are those of <cfenv>); elsewhere
@@ -72,6 +77,8 @@ inline int ExtendedFaultsUnmasked() {
   unsigned short control;
   __asm__ volatile("fnstcw %0" : "=m"(control));
   return ~control & kFaultFlags;
+#elif defined(__EMSCRIPTEN__)
+  return 0;  // no traps to unmask
 #else
   return fegetexcept() & kFaultFlags;
 #endif

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "numtext/bit_cast.h"
 #include "numtext/wide_integer.h"
 
 namespace numtext {
@@ -138,7 +139,11 @@ class SoftExtended {
     return Make(negative, kBias + 63 - shift, magnitude << shift);
   }
 
+  // Subnormal results, and the conversions' uncommon cases (zeros, subnormals, infinities, NaNs,
+  // beyond the range), apart from the common ones so that those stay small enough to inline.
   static constexpr SoftExtended RoundSubnormal(bool negative, int biasedExponent, std::uint64_t sig, std::uint64_t extra);
+  static constexpr SoftExtended FromUncommonDouble(std::uint64_t bits);
+  constexpr double UncommonToDouble() const;
 
   // Both operands normal: the common case, inline. Anything else goes to the general routine.
   static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract);
@@ -293,35 +298,62 @@ constexpr SoftExtended SoftExtended::RoundSubnormal(bool negative, int biasedExp
 }
 
 constexpr SoftExtended::SoftExtended(double d) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto bits = BitCast<std::uint64_t>(d);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  if (exponent != 0 && exponent != 0x7FF) [[likely]] {
+    // A normal double: its 52 stored bits under the explicit leading bit (which also covers the
+    // exponent's last bit, shifted up with them).
+    significand_ = kLeadingBit | (bits << 11);
+    signExponent_ = static_cast<std::uint16_t>(((bits >> 48) & 0x8000) | static_cast<unsigned>(exponent - 1023 + kBias));
+    return;
+  }
+  if ((bits << 1) == 0) {  // ±0, as common in a table as any normal value
+    significand_ = 0;
+    signExponent_ = static_cast<std::uint16_t>((bits >> 48) & 0x8000);
+    return;
+  }
+  *this = FromUncommonDouble(bits);
+}
+
+constexpr SoftExtended SoftExtended::FromUncommonDouble(std::uint64_t bits) {
   const bool negative = (bits >> 63) != 0;
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent == 0x7FF) {
     // A NaN keeps its payload and becomes quiet, as the x87 unit loads it.
-    *this = mantissa == 0 ? Infinity(negative) : Make(negative, kSpecialExponent, kDefaultNaNSignificand | (mantissa << 11));
-  } else if (exponent != 0) {
-    *this = Make(negative, exponent - 1023 + kBias, kLeadingBit | (mantissa << 11));
-  } else if (mantissa == 0) {
-    *this = Make(negative, 0, 0);
-  } else {
-    // A subnormal double is a normal extended value: 2^-1074 · mantissa.
-    const int shift = std::countl_zero(mantissa);
-    *this = Make(negative, kBias - 1074 + 63 - shift, mantissa << shift);
+    return mantissa == 0 ? Infinity(negative) : Make(negative, kSpecialExponent, kDefaultNaNSignificand | (mantissa << 11));
   }
+  if (mantissa == 0) return Make(negative, 0, 0);
+  // A subnormal double is a normal extended value: 2^-1074 · mantissa.
+  const int shift = std::countl_zero(mantissa);
+  return Make(negative, kBias - 1074 + 63 - shift, mantissa << shift);
 }
 
 constexpr SoftExtended::operator double() const {
   const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0;
+  const int unbiased = BiasedExponent() - kBias;
+  if (unbiased >= -1022 && unbiased <= 1023 && (significand_ & kLeadingBit) != 0) [[likely]] {
+    // A normal double unless rounding carries past the largest one: drop 11 bits, rounding to
+    // nearest with ties to even. Adding the 53-bit result to the exponent field below it lets a
+    // carry into bit 53 raise the exponent by itself (to infinity's field past 2^1024).
+    const std::uint64_t rest = significand_ & 0x7FF;
+    const std::uint64_t kept = (significand_ >> 11) + ((rest > 0x400 || (rest == 0x400 && (significand_ & 0x800) != 0)) ? 1 : 0);
+    return BitCast<double>(sign | ((static_cast<std::uint64_t>(unbiased + 1022) << 52) + kept));
+  }
+  return UncommonToDouble();
+}
+
+constexpr double SoftExtended::UncommonToDouble() const {
+  const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0;
   int exponent = BiasedExponent();
   std::uint64_t sig = significand_;
   if (exponent == kSpecialExponent) {
-    if (sig == kLeadingBit) return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+    if (sig == kLeadingBit) return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
     // A NaN keeps the top of its payload and is quiet.
-    return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
+    return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
                                  ((sig >> 11) & ((std::uint64_t{1} << 52) - 1)));
   }
-  if (sig == 0) return std::bit_cast<double>(sign);
+  if (sig == 0) return BitCast<double>(sign);
   if (exponent == 0) {  // an extended subnormal: far below the double range, but normalised alike
     const int shift = std::countl_zero(sig);
     sig <<= shift;
@@ -332,7 +364,7 @@ constexpr SoftExtended::operator double() const {
   // Bits of the 64-bit significand that a double cannot keep: 11 for a normal double, more for a
   // subnormal one (its last bit is worth 2^-1074).
   const int dropped = unbiased >= -1022 ? 11 : 11 + (-1022 - unbiased);
-  if (dropped > 64) return std::bit_cast<double>(sign);  // below half the smallest subnormal
+  if (dropped > 64) return BitCast<double>(sign);  // below half the smallest subnormal
   std::uint64_t kept = 0;
   bool roundUp = false;
   if (dropped == 64) {
@@ -344,14 +376,14 @@ constexpr SoftExtended::operator double() const {
     roundUp = rest > half || (rest == half && (kept & 1) != 0);
   }
   if (roundUp) ++kept;
-  if (unbiased < -1022) return std::bit_cast<double>(sign | kept);  // a carry to 2^52 is the smallest normal
+  if (unbiased < -1022) return BitCast<double>(sign | kept);  // a carry to 2^52 is the smallest normal
   int doubleExponent = unbiased + 1023;
   if (kept == (std::uint64_t{1} << 53)) {
     kept >>= 1;
     ++doubleExponent;
   }
-  if (doubleExponent >= 0x7FF) return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
-  return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(doubleExponent) << 52) |
+  if (doubleExponent >= 0x7FF) return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
+  return BitCast<double>(sign | (static_cast<std::uint64_t>(doubleExponent) << 52) |
                                (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 

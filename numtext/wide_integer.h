@@ -1,15 +1,15 @@
 // The two pieces of 128-bit arithmetic that the software extended type needs: the full product of
 // two 64-bit numbers, and the quotient and remainder of a 128-bit number by a 64-bit one.
 //
-// GCC and Clang have `unsigned __int128` and use it; a compiler without it (MSVC) gets the
-// portable versions, built from 32-bit halves. Both versions are always compiled, so that a test
-// on a machine with `unsigned __int128` holds the portable ones to the same results.
+// The portable versions are built from 32-bit halves; the fast ones (below) use the machine where
+// it helps. Both are always compiled, so that a test holds the portable ones to the same results.
 //   Multiply64(2^63, 6)                    -> high 3, low 0
 //   Divide128(high 1, low 0, 3)            -> quotient 6148914691236517205, remainder 1
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace numtext::wide {
 
@@ -68,25 +68,33 @@ constexpr Quotient Divide128Portable(std::uint64_t high, std::uint64_t low, std:
   return {(q1 << 32) | q0, remainder >> shift};
 }
 
-#if defined(__SIZEOF_INT128__)
+// The full product: one instruction on a 64-bit machine with `unsigned __int128`; elsewhere
+// (a 32-bit target such as WebAssembly, where that type is a library call) the halves inline.
+#if defined(__SIZEOF_INT128__) && UINTPTR_MAX > 0xFFFFFFFFu
 
 constexpr Product Multiply64(std::uint64_t a, std::uint64_t b) {
   const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
   return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 }
 
-constexpr Quotient Divide128(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
-  const unsigned __int128 n = (static_cast<unsigned __int128>(high) << 64) | low;
-  return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
-}
-
 #else
 
 constexpr Product Multiply64(std::uint64_t a, std::uint64_t b) { return Multiply64Portable(a, b); }
-constexpr Quotient Divide128(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
-  return Divide128Portable(high, low, divisor);
-}
 
 #endif
+
+// The division never calls the compiler's 128-bit division (a library routine that must handle
+// any 128-bit divisor): on x86-64 it is one `divq`, which cannot fault because high < divisor;
+// elsewhere the long division above.
+constexpr Quotient Divide128(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (!std::is_constant_evaluated()) {
+    std::uint64_t quotient = 0, remainder = 0;
+    __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
+    return {quotient, remainder};
+  }
+#endif
+  return Divide128Portable(high, low, divisor);
+}
 
 }  // namespace numtext::wide

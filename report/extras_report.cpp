@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/report.h"
+#include "report/shortest_double.h"
 #include "solver/cell_hint.h"
 #include "solver/general_hint.h"
 
@@ -54,9 +55,7 @@ void AppendExactText(const SystemRun& run, std::string& out) {
 
 // A stored double as a JSON number that reads back as the same double (shortest form).
 void AppendJsonNumber(double value, std::string& out) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  out.append(buffer, end);
+  AppendShortestDouble(value, out);
 }
 
 // One recorded cell of either solve, with the names of its formula and operands.

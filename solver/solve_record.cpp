@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -45,10 +46,12 @@ constexpr int kDoubleDigits = 15;
 
 // The double's exact value rounded correctly to `count` significant digits, trailing zeros dropped.
 Digits RoundedDigits(double value, int count) {
+  // The C library's printf rounds correctly (glibc, and the musl of the WebAssembly build, whose
+  // standard library has no std::to_chars for doubles); only digits and the exponent are read,
+  // so the locale's decimal point does not matter.
   char buffer[64];
-  const std::to_chars_result end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, count - 1);
-  const std::string_view text(buffer, static_cast<std::size_t>(end.ptr - buffer));
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*e", count - 1, value);
+  const std::string_view text(buffer, static_cast<std::size_t>(length));
   Digits d;
   d.negative = text.front() == '-';
   const std::size_t e = text.find('e');

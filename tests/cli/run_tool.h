@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -37,6 +38,13 @@ inline std::string ReadWholeFile(const std::string& path) {
 // `env` replaces every locale variable of the test's own environment (LC_*, LANG, LANGUAGE), so
 // that the developer's settings never decide a result. `outputFile`, when given, takes standard
 // output instead of the file whose text comes back in `out` (such as "/dev/full").
+// The tool under test: the one built with the tests, or the program that TRIVEKTA_TABLE_UNDER_TEST
+// names (such as a script that runs the WebAssembly build's Node command).
+inline const char* ToolUnderTest() {
+  const char* other = std::getenv("TRIVEKTA_TABLE_UNDER_TEST");
+  return other != nullptr && *other != '\0' ? other : TRIVEKTA_TABLE_BINARY;
+}
+
 inline ToolRun RunTool(const std::vector<std::string>& args, std::string_view input = {},
                        std::initializer_list<std::pair<const char*, const char*>> env = {},
                        const char* outputFile = nullptr) {
@@ -54,7 +62,7 @@ inline ToolRun RunTool(const std::vector<std::string>& args, std::string_view in
   }
   for (const auto& [name, value] : env) environment.push_back(std::string(name) + "=" + value);
 
-  std::vector<std::string> argv = {TRIVEKTA_TABLE_BINARY};
+  std::vector<std::string> argv = {ToolUnderTest()};
   argv.insert(argv.end(), args.begin(), args.end());
   auto pointers = [](std::vector<std::string>& strings) {
     std::vector<char*> p;
@@ -76,7 +84,7 @@ inline ToolRun RunTool(const std::vector<std::string>& args, std::string_view in
 
   ToolRun run;
   if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << TRIVEKTA_TABLE_BINARY;
+    ADD_FAILURE() << "cannot start " << ToolUnderTest();
     return run;
   }
   int wait = 0;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "numtext/bit_cast.h"
 #include "numtext/errors.h"
 #include "numtext/faults.h"
 #include "numtext/soft_extended.h"
@@ -131,7 +132,7 @@ class Operands {
   }
   ExtendedBits FromDouble() {
     double d = 0;
-    do d = std::bit_cast<double>(random_());
+    do d = numtext::BitCast<double>(random_());
     while (d != d);
     return numtext::BitsOf(static_cast<long double>(d));
   }
@@ -242,12 +243,12 @@ TEST_F(BackEnds, ConversionsAgree) {
     const ExtendedBits a = operands.Single();
     const double hardDouble = static_cast<double>(Hard(a));
     const double softDouble = static_cast<double>(Soft(a));
-    if (std::bit_cast<std::uint64_t>(hardDouble) != std::bit_cast<std::uint64_t>(softDouble) &&
+    if (numtext::BitCast<std::uint64_t>(hardDouble) != numtext::BitCast<std::uint64_t>(softDouble) &&
         differences.Add("to double " + Hex(a)))
       return;
 
     // Widening doubles and 64-bit integers is exact.
-    const double d = std::bit_cast<double>(operands.Raw());
+    const double d = numtext::BitCast<double>(operands.Raw());
     if (numtext::BitsOf(static_cast<long double>(d)) != SoftExtended(d).Bits() && differences.Add("from double"))
       return;
     const std::uint64_t n = operands.Raw() >> operands.Below(64);
@@ -290,7 +291,7 @@ TEST_F(BackEnds, FaultsAgree) {
       });
     };
     const auto store = [&](auto x) {
-      return Checked([&](Outcome& out) { out.bits = std::bit_cast<std::uint64_t>(numtext::CheckedStoreDouble(x)); });
+      return Checked([&](Outcome& out) { out.bits = numtext::BitCast<std::uint64_t>(numtext::CheckedStoreDouble(x)); });
     };
     ASSERT_EQ(divide(Hard(a), Hard(b)), divide(Soft(a), Soft(b))) << Hex(a) << " / " << Hex(b);
     ASSERT_EQ(store(Hard(a) * Hard(b)), store(Soft(a) * Soft(b))) << Hex(a) << " * " << Hex(b);

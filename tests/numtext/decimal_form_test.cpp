@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "numtext/bit_cast.h"
 #include "numtext/decimal_form.h"
 #include "numtext/pow10.h"
 
@@ -99,7 +100,7 @@ constexpr int kRounds = 100'000;
 TEST(DecimalForm, AgreesWithTheStepsOnRandomDoubles) {
   std::mt19937_64 random(314159);
   for (int i = 0; i < kRounds; ++i) {
-    double v = std::bit_cast<double>(random());
+    double v = numtext::BitCast<double>(random());
     if (!std::isfinite(v)) continue;
     if (i % 2 == 1) v = std::ldexp(v, -std::ilogb(v) + static_cast<int>(random() % 60) - 30);  // near 1
     ExpectSameForm(v, 6, 4);

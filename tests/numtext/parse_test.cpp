@@ -182,6 +182,11 @@ TEST(Parse, LeavesNoFloatingPointFlagBehind) {
 namespace {
 
 // A caller that has unmasked the faults must not get a trap from parse, and gets its settings back.
+#if defined(__EMSCRIPTEN__)
+TEST(Parse, SilencesUnmaskedFaultsAndRestoresTheSettings) {
+  GTEST_SKIP() << "WebAssembly has no floating-point traps to unmask";
+}
+#else
 TEST(Parse, SilencesUnmaskedFaultsAndRestoresTheSettings) {
   feenableexcept(numtext::kFaultFlags);
   const int enabled = fegetexcept();
@@ -192,5 +197,6 @@ TEST(Parse, SilencesUnmaskedFaultsAndRestoresTheSettings) {
   fedisableexcept(FE_ALL_EXCEPT);
   EXPECT_EQ(std::fetestexcept(numtext::kFaultFlags), 0);
 }
+#endif
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "numtext/bit_cast.h"
 #include "numtext/errors.h"
 #include "numtext/faults.h"
 #include "numtext/number_text.h"
@@ -28,7 +30,7 @@ constexpr int kRounds = 200'000;
 // A finite double with uniformly random bits: every binade is as likely as any other.
 double RandomFiniteDouble(std::mt19937_64& random) {
   for (;;) {
-    const double d = std::bit_cast<double>(random());
+    const double d = numtext::BitCast<double>(random());
     if (std::isfinite(d)) return d;
   }
 }
@@ -41,15 +43,15 @@ double RandomTableValue(std::mt19937_64& random) {
   return (random() & 1U) != 0 ? -v : v;
 }
 
-// The double nearest to the decimal value that a text of ours stands for, by the standard
-// library's correctly rounded reading.
+// The double nearest to the decimal value that a text of ours stands for, by the C library's
+// correctly rounded reading (glibc's and musl's strtod both round correctly; std::from_chars is
+// missing from emscripten's older libc++).
 double NearestDouble(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_EQ(result.ec, std::errc()) << text;
-  EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  EXPECT_EQ(end, text.c_str() + text.size()) << text;
   return value;
 }
 
@@ -95,7 +97,7 @@ TEST(Property, FixedTextAndValueIsTheTextAndItsParse) {
     const std::string expectedText = numtext::FixedText(v, kComma);
     const double expected = numtext::ParseToDouble(expectedText, kComma);
     if (text != expectedText || shown != expectedText ||
-        std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(expected)) {
+        numtext::BitCast<std::uint64_t>(value) != numtext::BitCast<std::uint64_t>(expected)) {
       ADD_FAILURE() << std::hexfloat << v << " -> '" << text << "' " << value << ", expected '" << expectedText
                     << "' " << expected;
       return;
@@ -113,15 +115,15 @@ TEST(Property, FixedTextAndValueIsTheTextAndItsParse) {
         const std::string expectedText = numtext::FixedText(w, kComma);
         EXPECT_EQ(text, expectedText) << std::hexfloat << w;
         EXPECT_EQ(shown, expectedText) << std::hexfloat << w;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(value),
-                  std::bit_cast<std::uint64_t>(numtext::ParseToDouble(expectedText, kComma)))
+        EXPECT_EQ(numtext::BitCast<std::uint64_t>(value),
+                  numtext::BitCast<std::uint64_t>(numtext::ParseToDouble(expectedText, kComma)))
             << std::hexfloat << w;
       }
     }
   }
   for (double v : {0.0, -0.0, 1e-300, -1e-300, 999999.5, -1234567.0, 1.7976931348623157e308, -4.9e-324}) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(numtext::FixedTextAndValue(v, numtext::kPoint, text)),
-              std::bit_cast<std::uint64_t>(numtext::ParseToDouble(numtext::FixedText(v, numtext::kPoint), numtext::kPoint)))
+    EXPECT_EQ(numtext::BitCast<std::uint64_t>(numtext::FixedTextAndValue(v, numtext::kPoint, text)),
+              numtext::BitCast<std::uint64_t>(numtext::ParseToDouble(numtext::FixedText(v, numtext::kPoint), numtext::kPoint)))
         << v;
   }
 }

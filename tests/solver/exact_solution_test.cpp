@@ -103,7 +103,7 @@ TEST(ExactSolution, DecimalTexts) {
   };
   for (const Case& c : cases) EXPECT_EQ(ExactDecimalText(c.value, c.significant, kComma), c.text) << c.value.get_str();
   EXPECT_EQ(ExactDecimalText(mpq_class(1, 4), 10, numtext::kPoint), "0.25");
-  EXPECT_EQ(solver::ExactValueOf(0.1), mpq_class(mpz_class(3602879701896397), mpz_class(1) << 55));
+  EXPECT_EQ(solver::ExactValueOf(0.1), mpq_class(mpz_class("3602879701896397"), mpz_class(1) << 55));
 }
 
 mpq_class Pow10(long n) {

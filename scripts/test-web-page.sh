@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The web page's tests in a real headless Chromium (Debian's chromium and chromium-driver, driven
+# from python3-selenium), against the native trivekta-table; axe-core comes from the npm registry
+# at the version in tests/web/package-lock.json. Screenshots and the printed worksheet go to
+# build-web/shots/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(chromium chromium-driver python3-selenium poppler-utils fonts-fantasque-sans cmake ninja-build)
+# A Node.js from elsewhere brings its own npm; Debian's are packaged apart.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+(cd tests/web && npm ci --no-audit --no-fund --silent)
+
+# The native tool that the page is held against.
+if [ ! -x build/cli/trivekta-table ]; then
+  [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build --target trivekta-table -j2
+fi
+
+bash scripts/web.sh --build-only
+# Debian's python3 with its selenium, whatever python3 comes first on the PATH.
+TRIVEKTA_TABLE="$PWD/build/cli/trivekta-table" TRIVEKTA_SITE="$PWD/build-web/site" \
+  /usr/bin/python3 tests/web/test_page.py

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/site/ (when any of its sources is newer) and serves it on
+# 127.0.0.1, printing the address. --build-only builds and stops; --port N picks the port.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+port=8023
+build_only=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-only) build_only=1 ;;
+    --port) port="$2"; shift ;;
+    *) echo "usage: scripts/web.sh [--build-only] [--port N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+if [ ! -f /usr/share/fonts/woff/fantasque-sans/FantasqueSansMono-Bold.woff ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends fonts-fantasque-sans
+fi
+
+# The solver module, when it is missing: the configuration of scripts/test-web.sh, the module's
+# target alone.
+if [ ! -f build-web/trivekta.mjs ]; then
+  missing=()
+  for p in emscripten node-acorn binaryen nodejs; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq -o DPkg::Lock::Timeout=600
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
+      --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  export NODE_PATH=/usr/share/nodejs
+  bash scripts/web-libraries.sh build-web
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_EXTENDED=soft \
+    -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=ON -DTRIVEKTA_PDF=OFF \
+    -DCMAKE_PREFIX_PATH="$PWD/build-web/gmp" -DCMAKE_FIND_ROOT_PATH="$PWD/build-web/gmp" >/dev/null
+  cmake --build build-web --target trivekta_module
+fi
+
+site=build-web/site
+if [ ! -f "$site/index.html" ] || [ -n "$(find web resources build-web/trivekta.mjs build-web/trivekta.wasm -newer "$site/index.html" 2>/dev/null | head -1)" ]; then
+  python3 scripts/web_site.py "$site" build-web >/dev/null
+fi
+[ "$build_only" -eq 1 ] && exit 0
+exec python3 scripts/web_serve.py --port "$port" "$site"

@@ -1,0 +1,663 @@
+#!/usr/bin/env python3
+"""The web page in a real headless Chromium, against the native trivekta-table.
+
+Run by scripts/test-web-page.sh, which builds the tool and the site and names them in
+TRIVEKTA_TABLE and TRIVEKTA_SITE. When build-web/site has no solver module (trivekta.mjs), the
+page's solver is answered by the native tool through the test server (web_serve.py
+--native-tool); the tests that need the module itself (offline solving, speed) then skip, saying so.
+"""
+import json
+import os
+import pathlib
+import random
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+TOOL = os.environ.get('TRIVEKTA_TABLE', str(ROOT / 'build/cli/trivekta-table'))
+SITE = pathlib.Path(os.environ.get('TRIVEKTA_SITE', str(ROOT / 'build-web/site')))
+SHOTS = ROOT / 'build-web' / 'shots'
+AXE = ROOT / 'tests/web/node_modules/axe-core/axe.min.js'
+HAS_MODULE = (SITE / 'trivekta.mjs').exists()
+
+EXAMPLE = ['1,14', '-2,15', '-5,11', '-4,16', '-0,71', '0,81', '-0,02', '-0,17', '0,42', '-1,13', '7,05', '6,15']
+NAMES = ['a11', 'a12', 'a13', 'b1', 'a21', 'a22', 'a23', 'b2', 'a31', 'a32', 'a33', 'b3']
+
+
+def tool(args, stdin=''):
+    return subprocess.run([TOOL, *args], input=stdin.encode(), capture_output=True, check=False)
+
+
+def tool_json(fields, sep=','):
+    run = tool(['--format', 'json', '--explain', '--exact', '--separator', sep, '--', *fields])
+    return json.loads(run.stdout.decode().splitlines()[0]), run.stderr.decode()
+
+
+def tool_hints(fields, sep=','):
+    out = tool(['--explain', '--separator', sep, '--', *fields]).stdout.decode()
+    return [m.group(1) for m in re.finditer(r'^\d+\. (.*)$', out, re.M)]
+
+
+class Server:
+    def __init__(self):
+        self.proc = None
+        self.url = None
+
+    def start(self, port=0):
+        args = [sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', str(port)]
+        if not HAS_MODULE:
+            args += ['--native-tool', TOOL]
+        self.proc = subprocess.Popen([*args, str(SITE)], stdout=subprocess.PIPE, text=True)
+        self.url = self.proc.stdout.readline().strip()
+        return self.url
+
+    def stop(self):
+        if self.proc:
+            self.proc.send_signal(signal.SIGINT)
+            self.proc.wait(timeout=10)
+            self.proc.stdout.close()
+            self.proc = None
+
+
+def make_driver(width=1280, height=800, scale=1):
+    options = webdriver.ChromeOptions()
+    for arg in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
+                f'--window-size={width},{height}', '--lang=ru-RU', '--hide-scrollbars'):
+        options.add_argument(arg)
+    options.add_experimental_option('prefs', {'intl.accept_languages': 'ru-RU,ru'})
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+    driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                           {'width': width, 'height': height, 'deviceScaleFactor': scale, 'mobile': False})
+    return driver
+
+
+class PageTest(unittest.TestCase):
+    server = Server()
+    driver = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.url = cls.server.start()
+        cls.driver = make_driver()
+        if not HAS_MODULE:
+            print('\nNOTE: build-web/site has no trivekta.mjs: the page runs on the native tool through '
+                  'the test server', file=sys.stderr)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+
+    # ---- helpers -----------------------------------------------------------------------------
+
+    def open(self, hash_='', clear=True):
+        d = self.driver
+        d.get('about:blank')  # a change of the hash alone would not load the page again
+        d.get(self.url + 'index.html' + hash_)
+        if clear:
+            d.execute_script('localStorage.clear()')
+            d.refresh()
+        WebDriverWait(d, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
+        self.assertNotEqual(d.execute_script('return document.documentElement.dataset.ready'), 'failed')
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def set_fields(self, texts):
+        self.js("""const texts = arguments[0];
+                   document.querySelectorAll('#equation-rows input').forEach((e, k) => { e.value = texts[k]; });""", texts)
+
+    def solve_by_dom(self):
+        before = self.js('return document.documentElement.dataset.solved || "0"')
+        self.js("document.getElementById('solve').click()")
+        return before
+
+    def wait_solved(self, before):
+        WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script('return document.documentElement.dataset.solved || "0"') != before
+            or d.execute_script("return !document.getElementById('message-backdrop').hidden"))
+
+    def cells(self):
+        return self.js("""const rows = [];
+            for (const tr of document.querySelectorAll('#calc-body tr'))
+              rows.push([...tr.cells].map((c) => c.querySelector('.t').textContent));
+            return rows;""")
+
+    def answers(self):
+        return self.js("return [...document.querySelectorAll('[data-answer]')].map((e) => [e.dataset.answer, e.textContent])")
+
+    def dialog(self):
+        """The open message or error box: (text, is_error), or None."""
+        if self.js("return document.getElementById('message-backdrop').hidden"):
+            return None
+        return (self.js("return document.getElementById('message-text').textContent"),
+                not self.js("return document.getElementById('message-icon').hidden"))
+
+    def close_dialog(self, key=Keys.ENTER):
+        self.driver.switch_to.active_element.send_keys(key)
+        WebDriverWait(self.driver, 5).until(lambda d: self.dialog() is None)
+
+    def wait_hints(self):
+        WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script('return document.documentElement.dataset.hints') ==
+            d.execute_script('return document.documentElement.dataset.solved'))
+
+    def hint_shown(self):
+        return self.js("const h = document.getElementById('cell-hint'); return h.hidden ? null : h.textContent")
+
+    def axe(self, context):
+        self.js(AXE.read_text(encoding='utf-8'))
+        result = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document).then((r) => done(r.violations.map((v) => ({id: v.id, help: v.help, nodes: v.nodes.map((n) => n.target.join(' '))}))))"
+            ".catch((e) => done([{id: 'axe-error', help: String(e), nodes: []}]));")
+        self.assertEqual(result, [], f'axe-core on {context}')
+
+    # ---- solve ---------------------------------------------------------------------------------
+
+    def test_example_typed_key_by_key_matches_tool(self):
+        self.open()
+        d = self.driver
+        for name, text in zip(NAMES, EXAMPLE):
+            field = d.find_element(By.NAME, name)
+            field.click()
+            field.send_keys(Keys.CONTROL, 'a')  # select all: typing replaces
+            field.send_keys(Keys.DELETE)
+            for ch in text:
+                field.send_keys(ch)
+            self.assertEqual(field.get_attribute('value'), text)
+        # Found as a script finds it by role and name ("Решить" as in getByRole): the accessible
+        # name is the visible caption, which begins with it.
+        button = next(b for b in d.find_elements(By.TAG_NAME, 'button') if b.accessible_name.startswith('Решить'))
+        self.assertEqual(button.accessible_name, 'Решить систему')
+        button.click()
+        expected, _ = tool_json(EXAMPLE)
+        self.assertEqual(self.cells(), expected['cells'])
+        self.assertEqual(self.answers(), [[str(i + 1), line] for i, line in enumerate(expected['answer'])])
+        self.assertEqual(self.js("return document.getElementById('table-caption').hidden"), False)
+        # The answer is announced.
+        WebDriverWait(d, 5).until(lambda d: 'x1= 0,2266' in d.find_element(By.ID, 'live').text
+                                  or 'x1= 0,2266' in d.execute_script("return document.getElementById('live').textContent"))
+        # Back to the fields: they kept their texts; the table is out of view.
+        d.find_element(By.ID, 'back').click()
+        self.assertTrue(self.js("return document.getElementById('results').hidden"))
+        self.assertEqual(self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => e.value)"), EXAMPLE)
+
+    def test_separator_follows_the_language_and_can_be_switched(self):
+        self.open()
+        d = self.driver
+        self.assertEqual(self.js("return document.getElementById('separator').value"), ',')  # ru-RU
+        self.js("const s = document.getElementById('separator'); s.value = '.'; s.dispatchEvent(new Event('change'))")
+        fields = [t.replace(',', '.') for t in EXAMPLE]
+        self.assertEqual(self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => e.value)"), fields)
+        d.find_element(By.ID, 'solve').click()
+        want, _ = tool_json(fields, '.')
+        self.assertEqual(self.cells(), want['cells'])
+        # The choice stays over a reload; a comma is then refused by the parse, as in the window.
+        self.open(clear=False)
+        self.assertEqual(self.js("return document.getElementById('separator').value"), '.')
+        self.set_fields(EXAMPLE)
+        d.find_element(By.ID, 'solve').click()
+        self.assertEqual(self.dialog(), ("'1,14' is not a valid floating point value.", True))
+        self.close_dialog()
+
+    def test_size_switch_offers_the_sizes_the_tool_takes(self):
+        self.open()
+        taken = [n for n in range(2, 10)
+                 if tool(['--format', 'json', '--separator', ',', '--', *[str(i + 1) for i in range(n * (n + 1))]]).returncode != 2]
+        self.assertIn(3, taken)
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script('return document.documentElement.dataset.sizes'))
+        self.assertEqual(self.js('return document.documentElement.dataset.sizes'), ' '.join(map(str, taken)))
+        for n in taken:
+            self.js("const s = document.getElementById('size'); s.value = arguments[0]; s.dispatchEvent(new Event('change'))", str(n))
+            names = self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => e.name)")
+            self.assertEqual(len(names), n * (n + 1))
+            self.assertEqual(names[n], 'b1')
+            self.assertEqual(names[-1], f'b{n}')
+
+    def test_keyboard_alone(self):
+        self.open()
+        d = self.driver
+        active = lambda: d.switch_to.active_element
+        # At start a11 has the focus with its text selected: typing replaces it.
+        self.assertEqual(active().get_attribute('name'), 'a11')
+        active().send_keys('2')
+        for _ in range(12):
+            active().send_keys(Keys.TAB)
+        self.assertEqual(active().get_attribute('id'), 'solve')
+        active().send_keys(Keys.ENTER)
+        fields = ['2'] + EXAMPLE[1:]
+        want, _ = tool_json(fields)
+        self.assertEqual([a for _, a in self.answers()], want['answer'])
+        # The focus is in the table; Tab leads on to the back button, Enter goes back to the fields.
+        self.assertEqual(active().get_attribute('data-cell'), '1,1')
+        active().send_keys(Keys.TAB)
+        self.assertEqual(active().get_attribute('id'), 'back')
+        active().send_keys(Keys.ENTER)
+        self.assertFalse(self.js("return document.getElementById('entry').hidden"))
+        self.assertEqual(active().get_attribute('id'), 'solve')
+
+    def test_key_rules_of_the_fields(self):
+        self.open()
+        d = self.driver
+        field = d.find_element(By.NAME, 'a22')
+        # Entering by keyboard selects the whole text, so typing replaces it.
+        d.find_element(By.NAME, 'a21').click()
+        d.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(d.switch_to.active_element.get_attribute('name'), 'a22')
+        d.switch_to.active_element.send_keys('7')
+        self.assertEqual(field.get_attribute('value'), '7')
+        cases = [  # (keys typed at the end of "7", text afterwards)
+            ('a.+ E', '7'),          # letters, the point, plus and blanks are discarded
+            (',5-', '7,5-'),         # the comma, digits and minus pass
+            (Keys.BACKSPACE, '7,5-'),  # Backspace is discarded, as in the window
+        ]
+        for keys, after in cases:
+            field.send_keys(Keys.END, keys)
+            self.assertEqual(field.get_attribute('value'), after, repr(keys))
+        field.send_keys(Keys.HOME, Keys.DELETE)  # Delete works
+        self.assertEqual(field.get_attribute('value'), ',5-')
+        # The clipboard and undo shortcuts are discarded as typed control characters; select-all
+        # and Shift+Insert are not.
+        for key, shift, discarded in (('c', False, True), ('v', False, True), ('x', False, True), ('z', False, True),
+                                      ('a', False, False), ('Insert', True, False)):
+            prevented = self.js("""const e = new KeyboardEvent('keydown', {key: arguments[1], ctrlKey: !arguments[2],
+                                       shiftKey: arguments[2], bubbles: true, cancelable: true});
+                                     arguments[0].dispatchEvent(e); return e.defaultPrevented;""", field, key, shift)
+            self.assertEqual(prevented, discarded, key)
+
+    def test_random_systems_through_the_page_match_the_tool_byte_for_byte(self):
+        self.open()
+        rng = random.Random(2026)
+
+        def number():
+            decimals = rng.choice([0, 1, 2, 3, 4])
+            value = rng.randint(1, 10 ** (decimals + 2)) * rng.choice([1, -1])
+            text = f'{abs(value) / 10 ** decimals:.{decimals}f}'.replace('.', ',')
+            # Now and then a form that only pasting brings: an exponent, a plus, blanks around.
+            form = rng.random()
+            if form < 0.05:
+                text = f'{abs(value)}E-{decimals}'
+            elif form < 0.08:
+                text = '+' + text
+            elif form < 0.1:
+                text = f' {text}  '
+            return ('-' if value < 0 else '') + text
+
+        systems = [[number() for _ in range(12)] for _ in range(300)]
+        run = tool(['--format', 'json', '--separator', ','], ''.join(';'.join(s) + '\n' for s in systems))
+        expected = [json.loads(line) for line in run.stdout.decode().splitlines()]
+        self.assertEqual(len(expected), 300)
+        for fields, want in zip(systems, expected):
+            self.set_fields(fields)
+            before = self.solve_by_dom()
+            self.wait_solved(before)
+            got = self.cells()
+            if want['error']:
+                # A stopped solve leaves unwritten cells with their earlier texts.
+                for r, row in enumerate(want['cells']):
+                    for c, text in enumerate(row):
+                        if text:
+                            self.assertEqual(got[r][c], text, (fields, c, r))
+                self.close_dialog()
+            else:
+                self.assertEqual(got, want['cells'], fields)
+                self.assertEqual([a for _, a in self.answers()], want['answer'], fields)
+
+    def test_each_message_through_the_page(self):
+        cases = [
+            # (field overrides, message kind, table shown afterwards)
+            ({'b3': ''}, 'refused', False),
+            ({'a22': '0'}, 'refused', False),
+            ({'a11': '1.14'}, 'error', False),
+            ({'b1': '-'}, 'error', False),
+            ({'b1': '1E400'}, 'error', False),
+            ({'a11': '0,0'}, 'error', True),
+            ({'a11': '1', 'a12': '2', 'a13': '3', 'b1': '4', 'a21': '2', 'a22': '4', 'a23': '6', 'b2': '8',
+              'a31': '1', 'a32': '1', 'a33': '1', 'b3': '1'}, 'error', True),
+            ({'a11': '1E308', 'a12': '1E308'}, 'error', True),
+        ]
+        for overrides, kind, table in cases:
+            with self.subTest(overrides=overrides):
+                self.open()
+                fields = [overrides.get(n, t) for n, t in zip(NAMES, EXAMPLE)]
+                self.set_fields(fields)
+                self.driver.find_element(By.ID, 'solve').click()
+                WebDriverWait(self.driver, 5).until(lambda d: self.dialog() is not None)
+                text, is_error = self.dialog()
+                want, stderr = tool_json(fields)
+                self.assertEqual(text, stderr.strip())  # the tool's message, the period included
+                self.assertEqual(is_error, kind == 'error')
+                self.assertEqual(self.js("return document.getElementById('message').getAttribute('role')"), 'alertdialog')
+                self.assertEqual(self.driver.switch_to.active_element.text, 'OK')
+                self.close_dialog(Keys.ESCAPE)
+                self.assertEqual(not self.js("return document.getElementById('results').hidden"), table)
+                if table:
+                    got = self.cells()
+                    for r, row in enumerate(want['cells']):
+                        for c, cell in enumerate(row):
+                            if cell:
+                                self.assertEqual(got[r][c], cell)
+                    self.assertTrue(self.js("return document.getElementById('answer').hidden"))
+
+    def test_stopped_solve_keeps_earlier_texts_and_their_hints_marked(self):
+        self.open()
+        self.driver.find_element(By.ID, 'solve').click()
+        first = self.cells()
+        self.wait_hints()
+        fields = list(EXAMPLE)
+        fields[0] = '0,0'
+        self.driver.find_element(By.ID, 'back').click()
+        self.set_fields(fields)
+        self.driver.find_element(By.ID, 'solve').click()
+        self.close_dialog()
+        self.wait_hints()
+        got = self.cells()
+        self.assertEqual(got[4][1], '1,0000')
+        self.assertEqual(got[1][1], '0')
+        self.assertEqual(got[9], first[9])  # row 9 still the first system's
+        earlier = self.js("return document.querySelector('[data-cell=\"4,9\"]').getAttribute('aria-description')")
+        self.assertTrue(earlier.endswith(' (из предыдущего расчёта)'), earlier)
+        fault = self.js("return document.querySelector('[data-cell=\"2,4\"]').getAttribute('aria-description')")
+        self.assertIn('Floating point division by zero', fault)
+        # The answer of the first solve is still shown.
+        self.assertEqual([a for _, a in self.answers()], ['x1= 0,2266', 'x2= 0,0100', 'x3= 0,8604'])
+
+    # ---- read each cell ------------------------------------------------------------------------
+
+    def test_hints_of_every_kind_on_hover_focus_and_tap(self):
+        self.open()
+        d = self.driver
+        d.find_element(By.ID, 'solve').click()
+        self.wait_hints()
+        want, _ = tool_json(EXAMPLE)
+        lines = tool_hints(EXAMPLE)
+        hint_of = {tuple(e['cell']): lines[i] for i, e in enumerate(want['explain'])}
+        kinds = [(1, 1), (4, 3), (5, 1), (2, 4), (6, 4), (6, 5), (3, 10), (4, 12), (7, 1), (7, 12)]
+        for c, r in kinds:
+            cell = d.find_element(By.CSS_SELECTOR, f'[data-cell="{c},{r}"]')
+            self.assertEqual(cell.get_attribute('aria-description'), hint_of[(c, r)])
+            ActionChains(d).move_to_element(cell).perform()
+            self.assertEqual(self.hint_shown(), hint_of[(c, r)], ('hover', c, r))
+        self.assertIn('E − S = 0,0001', hint_of[(6, 4)])
+        # Keyboard: the current cell moves with the arrows and shows its hint.
+        ActionChains(d).move_by_offset(0, 0).perform()
+        d.execute_script("document.querySelector('[data-cell=\"1,1\"]').focus()")
+        d.switch_to.active_element.send_keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_RIGHT)
+        self.assertEqual(d.switch_to.active_element.get_attribute('data-cell'), '2,4')
+        d.execute_script("document.body.dispatchEvent(new MouseEvent('mouseleave'))")
+        self.assertEqual(self.hint_shown(), hint_of[(2, 4)])
+        # Tap (a click) on a cell.
+        d.find_element(By.CSS_SELECTOR, '[data-cell="5,7"]').click()
+        self.assertEqual(self.hint_shown(), hint_of[(5, 7)])
+        # Headings have none.
+        self.assertIsNone(d.find_element(By.CSS_SELECTOR, '[data-cell="3,0"]').get_attribute('aria-description'))
+        # The answer lines: x, its correction, the exact solution and the error.
+        line = d.find_element(By.CSS_SELECTOR, '[data-answer="1"]')
+        x1 = line.get_attribute('aria-description')
+        line.click()
+        self.assertEqual(self.hint_shown(), x1)
+        self.assertTrue(x1.startswith('x1 из таблицы (строка 12) 0,2269 + поправка (-0,0003209102050…) → 0,2266.'), x1)
+        self.assertIn('Точное решение: x1 = 0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.', x1)
+        exact = d.find_element(By.ID, 'exact-body').get_attribute('textContent')
+        self.assertIn('x3 = 0,8604409679…', exact)
+
+    def test_copy_table_as_text_and_html(self):
+        self.open()
+        d = self.driver
+        d.find_element(By.ID, 'solve').click()
+        want, _ = tool_json(EXAMPLE)
+        text = ''.join('\t'.join(row) + '\n' for row in want['cells'])
+        record = """window.__copied = [];
+            window.addEventListener('copy', (e) => {
+              window.__copied.push([e.clipboardData.getData('text/plain'), e.clipboardData.getData('text/html')]); });"""
+        self.js(record)
+        d.find_element(By.ID, 'copy-table').click()
+        d.find_element(By.CSS_SELECTOR, '[data-cell="3,3"]').click()
+        d.switch_to.active_element.send_keys(Keys.CONTROL, 'c')
+        copied = self.js('return window.__copied')
+        self.assertEqual(len(copied), 2)
+        for plain, html in copied:
+            self.assertEqual(plain, text)
+            self.assertTrue(html.startswith('<table><tr><td></td><td>x1</td>'), html[:60])
+            self.assertIn('<td>-10,2800</td>', html)
+
+    # ---- check my table ------------------------------------------------------------------------
+
+    def paste_into(self, selector, text):
+        self.js("""const dt = new DataTransfer(); dt.setData('text/plain', arguments[1]);
+                   document.querySelector(arguments[0]).dispatchEvent(new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));""",
+                selector, text)
+
+    def check_verdicts(self):
+        return self.js("""const out = {};
+            document.querySelectorAll('#check-body td[data-verdict]').forEach((td) => { out[td.dataset.cell] = td.dataset.verdict; });
+            return out;""")
+
+    def test_check_my_table_planted_slip_gets_the_tools_verdicts(self):
+        self.open('#check')
+        d = self.driver
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r1'))
+        csv = tool(['--format', 'csv', '--separator', ',', '--', *EXAMPLE]).stdout.decode().splitlines()[1:13]
+        rows = [line.split(';')[1:] for line in csv]
+        rows[4][1] = '-0,5219'      # the slip: (2,5) with two digits swapped
+        rows[6][2] = '6,0530'       # one unit off in the fourth decimal
+        for r in (10, 11):          # rows 11 and 12 left blank
+            rows[r] = [''] * 7
+        self.paste_into('[name="c1r1"]', '\n'.join('\t'.join(row) for row in rows) + '\n')
+        student = ''.join(';'.join(row) + '\n' for row in rows)
+        want = json.loads(tool(['check', '--format', 'json', '--separator', ','], student).stdout)
+        expected = {f'{v["cell"][0]},{v["cell"][1]}': v['verdict'] for v in want['verdicts']}
+        WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
+        self.assertEqual(self.check_verdicts(), expected)
+        self.assertIn('wrong', expected.values())
+        self.assertIn('missing', expected.values())
+        report = d.find_element(By.ID, 'check-report').text
+        self.assertIn(want['first_error']['hint'], report)
+        for row in want['rows']:
+            flag = d.find_element(By.CSS_SELECTOR, f'[data-es-row="{row["row"]}"]').text
+            self.assertTrue(flag.startswith(row['e_minus_s']), (row, flag))
+        # The entries survive a reload, until cleared.
+        self.open('#check', clear=False)
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c2r5'))
+        self.assertEqual(d.find_element(By.NAME, 'c2r5').get_attribute('value'), '-0,5219')
+        WebDriverWait(d, 10).until(lambda d: self.check_verdicts() == expected)
+        d.find_element(By.ID, 'check-clear').click()
+        self.open('#check', clear=False)
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c2r5'))
+        self.assertEqual(d.find_element(By.NAME, 'c2r5').get_attribute('value'), '')
+
+    # ---- worksheets ----------------------------------------------------------------------------
+
+    def test_worksheet_is_generates_systems_and_prints_tasks_then_key_on_new_pages(self):
+        self.open('#sheets')
+        d = self.driver
+        for name, value in (('count', '3'), ('seed', '77'), ('decimals', '1'), ('range', '9')):
+            field = d.find_element(By.NAME, name)
+            field.clear()
+            field.send_keys(value)
+        d.find_element(By.ID, 'sheet-make').click()
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
+        lines = tool(['generate', '--count', '3', '--seed', '77', '--decimals', '1', '--range', '9',
+                      '--separator', ',']).stdout.decode().split()
+        keys = d.find_elements(By.CSS_SELECTOR, '.key-item')
+        self.assertEqual(len(keys), 3)
+        for fields, item in zip(lines, keys):
+            want, _ = tool_json(fields.split(';'))
+            got = self.js("""return [...arguments[0].querySelectorAll('tr')].map((tr) => [...tr.cells].map((c) => c.querySelector('.t').textContent));""", item)
+            self.assertEqual(got, want['cells'])
+            self.assertIn(' '.join(want['answer']), item.text)
+        pdf = d.execute_cdp_cmd('Page.printToPDF', {'preferCSSPageSize': True, 'printBackground': True})['data']
+        with tempfile.TemporaryDirectory() as tmp:
+            path = pathlib.Path(tmp) / 'sheet.pdf'
+            import base64
+            path.write_bytes(base64.b64decode(pdf))
+            SHOTS.mkdir(parents=True, exist_ok=True)
+            (SHOTS / 'worksheet.pdf').write_bytes(path.read_bytes())
+            text = subprocess.run(['pdftotext', '-layout', str(path), '-'], capture_output=True, check=True).stdout.decode()
+        pages = text.split('\f')
+        task_pages = [i for i, p in enumerate(pages) if 'Задача 1' in p and 'Решите' in p]
+        key_pages = [i for i, p in enumerate(pages) if 'Ответы' in p]
+        self.assertEqual(task_pages, [0])
+        self.assertTrue(key_pages and key_pages[0] > 0, 'the key starts on a new page')
+        self.assertNotIn('ОТВЕТ', pages[0])
+        self.assertNotIn('Проверить мою таблицу', text)  # only the sheet is printed
+
+    # ---- any screen, any user ------------------------------------------------------------------
+
+    def test_no_sideways_scroll_from_360_px_to_1920_px_and_at_200_percent_zoom(self):
+        d = self.driver
+        for width, height, scale in ((360, 740, 3), (390, 844, 3), (640, 400, 2), (1920, 1080, 1)):
+            d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                              {'width': width, 'height': height, 'deviceScaleFactor': scale, 'mobile': width < 500})
+            try:
+                for screen in ('#solve', '#check', '#sheets'):
+                    self.open(screen)
+                    if screen == '#solve':
+                        # The three equations fit without scrolling their own box.
+                        box = self.js("const b = document.querySelector('.equations-box'); return b.scrollWidth - b.clientWidth")
+                        self.assertLessEqual(box, 0, (width, 'equations'))
+                        d.find_element(By.ID, 'solve').click()
+                    overflow = self.js('return document.documentElement.scrollWidth - document.documentElement.clientWidth')
+                    self.assertLessEqual(overflow, 0, (width, screen))
+            finally:
+                d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                  {'width': 1280, 'height': 800, 'deviceScaleFactor': 1, 'mobile': False})
+
+    def test_axe_finds_no_violation_on_any_screen(self):
+        d = self.driver
+        self.open()
+        self.axe('the entry state')
+        d.find_element(By.ID, 'solve').click()
+        self.wait_hints()
+        self.axe('the results state')
+        d.find_element(By.ID, 'logo').click()
+        self.axe('the About box')
+        d.switch_to.active_element.send_keys(Keys.ENTER)
+        self.set_fields([''] + EXAMPLE[1:])
+        d.find_element(By.ID, 'back').click()
+        d.find_element(By.ID, 'solve').click()
+        self.axe('the message box')
+        self.close_dialog()
+        self.open('#check')
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r1'))
+        d.find_element(By.ID, 'check-from-fields').click()
+        WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
+        self.axe('check my table')
+        self.open('#sheets')
+        d.find_element(By.ID, 'sheet-make').click()
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
+        self.axe('worksheets')
+
+    def test_no_console_error_nor_security_policy_violation(self):
+        d = self.driver
+        d.get_log('browser')  # drop what earlier tests left
+        self.open()
+        d.find_element(By.ID, 'solve').click()
+        self.wait_hints()
+        for screen in ('#check', '#sheets'):
+            self.open(screen)
+        d.find_element(By.ID, 'sheet-make').click()
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
+        errors = [e['message'] for e in d.get_log('browser') if e['level'] == 'SEVERE']
+        self.assertEqual(errors, [])
+
+    def test_about_box_opens_from_the_logo_and_closes_only_with_ok(self):
+        self.open()
+        d = self.driver
+        d.find_element(By.ID, 'logo').click()
+        self.assertFalse(self.js("return document.getElementById('about-backdrop').hidden"))
+        self.assertEqual(d.switch_to.active_element.get_attribute('id'), 'about-ok')
+        d.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertFalse(self.js("return document.getElementById('about-backdrop').hidden"))
+        text = d.find_element(By.ID, 'about').text
+        for line in ('"Тривекта"', 'Программа решает систему из трех', 'точностью до 0.0001', 'и ответ с учетом невязок.'):
+            self.assertIn(line, text)
+        d.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertTrue(self.js("return document.getElementById('about-backdrop').hidden"))
+
+    def test_screenshots(self):
+        SHOTS.mkdir(parents=True, exist_ok=True)
+        for name, width, height, scale in (('solve-1280x800', 1280, 800, 1), ('solve-1280x800@2x', 1280, 800, 2),
+                                           ('solve-390x844', 390, 844, 3)):
+            driver = make_driver(width, height, scale)
+            try:
+                self.driver, saved = driver, self.driver
+                self.open()
+                driver.find_element(By.ID, 'solve').click()
+                self.wait_hints()
+                driver.execute_script("document.querySelector('[data-cell=\"2,4\"]').focus()")
+                driver.save_screenshot(str(SHOTS / f'{name}.png'))
+                self.open('#check')
+                WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.NAME, 'c1r1'))
+                driver.find_element(By.ID, 'check-from-fields').click()
+                WebDriverWait(driver, 10).until(lambda d: self.check_verdicts())
+                driver.save_screenshot(str(SHOTS / f'check-{name[6:]}.png'))
+            finally:
+                self.driver = saved
+                driver.quit()
+
+    # ---- offline and speed (the module itself) --------------------------------------------------
+
+    def test_installable_and_offline_reload_still_works(self):
+        server = Server()
+        url = server.start()
+        driver = make_driver()
+        try:
+            driver.get(url)
+            WebDriverWait(driver, 20).until(lambda d: d.execute_script(
+                'return navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null)'))
+            if not driver.execute_script('return navigator.serviceWorker.controller !== null'):
+                driver.refresh()  # the first load is not yet under the worker's control
+            self.assertEqual(driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
+            server.stop()
+            driver.refresh()
+            WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
+            self.assertEqual(driver.execute_script("return document.querySelectorAll('#equation-rows input').length"), 12)
+            font = driver.execute_script("return document.fonts.load('bold 20px \"Trivekta Comic\"').then((f) => f.length)")
+            self.assertEqual(font, 1, 'the answer face comes from the cache')
+            if not HAS_MODULE:
+                self.skipTest('no solver module in build-web/site: the page loaded offline, solving offline needs the module')
+            driver.find_element(By.ID, 'solve').click()
+            WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '[data-answer]'))
+            got = driver.execute_script("return [...document.querySelectorAll('[data-answer]')].map((e) => e.textContent)")
+            self.assertEqual(got, ['x1= 0,2266', 'x2= 0,0100', 'x3= 0,8604'])
+        finally:
+            driver.quit()
+            server.stop()
+
+    def test_speed_figures(self):
+        if not HAS_MODULE:
+            self.skipTest('no solver module in build-web/site: the figures would time the test server')
+        ready = []
+        for _ in range(5):
+            self.driver.get(self.url + 'index.html')
+            WebDriverWait(self.driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
+            ready.append(float(self.js('return document.documentElement.dataset.ready')))
+        solves = []
+        for _ in range(50):
+            before = self.solve_by_dom()
+            self.wait_solved(before)
+            solves.append(float(self.js('return document.documentElement.dataset.solveMs')))
+            self.js("document.getElementById('back').click()")
+        solves.sort()
+        print(f'\nnavigation to a usable Solve button: median {sorted(ready)[2]:.0f} ms (runs {", ".join(f"{t:.0f}" for t in ready)}); '
+              f'one solve with the table update: median {solves[25]:.2f} ms, worst {solves[-1]:.2f} ms', file=sys.stderr)
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)

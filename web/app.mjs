@@ -1,0 +1,294 @@
+// The page: the solve screen (the main window), "Проверить мою таблицу" and "Листы заданий".
+// The solver loads in the background; the fields are usable at once, and a press of the Solve
+// button before it has loaded waits for it.
+import { loadRunTool } from './runtime.mjs';
+import { createEngine, errorBoxText } from './engine.mjs';
+import { EXAMPLE, EquationFields } from './fields.mjs';
+import { CalcTable } from './table.mjs';
+import { showAbout, showMessage } from './dialogs.mjs';
+import { CheckScreen } from './check.mjs';
+import { SheetScreen } from './sheets.mjs';
+import { load, store } from './storage.mjs';
+
+const $ = (id) => document.getElementById(id);
+const live = $('live');
+
+function announce(text) {
+  // A changed text is what a live region reads; clearing first makes a repeated answer heard too.
+  live.textContent = '';
+  setTimeout(() => { live.textContent = text; }, 30);
+}
+
+// ---- decimal separator: the browser's language, until the user picks one -----------------------
+
+const SEPARATOR_KEY = 'trivekta.separator';
+
+function languageSeparator() {
+  try {
+    const parts = new Intl.NumberFormat(navigator.languages?.[0] ?? navigator.language).formatToParts(1.5);
+    const decimal = parts.find((p) => p.type === 'decimal')?.value;
+    return decimal === ',' ? ',' : '.';
+  } catch {
+    return ',';
+  }
+}
+
+let separator = load(SEPARATOR_KEY) ?? languageSeparator();
+if (separator !== ',' && separator !== '.') separator = ',';
+const separatorSelect = $('separator');
+separatorSelect.value = separator;
+
+// ---- the solver ---------------------------------------------------------------------------------
+
+const engineReady = loadRunTool().then((runTool) => createEngine(runTool));
+let engine = null;
+
+// ---- solve screen -------------------------------------------------------------------------------
+
+const fields = new EquationFields($('equation-rows'), () => separator);
+let fieldsTouched = false;
+
+function exampleTexts() {
+  return separator === ',' ? EXAMPLE : EXAMPLE.map((t) => t.replace(',', separator));
+}
+
+fields.build(3, exampleTexts());
+$('equation-rows').addEventListener('input', () => { fieldsTouched = true; });
+fields.focusFirst();
+
+const table = new CalcTable({ body: $('calc-body'), hintBox: $('cell-hint'), onCopy: copyTable });
+let solveCount = 0;
+
+function showResults() {
+  $('entry').hidden = true;
+  $('results').hidden = false;
+}
+
+function showEntry() {
+  $('results').hidden = true;
+  $('entry').hidden = false;
+  $('table-caption').hidden = true;
+  $('answer').hidden = true;
+  $('exact').hidden = true;
+  $('solve').focus();
+}
+
+function writeAnswer(result) {
+  const list = $('answer-lines');
+  list.replaceChildren();
+  result.answer.forEach((line, i) => {
+    const li = document.createElement('li');
+    li.dataset.answer = String(i + 1);
+    li.tabIndex = 0;
+    li.textContent = line;
+    list.append(li);
+  });
+  $('table-caption').hidden = false;
+  $('answer').hidden = false;
+}
+
+// The hint of each answer line: x from the table, its correction and the answer, then the exact
+// solution of the fields as typed and the error of the answer.
+function answerHint(k, result, hintLines, exact, sep) {
+  const n = result.answer.length;
+  const row = result.cells.length - k;  // x_n in the first row of block B, x1 in the last
+  const name = `x${k}`;
+  const correctionCell = result.explain.findIndex((e) => e.cell[0] === result.cells[0].length - 1 && e.cell[1] === row);
+  const unrounded = /неокруглённое (.+)\)$/.exec(hintLines[correctionCell] ?? '')?.[1];
+  const answerText = result.answer[k - 1].slice(result.answer[k - 1].indexOf(' ') + 1);
+  let hint = `${name} из таблицы (строка ${row}) ${result.cells[row][n + 1]}`;
+  if (unrounded) hint += ` + поправка ${unrounded.startsWith('-') ? `(${unrounded})` : unrounded}`;
+  hint += ` → ${answerText}.`;
+  if (exact.singular) return `${hint} ${exact.singular}`;
+  if (exact.x[k - 1] === undefined) return hint;
+  hint += ` Точное решение: ${name} = ${exact.x[k - 1]}`;
+  const error = exact.error[k - 1];
+  if (!error) return `${hint}.`;
+  const below = result.exact?.error ? Math.abs(Number(result.exact.error[k - 1].replace(sep, '.'))) < 0.0001 : null;
+  return `${hint}; погрешность ответа ${error}${below === null ? '' : below ? ' — меньше 0' : ' — не меньше 0'}${below === null ? '' : `${sep}0001`}.`;
+}
+
+function writeExact(exact) {
+  const body = $('exact-body');
+  body.replaceChildren();
+  if (exact.singular) {
+    const p = document.createElement('p');
+    p.textContent = exact.singular;
+    body.append(p);
+  } else {
+    exact.x.forEach((x, i) => {
+      const p = document.createElement('p');
+      p.textContent = exact.error[i] ? `x${i + 1} = ${x}, погрешность ответа ${exact.error[i]}` : `x${i + 1} = ${x}`;
+      body.append(p);
+    });
+    if (exact.summary) {
+      const p = document.createElement('p');
+      p.textContent = exact.summary;
+      body.append(p);
+    }
+  }
+  $('exact').hidden = false;
+}
+
+// Hints take a second run of the tool; they follow the table's update instead of delaying it.
+function scheduleHints(texts, sep, result, id) {
+  setTimeout(async () => {
+    if (id !== solveCount) return;
+    const { cells: lines, exact } = await engine.explain(texts, sep);
+    if (id !== solveCount) return;
+    table.setHints(result.explain ?? [], lines);
+    if (result.answer) {
+      document.querySelectorAll('#answer-lines [data-answer]').forEach((li, i) => {
+        li.setAttribute('aria-description', answerHint(i + 1, result, lines, exact, sep));
+      });
+      writeExact(exact);
+    }
+    document.documentElement.dataset.hints = String(id);
+  }, 0);
+}
+
+// The Solve button: the tool's verdict on the fields, then the table, the answer, the messages.
+async function solve() {
+  if (!engine) engine = await engineReady;
+  const start = performance.now();
+  const texts = fields.texts();
+  const sep = separator;
+  const id = ++solveCount;
+  const result = await engine.solve(texts, sep);
+  if (result.refused) {
+    await showMessage(result.refused);
+    return;
+  }
+  if (result.error && !(result.explain?.length)) {
+    // A field the parse refuses: nothing was shown yet.
+    await showMessage(errorBoxText(result.error.message), { error: true });
+    return;
+  }
+  showResults();
+  table.write(result);
+  if (result.answer) {
+    writeAnswer(result);
+    announce(`ОТВЕТ: ${result.answer.join(', ')}`);
+  }
+  document.documentElement.dataset.solved = String(id);
+  // How long the press took to the updated table, for the speed figures.
+  document.documentElement.dataset.solveMs = String(performance.now() - start);
+  scheduleHints(texts, sep, result, id);
+  if (result.error) {
+    await showMessage(errorBoxText(result.error.message), { error: true });
+  }
+  table.focusCurrent();
+}
+
+function copyTable() {
+  const { text, html } = table.copyTexts();
+  const onCopy = (event) => {
+    event.clipboardData.setData('text/plain', text);
+    event.clipboardData.setData('text/html', html);
+    event.preventDefault();
+  };
+  document.addEventListener('copy', onCopy, { once: true });
+  const copied = document.execCommand('copy');
+  document.removeEventListener('copy', onCopy);
+  if (copied || !navigator.clipboard?.write) {
+    announce(copied ? 'Таблица скопирована' : 'Не удалось скопировать таблицу');
+    return;
+  }
+  // Browsers without the copy command: the asynchronous clipboard.
+  const item = new ClipboardItem({
+    'text/plain': new Blob([text], { type: 'text/plain' }),
+    'text/html': new Blob([html], { type: 'text/html' }),
+  });
+  navigator.clipboard.write([item]).then(() => announce('Таблица скопирована'), () => announce('Не удалось скопировать таблицу'));
+}
+
+// The answer lines show their hints as the cells do: hover, keyboard focus, tap.
+{
+  const lines = $('answer-lines');
+  const show = (event) => {
+    const li = event.target.closest('[data-answer]');
+    if (li) table.showText(li, li.getAttribute('aria-description'));
+  };
+  lines.addEventListener('mouseover', show);
+  lines.addEventListener('focusin', show);
+  lines.addEventListener('click', show);
+  lines.addEventListener('mouseleave', () => table.hideHint());
+  lines.addEventListener('focusout', () => table.hideHint());
+}
+
+$('solve').addEventListener('click', () => { solve(); });
+$('back').addEventListener('click', showEntry);
+$('copy-table').addEventListener('click', copyTable);
+$('logo').addEventListener('click', () => { showAbout(); });
+
+separatorSelect.addEventListener('change', () => {
+  const old = separator;
+  separator = separatorSelect.value;
+  store(SEPARATOR_KEY, separator);
+  if (!fieldsTouched && fields.n === 3) fields.setTexts(fields.texts().map((t) => t.replace(old, separator)));
+  checkScreen.separatorChanged();
+});
+
+// ---- size switch: every size the tool takes -----------------------------------------------------
+
+const sizeSelect = $('size');
+for (let n = 2; n <= 9; n++) {
+  const option = document.createElement('option');
+  option.value = String(n);
+  option.textContent = String(n);
+  option.disabled = n !== 3;
+  sizeSelect.append(option);
+}
+sizeSelect.value = '3';
+sizeSelect.addEventListener('change', () => {
+  const n = Number(sizeSelect.value);
+  const old = fields.n;
+  const texts = fields.texts();
+  const kept = [];
+  for (let i = 0; i < n; i++) {
+    for (let j = 0; j <= n; j++) {
+      const jOld = j === n ? old : j;
+      kept.push(i < old && (j === n || j < old) ? texts[i * (old + 1) + jOld] : '');
+    }
+  }
+  fields.build(n, kept);
+  fieldsTouched = true;
+});
+
+// ---- screens ------------------------------------------------------------------------------------
+
+const checkScreen = new CheckScreen({ engineReady, getSeparator: () => separator, getFields: () => fields.texts(), announce });
+new SheetScreen({ engineReady, getSeparator: () => separator, announce });
+
+function showScreen() {
+  const name = (location.hash || '#solve').slice(1);
+  const known = ['solve', 'check', 'sheets'].includes(name) ? name : 'solve';
+  document.querySelectorAll('[data-screen]').forEach((s) => { s.hidden = s.dataset.screen !== known; });
+  document.querySelectorAll('[data-screen-link]').forEach((a) => {
+    if (a.dataset.screenLink === known) a.setAttribute('aria-current', 'page'); else a.removeAttribute('aria-current');
+  });
+  if (known === 'check') checkScreen.shown();
+}
+window.addEventListener('hashchange', showScreen);
+showScreen();
+
+engineReady.then((e) => {
+  engine = e;
+  document.documentElement.dataset.ready = String(performance.now());
+  // Sizes other than 3 are offered once the tool takes them; asking costs a run each, so after
+  // the page is usable. A first solve warms the module up, so that the student's first is quick.
+  setTimeout(async () => {
+    await engine.solve(EXAMPLE, ',');
+    for (const option of sizeSelect.options) {
+      if (option.disabled) option.disabled = !(await engine.takesSize(Number(option.value)));
+    }
+    document.documentElement.dataset.sizes = [...sizeSelect.options].filter((o) => !o.disabled).map((o) => o.value).join(' ');
+  }, 0);
+}, (error) => {
+  document.documentElement.dataset.ready = 'failed';
+  showMessage(`Не удалось загрузить решатель: ${error.message}`, { error: true });
+});
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  window.addEventListener('load', () => { navigator.serviceWorker.register('sw.js').catch(() => {}); });
+}

@@ -1,0 +1,237 @@
+// The calculation table in the page: a real <table> whose row 0 and column 0 are headers, the
+// texts of each solve written over the earlier ones (a stopped solve leaves later cells with
+// what they showed before, as the window does), and each written cell's hint shown on hover, on
+// keyboard focus and on tap, and given to screen readers as the cell's description.
+//
+// One cell at a time is in the tab order (initially row 1, column 1); the arrow keys, Home and
+// End move it, as the window's current cell moves.
+
+const EARLIER = ' (из предыдущего расчёта)';
+
+export class CalcTable {
+  constructor({ body, hintBox, onCopy }) {
+    this.body = body;
+    this.hintBox = hintBox;
+    this.rows = 0;
+    this.columns = 0;
+    this.texts = [];
+    this.hints = [];     // [r][c]: the hint of the text the cell shows, or ''
+    this.earlier = [];   // [r][c]: the text is from an earlier solve
+    this.fault = [];     // [r][c]: the hint explains a stop
+    this.current = [1, 1];
+    this.hovered = null;
+    body.addEventListener('keydown', (e) => this.onKey(e, onCopy));
+    body.addEventListener('focusin', (e) => this.showHintFor(e.target.closest('[data-cell]')));
+    body.addEventListener('focusout', () => { if (!this.hovered) this.hideHint(); });
+    body.addEventListener('mouseover', (e) => {
+      const cell = e.target.closest('[data-cell]');
+      if (cell && cell !== this.hovered) {
+        this.hovered = cell;
+        this.showHintFor(cell);
+      }
+    });
+    body.addEventListener('mouseleave', () => {
+      this.hovered = null;
+      const focused = document.activeElement?.closest?.('[data-cell]');
+      if (focused && this.body.contains(focused)) this.showHintFor(focused); else this.hideHint();
+    });
+    body.addEventListener('click', (e) => {
+      const cell = e.target.closest('[data-cell]');
+      if (cell) this.moveTo(cell, true);
+    });
+  }
+
+  shape(rows, columns) {
+    if (rows === this.rows && columns === this.columns) return;
+    this.rows = rows;
+    this.columns = columns;
+    const grid = (v) => Array.from({ length: rows }, () => Array(columns).fill(v));
+    this.texts = grid('');
+    this.hints = grid('');
+    this.earlier = grid(false);
+    this.fault = grid(false);
+    this.current = [1, 1];
+    this.body.replaceChildren();
+    for (let r = 0; r < rows; r++) {
+      const tr = document.createElement('tr');
+      for (let c = 0; c < columns; c++) {
+        let cell;
+        if (r === 0 && c === 0) {
+          cell = document.createElement('td');
+          cell.className = 'corner';
+        } else if (r === 0 || c === 0) {
+          cell = document.createElement('th');
+          cell.scope = r === 0 ? 'col' : 'row';
+        } else {
+          cell = document.createElement('td');
+        }
+        cell.dataset.cell = `${c},${r}`;
+        cell.tabIndex = c === 1 && r === 1 ? 0 : -1;
+        const text = document.createElement('span');
+        text.className = 't';
+        cell.append(text);
+        if (c === 0 && r > 0) {
+          // The block label alone ("A1") or nothing would not say which row a reader is in.
+          const name = document.createElement('span');
+          name.className = 'visually-hidden';
+          name.textContent = ` строка ${r}`;
+          cell.append(name);
+        }
+        tr.append(cell);
+      }
+      this.body.append(tr);
+    }
+  }
+
+  cellElement(c, r) {
+    return this.body.rows[r]?.cells[c] ?? null;
+  }
+
+  // One solve's json: its headings and block labels, and the cells its "explain" lists as written
+  // (a stopped solve's faulted cell has no text and keeps what it showed).
+  write(result) {
+    const cells = result.cells;
+    this.shape(cells.length, cells[0].length);
+    const writtenNow = new Set();
+    const set = (c, r, text) => {
+      this.texts[r][c] = text;
+      this.cellElement(c, r).firstChild.textContent = text;
+      writtenNow.add(`${c},${r}`);
+    };
+    for (let c = 1; c < this.columns; c++) if (cells[0][c] !== '') set(c, 0, cells[0][c]);
+    for (let r = 1; r < this.rows; r++) if (cells[r][0] !== '') set(0, r, cells[r][0]);
+    for (const entry of result.explain ?? []) {
+      const [c, r] = entry.cell;
+      if (entry.text !== null && entry.text !== undefined) set(c, r, entry.text);
+    }
+    // Hints: those of cells written now come with the explain text; an earlier text keeps its
+    // hint, marked; an earlier stop's explanation goes with the stop.
+    for (let r = 1; r < this.rows; r++) {
+      for (let c = 1; c < this.columns; c++) {
+        if (writtenNow.has(`${c},${r}`)) {
+          this.earlier[r][c] = false;
+          this.hints[r][c] = '';
+        } else if (this.fault[r][c]) {
+          this.hints[r][c] = '';
+        } else if (this.texts[r][c] !== '') {
+          this.earlier[r][c] = true;
+        }
+        this.fault[r][c] = false;
+      }
+    }
+    this.applyHints();
+  }
+
+  // The explain lines of the same solve, in the order of its json "explain".
+  setHints(explain, lines) {
+    if (lines.length !== explain.length) return;
+    explain.forEach((entry, i) => {
+      const [c, r] = entry.cell;
+      this.hints[r][c] = lines[i];
+      this.fault[r][c] = Boolean(entry.fault);
+      this.earlier[r][c] = false;
+    });
+    this.applyHints();
+  }
+
+  hintOf(c, r) {
+    const hint = this.hints[r]?.[c] ?? '';
+    if (hint === '') return '';
+    return this.earlier[r][c] ? hint + EARLIER : hint;
+  }
+
+  applyHints() {
+    for (let r = 1; r < this.rows; r++) {
+      for (let c = 1; c < this.columns; c++) {
+        const el = this.cellElement(c, r);
+        const hint = this.hintOf(c, r);
+        if (hint) el.setAttribute('aria-description', hint); else el.removeAttribute('aria-description');
+        el.classList.toggle('has-hint', hint !== '');
+        el.classList.toggle('faulted', this.fault[r][c]);
+      }
+    }
+    const focused = document.activeElement?.closest?.('[data-cell]');
+    if (this.hovered) this.showHintFor(this.hovered);
+    else if (focused && this.body.contains(focused)) this.showHintFor(focused);
+  }
+
+  showHintFor(cell) {
+    if (!cell) return;
+    const [c, r] = cell.dataset.cell.split(',').map(Number);
+    this.showText(cell, this.hintOf(c, r));
+  }
+
+  // The hint box under `element` with `hint` (also used by the answer lines).
+  showText(element, hint) {
+    if (!hint) {
+      this.hideHint();
+      return;
+    }
+    this.hintBox.textContent = hint;
+    this.hintBox.hidden = false;
+    this.place(element);
+  }
+
+  // Under the cell, inside the results' box, so that nothing else on the page moves.
+  place(cell) {
+    const box = this.hintBox.offsetParent;
+    if (!box) return;
+    const outer = box.getBoundingClientRect();
+    const rect = cell.getBoundingClientRect();
+    const width = Math.min(this.hintBox.offsetWidth, outer.width);
+    const left = Math.max(0, Math.min(rect.left - outer.left, outer.width - width));
+    this.hintBox.style.left = `${left}px`;
+    this.hintBox.style.top = `${rect.bottom - outer.top + 4}px`;
+  }
+
+  hideHint() {
+    this.hintBox.hidden = true;
+  }
+
+  moveTo(cell, focus) {
+    const [c, r] = cell.dataset.cell.split(',').map(Number);
+    this.cellElement(this.current[0], this.current[1]).tabIndex = -1;
+    this.current = [c, r];
+    cell.tabIndex = 0;
+    if (focus) cell.focus();
+  }
+
+  focusCurrent() {
+    this.cellElement(this.current[0], this.current[1])?.focus();
+  }
+
+  onKey(event, onCopy) {
+    if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'c') {
+      event.preventDefault();
+      onCopy();
+      return;
+    }
+    if (event.key === 'Escape') {
+      this.hideHint();
+      return;
+    }
+    const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+    let [c, r] = this.current;
+    if (moves[event.key]) {
+      c = Math.min(this.columns - 1, Math.max(0, c + moves[event.key][0]));
+      r = Math.min(this.rows - 1, Math.max(0, r + moves[event.key][1]));
+    } else if (event.key === 'Home') {
+      c = 0;
+    } else if (event.key === 'End') {
+      c = this.columns - 1;
+    } else {
+      return;
+    }
+    event.preventDefault();
+    this.moveTo(this.cellElement(c, r), true);
+  }
+
+  // The whole table as the window copies it: tab-separated lines, each ending in a newline, and
+  // an HTML table of plain cells.
+  copyTexts() {
+    const text = this.texts.map((row) => `${row.join('\t')}\n`).join('');
+    const esc = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+    const html = `<table>${this.texts.map((row) => `<tr>${row.map((t) => `<td>${esc(t)}</td>`).join('')}</tr>`).join('')}</table>`;
+    return { text, html };
+  }
+}
