@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "cli/parallel_for.h"
 #include "report/system_run.h"
 #include "report/utf8.h"
+#include "solver/scheme_layout.h"
 
 namespace cli {
 
@@ -31,7 +33,8 @@ struct Result {
   std::string message;
 };
 
-void Solve(const entry::FieldTexts& fields, const RunOptions& options, Result& result) {
+template <class Fields>
+void Solve(const Fields& fields, const RunOptions& options, Result& result) {
   const report::SystemRun run = report::RunSystem(fields, options.separator, options.explain, options.exact);
   report::AppendReport(run, options.format, result.report);
   if (run.outcome != report::Outcome::kSolved) result.message = run.BoxText();
@@ -69,12 +72,21 @@ void Process(InputLine& line, const RunOptions& options) {
   }
   if (IsBlankLine(line.text)) return;
   std::size_t count = 0;
-  const std::optional<entry::FieldTexts> fields = SplitFields(line.text, count);
-  if (!fields) {
-    line.result.message = std::to_string(count) + " fields separated by \";\" where 12 are needed; skipped";
+  if (const std::optional<entry::FieldTexts> fields = SplitFields(line.text, count)) return Solve(*fields, options, line.result);
+  // n equations take n(n+1) fields.
+  if (!solver::EquationsForFieldCount(count)) {
+    line.result.message = std::to_string(count) + " fields separated by \";\" where " + solver::FieldCountsText() +
+                          " are needed (2 to 9 equations); skipped";
     return;
   }
-  Solve(*fields, options, line.result);
+  std::vector<std::string> fields;
+  for (std::size_t start = 0;; ) {
+    const std::size_t end = std::min(line.text.find(';', start), line.text.size());
+    fields.emplace_back(line.text, start, end - start);
+    if (end == line.text.size()) break;
+    start = end + 1;
+  }
+  Solve(std::span<const std::string>(fields), options, line.result);
 }
 
 // Writes results in order, an empty line between two reports where the format is a block of
@@ -126,6 +138,14 @@ int RunFields(const entry::FieldTexts& fields, const RunOptions& options, std::o
   ResultWriter writer(options.format, out, err);
   Result result;
   Solve(fields, options, result);
+  writer.Write(result, 0);
+  return writer.ExitStatus();
+}
+
+int RunFields(const std::vector<std::string>& fields, const RunOptions& options, std::ostream& out, std::ostream& err) {
+  ResultWriter writer(options.format, out, err);
+  Result result;
+  Solve(std::span<const std::string>(fields), options, result);
   writer.Write(result, 0);
   return writer.ExitStatus();
 }

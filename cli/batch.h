@@ -10,6 +10,8 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "entry/entry.h"
 #include "numtext/separator.h"
@@ -33,10 +35,13 @@ struct RunOptions {
 // One system. The report goes to `out` (nothing for text, csv or markdown when the window would
 // show no table); a refused or stopped system's box text goes to `err` as its own line.
 int RunFields(const entry::FieldTexts& fields, const RunOptions& options, std::ostream& out, std::ostream& err);
+// A system of n equations given by its n(n+1) field texts.
+int RunFields(const std::vector<std::string>& fields, const RunOptions& options, std::ostream& out, std::ostream& err);
 
 // Systems from `in`, one per line, each in a fresh table, in input order; blank lines skipped.
-// Messages on `err` begin with "line N: " (N counts every line from 1, blank ones too). A line
-// without exactly twelve fields, or longer than kMaxLineBytes, gets a message and no report.
+// A line of n(n+1) fields is a system of n equations (2 to 9). Messages on `err` begin with
+// "line N: " (N counts every line from 1, blank ones too). A line with any other number of
+// fields, or longer than kMaxLineBytes, gets a message and no report.
 // For text, csv and markdown an empty line parts one system's report from the next. The lines
 // that have arrived are solved in parallel, in chunks, and written in input order; output is
 // flushed before the input is waited for, so a line is answered as soon as it is complete.

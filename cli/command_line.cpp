@@ -4,6 +4,7 @@
 #include "cli/subcommand_options.h"
 #include "cli/version.h"
 #include "entry/entry.h"
+#include "solver/scheme_layout.h"
 
 namespace cli {
 
@@ -62,21 +63,23 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
   }
   if ((line.explain || line.exact) && line.format != report::Format::kText && line.format != report::Format::kJson)
     return UsageError("--explain and --exact work with --format text or json");
-  if (!line.fields.empty() && line.fields.size() != entry::kFieldCount)
-    return UsageError("12 field texts are needed, " + std::to_string(line.fields.size()) + " given");
+  // n equations take n(n+1) field texts.
+  if (!line.fields.empty() && !solver::EquationsForFieldCount(line.fields.size()))
+    return UsageError(solver::FieldCountsText() + " field texts are needed (2 to 9 equations), " +
+                      std::to_string(line.fields.size()) + " given");
   return line;
 }
 
 std::string_view UsageText() {
   return "Usage: trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [--explain] [--exact]\n"
-         "                      [F1 ... F12]\n"
+         "                      [F1 ... F12 | F1 ... F6 | F1 ... F20 | ... | F1 ... F90]\n"
          "       trivekta-table check|generate [OPTIONS]\n"
          "Try 'trivekta-table --help' for more.\n";
 }
 
 std::string_view HelpText() {
   return R"(Usage: trivekta-table [--format text|csv|markdown|json|html|latex] [--separator C] [--explain] [--exact]
-                      [F1 ... F12]
+                      [F1 ... F12 | F1 ... F6 | F1 ... F20 | ... | F1 ... F90]
        trivekta-table check [OPTIONS] [FILE] [F1 ... F12]   mark a student's table
        trivekta-table generate [OPTIONS]                    worksheets with answer keys
        (see 'trivekta-table check --help' and 'trivekta-table generate --help')
@@ -89,25 +92,34 @@ control sums, as the Trivekta window does, and prints the calculation table
   a21*x1 + a22*x2 + a23*x3 = b2
   a31*x1 + a32*x2 + a33*x3 = b3
 
+The same scheme solves systems of 2 to 9 equations (a11*x1 + ... + a1n*xn = b1,
+..., an1*x1 + ... + ann*xn = bn), given by their n(n+1) field texts: 6, 12, 20,
+30, 42, 56, 72 or 90 of them, row by row (a11 ... a1n b1 a21 ... bn). The table
+of n equations has 1 + n(n+1)/2 + 2n rows and n + 5 columns: x1 ... xn,
+"свободные", "E", "S", "невязки"; blocks "A", "A1", "A2" ... and "B".
+
 Systems
   F1 ... F12      One system: the twelve field texts in the order of the fields,
                   a11 a12 a13 b1 a21 a22 a23 b2 a31 a32 a33 b3, taken exactly as
                   given (blanks kept, no key filter), like text pasted into the
                   fields. An argument that begins with "-" and a letter is an
                   option; any other, such as "-2,15", is a field text. "--" ends
-                  the options.
+                  the options. 6, 20, 30, 42, 56, 72 or 90 field texts give a
+                  system of 2, 4, 5, 6, 7, 8 or 9 equations; any other number
+                  is a wrong command line.
   (none)          Systems from standard input, one per line: the twelve field
                   texts separated by ";", verbatim (no quoting: every ";"
                   separates). Lines that are empty or hold only blanks and tabs
                   are skipped; a "\r" before the line end and a UTF-8 byte-order
                   mark at the start are dropped. Each system is solved in a
-                  fresh table, in input order. A line without exactly twelve
-                  fields, or longer than 16 MiB, gets a message naming its line
-                  number and no table. Memory stays bounded whatever the
-                  input: lines are taken in chunks of up to 1024 lines or
-                  4 MiB and one line more, at most 16 MiB is kept from one
-                  chunk to the next, and the longest lines (whose messages
-                  quote them) need up to about 400 MiB.
+                  fresh table, in input order. Each line's number of fields
+                  gives its number of equations, as above. A line with any other
+                  number of fields (the message names it), or longer than
+                  16 MiB, gets a message naming its line number and no table.
+                  Memory stays bounded whatever the input: lines are taken in
+                  chunks of up to 1024 lines or 4 MiB and one line more, at most
+                  16 MiB is kept from one chunk to the next, and the longest
+                  lines (whose messages quote them) need up to about 400 MiB.
 
 Options
   --separator C   The decimal separator, for reading the fields and writing the
@@ -128,7 +140,10 @@ Options
                              "answer": ["x1= ...", "x2= ...", "x3= ..."] or null,
                              "refused": "Не все поля заполнены!!!" or null,
                              "error": {"class": ..., "message": ...} or null}
-                            Cells that the solve never wrote are "".
+                            Cells that the solve never wrote are "". A system
+                            of n equations other than three begins with
+                            "size": n, and has the rows and columns of its
+                            table and n answer lines.
                   html      a <table> fragment, then the answer
                   latex     a tabular fragment, then the answer (for a
                             document with T2A fonts and Russian babel)
@@ -154,9 +169,10 @@ Options
                   taken as an exact decimal) with 10 significant digits, and
                   the error of each answer line against it, the line's
                   number minus the exact value (text and json only). text: after the answer, an empty line, "Точное
-                  решение:", a line for each of x1, x2, x3 and whether every
-                  error is below 0,0001. json: "exact": {"x": [3 texts],
-                  "error": [3 texts] or null when the solve stopped,
+                  решение:", a line for each unknown (x1, x2, x3 ...) and
+                  whether every error is below 0,0001. json: "exact": {"x":
+                  [a text per unknown], "error": [a text per unknown] or null
+                  when the solve stopped,
                   "within": true|false}, or null for a singular system or
                   when no table was shown.
   -h, --help      Show this help.

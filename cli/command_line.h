@@ -27,7 +27,7 @@ struct CommandLine {
 
   report::Format format = report::Format::kText;
   std::optional<numtext::DecimalSeparator> separator;  // none: follow the regional settings
-  std::vector<std::string> fields;                     // twelve, or none to read standard input
+  std::vector<std::string> fields;                     // n(n+1) for n equations, or none to read standard input
   bool explain = false;  // how each written cell was obtained (text and json only)
   bool exact = false;    // the exact solution and the answer's errors (text and json only)
 };
@@ -37,6 +37,7 @@ struct CommandLine {
 //   {"--format=csv", "1", … "12"}    -> kRun, csv, twelve fields
 //   {"-2,15", … }                    -> "-2,15" is a field text
 //   {"--separator", ",,"}            -> kUsageError: not one character
+//   {"1", … "6"}                     -> kRun, two equations
 //   {"1", "2", "3"}                  -> kUsageError: three field texts
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
 

@@ -51,6 +51,7 @@ int RunTool(std::span<const std::string_view> args, const ToolEnvironment& envir
   options.exact = command.exact;
   try {
     if (command.fields.empty()) return RunBatch(in, options, out, err);
+    if (command.fields.size() != entry::kFieldCount) return RunFields(command.fields, options, out, err);
     entry::FieldTexts fields;
     for (std::size_t k = 0; k < fields.size(); ++k) fields[k] = command.fields[k];
     return RunFields(fields, options, out, err);

@@ -8,8 +8,9 @@
 //   - the error stream is well-formed UTF-8 lines "line N: …" with N rising, and holds no
 //     control character or bidirectional formatting character;
 //   - the output is well-formed UTF-8; in json it is one valid JSON object per accepted line (one
-//     with exactly twelve ";"-separated fields, not blank), with the keys cells, answer, refused
-//     and error, and cells 13 rows of 8 strings.
+//     with n(n+1) ";"-separated fields for n from 2 to 9, not blank), with the keys cells,
+//     answer, refused and error (after "size" for n other than 3), and cells the rows of its
+//     table.
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -103,14 +104,16 @@ bool HoldsTerminalControls(std::string_view text) {
 
 // The lines that the tool must answer with a report: input split at "\n", a byte-order mark at
 // the very start and a "\r" at a line's end dropped, blank lines (spaces and tabs only) skipped,
-// and exactly twelve fields between the ";".
+// and n(n+1) fields between the ";" for some n from 2 to 9.
 std::size_t AcceptedLines(std::string_view input) {
   if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
   std::size_t accepted = 0;
   for (std::string_view line : Lines(input)) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (std::count(line.begin(), line.end(), ';') == 11) ++accepted;
+    const auto fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), ';')) + 1;
+    for (std::size_t n = 2; n <= 9; ++n)
+      if (fields == n * (n + 1)) ++accepted;
   }
   return accepted;
 }

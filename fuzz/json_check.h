@@ -10,7 +10,7 @@ namespace jsoncheck {
 
 struct Value {
   enum class Type { kNull, kBool, kNumber, kString, kArray, kObject } type = Type::kNull;
-  std::string text;  // a string's decoded bytes
+  std::string text;  // a string's decoded bytes, a number's text
   std::vector<Value> items;      // an array's items, or an object's values
   std::vector<std::string> keys;  // an object's keys, beside its values
 };
@@ -50,7 +50,13 @@ class Reader {
     if (c == '"') return v.type = Value::Type::kString, String(v.text);
     if (Word("null")) return v.type = Value::Type::kNull, true;
     if (Word("true") || Word("false")) return v.type = Value::Type::kBool, true;
-    return v.type = Value::Type::kNumber, Number();
+    {
+      v.type = Value::Type::kNumber;
+      const std::size_t start = i_;
+      const bool read = Number();
+      v.text = text_.substr(start, i_ - start);  // a number's own text
+      return read;
+    }
   }
   bool Object(Value& v, int depth) {
     v.type = Value::Type::kObject;
@@ -141,16 +147,31 @@ inline bool IsStringArray(const Value& v, std::size_t size) {
 }
 
 // One report line: {"cells": 13 rows of 8 strings, "answer": null or 3 strings, "refused": null
-// or a string, "error": null or {"class": string, "message": string}}, keys in that order.
+// or a string, "error": null or {"class": string, "message": string}}, keys in that order. A
+// system of n equations other than three begins with "size": n (2, 4 … 9) and has 1 + n(n+1)/2
+// + 2n rows of n + 5 strings and n answer lines.
 inline bool IsReportObject(std::string_view line) {
   const std::optional<Value> v = Reader(line).Document();
   if (!v || v->type != Value::Type::kObject) return false;
-  if (v->keys != std::vector<std::string>{"cells", "answer", "refused", "error"}) return false;
-  const Value &cells = v->items[0], &answer = v->items[1], &refused = v->items[2], &error = v->items[3];
-  if (cells.type != Value::Type::kArray || cells.items.size() != 13) return false;
+  std::size_t first = 0;
+  std::size_t n = 3;
+  if (!v->keys.empty() && v->keys.front() == "size") {
+    const Value& size = v->items.front();
+    if (size.type != Value::Type::kNumber || size.text.size() != 1 || size.text < "2" || size.text > "9" ||
+        size.text == "3")
+      return false;
+    n = static_cast<std::size_t>(size.text[0] - '0');
+    first = 1;
+  }
+  if (std::vector<std::string>(v->keys.begin() + static_cast<std::ptrdiff_t>(first), v->keys.end()) !=
+      std::vector<std::string>{"cells", "answer", "refused", "error"})
+    return false;
+  const Value &cells = v->items[first], &answer = v->items[first + 1], &refused = v->items[first + 2],
+              &error = v->items[first + 3];
+  if (cells.type != Value::Type::kArray || cells.items.size() != 1 + n * (n + 1) / 2 + 2 * n) return false;
   for (const Value& row : cells.items)
-    if (!IsStringArray(row, 8)) return false;
-  if (answer.type != Value::Type::kNull && !IsStringArray(answer, 3)) return false;
+    if (!IsStringArray(row, n + 5)) return false;
+  if (answer.type != Value::Type::kNull && !IsStringArray(answer, n)) return false;
   if (refused.type != Value::Type::kNull && refused.type != Value::Type::kString) return false;
   if (error.type == Value::Type::kNull) return true;
   return error.type == Value::Type::kObject && error.keys == std::vector<std::string>{"class", "message"} &&

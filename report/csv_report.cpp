@@ -24,18 +24,16 @@ void AppendCsvField(std::string_view text, std::string& out) {
 }  // namespace
 
 void AppendCsvReport(const SystemRun& run, std::string& out) {
-  const solver::Table& table = run.calculation.Table();
-  for (int r = 0; r < solver::kRows; ++r) {
-    for (int c = 0; c < solver::kColumns; ++c) {
+  for (int r = 0; r < run.Rows(); ++r) {
+    for (int c = 0; c < run.Columns(); ++c) {
       if (c > 0) out += kDelimiter;
-      AppendCsvField(table.Cell(c, r), out);
+      AppendCsvField(run.Cell(c, r), out);
     }
     out += '\n';
   }
   if (run.outcome != Outcome::kSolved) return;
-  const solver::Answer& answer = run.calculation.LastAnswer();
-  for (const std::string* line : {&answer.x1Line, &answer.x2Line, &answer.x3Line}) {
-    AppendCsvField(*line, out);
+  for (const std::string& line : run.AnswerLines()) {
+    AppendCsvField(line, out);
     out += '\n';
   }
 }

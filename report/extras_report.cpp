@@ -1,24 +1,44 @@
 // What --explain and --exact add to the text and json reports.
 #include <charconv>
+#include <span>
+#include <vector>
 
 #include "report/report.h"
 #include "report/shortest_double.h"
 #include "solver/cell_hint.h"
+#include "solver/general_hint.h"
 
 namespace report {
 
 namespace {
 
+// The check of either solve, in the n-equation form.
+solver::GeneralAnswerCheck CheckOf(const SystemRun& run) {
+  if (run.generalCheck) return *run.generalCheck;
+  const solver::AnswerCheck& three = *run.check;
+  solver::GeneralAnswerCheck check;
+  check.singular = three.singular;
+  check.exact.assign(three.exact.begin(), three.exact.end());
+  check.x.assign(three.x.begin(), three.x.end());
+  check.hasAnswer = three.hasAnswer;
+  check.error.assign(three.error.begin(), three.error.end());
+  check.errorText.assign(three.errorText.begin(), three.errorText.end());
+  check.within = three.within;
+  return check;
+}
+
+bool HasCheck(const SystemRun& run) { return run.check.has_value() || run.generalCheck.has_value(); }
+
 void AppendExactText(const SystemRun& run, std::string& out) {
-  const solver::AnswerCheck& check = *run.check;
+  const solver::GeneralAnswerCheck check = CheckOf(run);
   if (check.singular) {
     out += "Точного решения нет: определитель системы равен нулю.\n";
     return;
   }
   out += "Точное решение:\n";
-  for (std::size_t i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < check.exact.size(); ++i) {
     out += 'x';
-    out += static_cast<char>('1' + i);
+    out += std::to_string(i + 1);
     out += " = ";
     out += solver::ExactTextWithEllipsis(check.exact[i], run.separator);
     if (check.hasAnswer) {
@@ -38,19 +58,22 @@ void AppendJsonNumber(double value, std::string& out) {
   AppendShortestDouble(value, out);
 }
 
-void AppendJsonRecord(const solver::CellRecord& cell, numtext::DecimalSeparator separator, std::string& out) {
-  const solver::CellFormula& f = *cell.formula;
+// One recorded cell of either solve, with the names of its formula and operands.
+template <class Record, class Formula>
+void AppendJsonRecord(const Record& cell, const Formula& formula, std::span<const std::string> names,
+                      numtext::DecimalSeparator separator, std::string& out) {
+  const auto& f = *cell.formula;
   out += "{\"cell\": [";
   out += std::to_string(f.column);
   out += ", ";
   out += std::to_string(f.row);
   out += "], \"formula\": ";
-  AppendJsonString(solver::FormulaText(f), out);
+  AppendJsonString(formula, out);
   out += ", \"operands\": [";
   for (std::size_t i = 0; i < cell.operands.size(); ++i) {
     if (i > 0) out += ", ";
     out += "{\"name\": ";
-    AppendJsonString(solver::OperandName(f.operands[i]), out);
+    AppendJsonString(names[i], out);
     out += ", \"text\": ";
     AppendJsonString(cell.operands[i], out);
     out += '}';
@@ -79,7 +102,7 @@ void AppendJsonRecord(const solver::CellRecord& cell, numtext::DecimalSeparator 
   out += '}';
 }
 
-void AppendJsonTexts(const std::array<std::string, 3>& texts, std::string& out) {
+void AppendJsonTexts(const std::vector<std::string>& texts, std::string& out) {
   out += '[';
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) out += ", ";
@@ -101,7 +124,17 @@ void AppendTextExtras(const SystemRun& run, std::string& out) {
       out += '\n';
     }
   }
-  if (run.exact && run.check) {
+  if (run.explain && run.general && !run.generalRecord.cells.empty()) {
+    out += '\n';
+    int number = 0;
+    for (const solver::GeneralCellRecord& cell : run.generalRecord.cells) {
+      out += std::to_string(++number);
+      out += ". ";
+      out += solver::CellHint(cell, run.general->Layout(), run.separator);
+      out += '\n';
+    }
+  }
+  if (run.exact && HasCheck(run)) {
     out += '\n';
     AppendExactText(run, out);
   }
@@ -112,25 +145,39 @@ void AppendJsonExtras(const SystemRun& run, std::string& out) {
     out += ", \"explain\": [";
     for (std::size_t i = 0; i < run.record.cells.size(); ++i) {
       if (i > 0) out += ", ";
-      AppendJsonRecord(run.record.cells[i], run.separator, out);
+      const solver::CellRecord& cell = run.record.cells[i];
+      std::vector<std::string> names;
+      for (std::size_t k = 0; k < cell.operands.size(); ++k) names.push_back(solver::OperandName(cell.formula->operands[k]));
+      AppendJsonRecord(cell, solver::FormulaText(*cell.formula), names, run.separator, out);
+    }
+    if (run.general) {
+      const solver::SchemeLayout& layout = run.general->Layout();
+      for (std::size_t i = 0; i < run.generalRecord.cells.size(); ++i) {
+        if (i > 0) out += ", ";
+        const solver::GeneralCellRecord& cell = run.generalRecord.cells[i];
+        std::vector<std::string> names;
+        for (const solver::Operand& operand : cell.formula->operands) names.push_back(solver::OperandName(operand, layout));
+        AppendJsonRecord(cell, solver::FormulaText(*cell.formula, layout), names, run.separator, out);
+      }
     }
     out += ']';
   }
   if (run.exact) {
     out += ", \"exact\": ";
-    if (!run.check || run.check->singular) {
+    if (!HasCheck(run) || CheckOf(run).singular) {
       out += "null";
       return;
     }
+    const solver::GeneralAnswerCheck check = CheckOf(run);
     out += "{\"x\": ";
-    AppendJsonTexts(run.check->x, out);
+    AppendJsonTexts(check.x, out);
     out += ", \"error\": ";
-    if (run.check->hasAnswer)
-      AppendJsonTexts(run.check->errorText, out);
+    if (check.hasAnswer)
+      AppendJsonTexts(check.errorText, out);
     else
       out += "null";
     out += ", \"within\": ";
-    out += run.check->within ? "true" : "false";
+    out += check.within ? "true" : "false";
     out += '}';
   }
 }

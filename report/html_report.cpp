@@ -7,14 +7,13 @@ namespace report {
 // A fragment, not a whole page: one <table> and the answer per system, so that a batch's reports
 // can be pasted one after another into any page.
 void AppendHtmlReport(const SystemRun& run, std::string& out) {
-  AppendHtmlTable(run.calculation.Table(), out);
+  AppendHtmlTable(run.Columns(), run.Rows(), [&run](int c, int r) -> const std::string& { return run.Cell(c, r); }, out);
   if (run.outcome != Outcome::kSolved) return;
-  const solver::Answer& answer = run.calculation.LastAnswer();
   out += "<p><strong>";
-  AppendHtmlText(answer.heading, out);
+  AppendHtmlText(run.AnswerHeading(), out);
   out += "</strong><br>\n";
-  for (const std::string* line : {&answer.x1Line, &answer.x2Line, &answer.x3Line}) {
-    AppendHtmlText(*line, out);
+  for (const std::string& line : run.AnswerLines()) {
+    AppendHtmlText(line, out);
     out += "<br>\n";
   }
   out += "</p>\n";

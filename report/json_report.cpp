@@ -66,25 +66,30 @@ void AppendJsonString(std::string_view text, std::string& out) {
 }
 
 void AppendJsonReport(const SystemRun& run, std::string& out) {
-  const solver::Table& table = run.calculation.Table();
-  out += "{\"cells\": [";
-  for (int r = 0; r < solver::kRows; ++r) {
+  out += '{';
+  // The table's size, where it is not the window's three equations.
+  if (run.Equations() != 3) {
+    out += "\"size\": ";
+    out += std::to_string(run.Equations());
+    out += ", ";
+  }
+  out += "\"cells\": [";
+  for (int r = 0; r < run.Rows(); ++r) {
     out += r == 0 ? "[" : ", [";
-    for (int c = 0; c < solver::kColumns; ++c) {
+    for (int c = 0; c < run.Columns(); ++c) {
       if (c > 0) out += ", ";
-      AppendJsonString(table.Cell(c, r), out);
+      AppendJsonString(run.Cell(c, r), out);
     }
     out += ']';
   }
   out += "], \"answer\": ";
   if (run.outcome == Outcome::kSolved) {
-    const solver::Answer& answer = run.calculation.LastAnswer();
     out += '[';
-    AppendJsonString(answer.x1Line, out);
-    out += ", ";
-    AppendJsonString(answer.x2Line, out);
-    out += ", ";
-    AppendJsonString(answer.x3Line, out);
+    const std::vector<std::string> lines = run.AnswerLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) out += ", ";
+      AppendJsonString(lines[i], out);
+    }
     out += ']';
   } else {
     out += "null";

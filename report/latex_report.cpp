@@ -7,14 +7,13 @@ namespace report {
 // A fragment for a document that loads T2A and Russian babel (the headings are Cyrillic): the
 // tabular, then the answer.
 void AppendLatexReport(const SystemRun& run, std::string& out) {
-  AppendLatexTable(run.calculation.Table(), out);
+  AppendLatexTable(run.Columns(), run.Rows(), [&run](int c, int r) -> const std::string& { return run.Cell(c, r); }, out);
   if (run.outcome != Outcome::kSolved) return;
-  const solver::Answer& answer = run.calculation.LastAnswer();
   out += "\n\\medskip\n\\textbf{";
-  AppendLatexText(answer.heading, out);
+  AppendLatexText(run.AnswerHeading(), out);
   out += "}\\\\\n";
-  for (const std::string* line : {&answer.x1Line, &answer.x2Line, &answer.x3Line}) {
-    AppendLatexText(*line, out);
+  for (const std::string& line : run.AnswerLines()) {
+    AppendLatexText(line, out);
     out += "\\\\\n";
   }
 }

@@ -5,11 +5,11 @@ namespace report {
 
 namespace {
 
-void AppendRow(const solver::Table& table, int row, std::string& out) {
+void AppendRow(const SystemRun& run, int row, std::string& out) {
   out += '|';
-  for (int c = 0; c < solver::kColumns; ++c) {
+  for (int c = 0; c < run.Columns(); ++c) {
     out += ' ';
-    AppendMarkdownText(table.Cell(c, row), out);
+    AppendMarkdownText(run.Cell(c, row), out);
     out += " |";
   }
   out += '\n';
@@ -18,22 +18,20 @@ void AppendRow(const solver::Table& table, int row, std::string& out) {
 }  // namespace
 
 void AppendMarkdownReport(const SystemRun& run, std::string& out) {
-  const solver::Table& table = run.calculation.Table();
   // Row 0 holds the headings, so it is the pipe table's header row.
-  AppendRow(table, 0, out);
+  AppendRow(run, 0, out);
   out += '|';
-  for (int c = 0; c < solver::kColumns; ++c) out += "---|";
+  for (int c = 0; c < run.Columns(); ++c) out += "---|";
   out += '\n';
-  for (int r = 1; r < solver::kRows; ++r) AppendRow(table, r, out);
+  for (int r = 1; r < run.Rows(); ++r) AppendRow(run, r, out);
 
   if (run.outcome != Outcome::kSolved) return;
-  const solver::Answer& answer = run.calculation.LastAnswer();
   out += "\n**";
-  AppendMarkdownText(answer.heading, out);
+  AppendMarkdownText(run.AnswerHeading(), out);
   out += "**\n\n";
-  for (const std::string* line : {&answer.x1Line, &answer.x2Line, &answer.x3Line}) {
+  for (const std::string& line : run.AnswerLines()) {
     out += "- ";
-    AppendMarkdownText(*line, out);
+    AppendMarkdownText(line, out);
     out += '\n';
   }
 }

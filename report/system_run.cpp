@@ -1,5 +1,7 @@
 #include "report/system_run.h"
 
+#include <algorithm>
+
 #include "numtext/errors.h"
 #include "numtext/faults.h"
 
@@ -15,6 +17,16 @@ std::string SystemRun::BoxText() const {
       break;
   }
   return {};
+}
+
+std::vector<std::string> SystemRun::AnswerLines() const {
+  if (general) {
+    std::vector<std::string> lines = general->AnswerLines();
+    lines.resize(static_cast<std::size_t>(general->Equations()));
+    return lines;
+  }
+  const solver::Answer& answer = calculation.LastAnswer();
+  return {answer.x1Line, answer.x2Line, answer.x3Line};
 }
 
 SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, bool explain, bool exact) {
@@ -40,6 +52,38 @@ SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator s
   if (exact && run.tableShown)
     run.check = solver::CheckAnswer(fields, run.outcome == Outcome::kSolved ? &run.calculation.LastAnswer() : nullptr,
                                     separator);
+  return run;
+}
+
+SystemRun RunSystem(std::span<const std::string> fields, numtext::DecimalSeparator separator, bool explain, bool exact) {
+  if (fields.size() == entry::kFieldCount) {
+    entry::FieldTexts texts;
+    std::copy(fields.begin(), fields.end(), texts.begin());
+    return RunSystem(texts, separator, explain, exact);
+  }
+  SystemRun run;
+  run.explain = explain;
+  run.exact = exact;
+  run.separator = separator;
+  run.general.emplace(solver::EquationsForFieldCount(fields.size()).value());
+  try {
+    if (!solver::ReadFields(fields, *run.general, separator)) {
+      run.outcome = Outcome::kRefused;
+      return run;
+    }
+    run.tableShown = true;
+    run.general->Solve(separator, explain ? &run.generalRecord : nullptr);
+    run.outcome = Outcome::kSolved;
+  } catch (const base::Exception& error) {
+    run.outcome = Outcome::kStopped;
+    run.errorClass = error.ClassName();
+    run.errorMessage = error.Message();
+    numtext::ResetFloatingPoint();
+  }
+  if (exact && run.tableShown) {
+    const bool solved = run.outcome == Outcome::kSolved;
+    run.generalCheck = solver::CheckAnswer(fields, run.general->Equations(), solved ? &run.general->AnswerLines() : nullptr, separator);
+  }
   return run;
 }
 

@@ -4,12 +4,14 @@
 
 namespace report {
 
-void AppendHtmlTable(const solver::Table& table, std::string& out, const CellClass& cellClass,
-                     const CellTitle& cellTitle) {
+namespace {
+
+void AppendHtml(int columns, int rows, const CellText& cell, std::string& out, const CellClass& cellClass,
+                const CellTitle& cellTitle) {
   out += "<table class=\"trivekta\">\n";
-  for (int r = 0; r < solver::kRows; ++r) {
+  for (int r = 0; r < rows; ++r) {
     out += "<tr>";
-    for (int c = 0; c < solver::kColumns; ++c) {
+    for (int c = 0; c < columns; ++c) {
       const bool heading = r == 0 || c == 0;
       out += heading ? "<th" : "<td";
       if (cellClass) {
@@ -29,7 +31,7 @@ void AppendHtmlTable(const solver::Table& table, std::string& out, const CellCla
         }
       }
       out += '>';
-      AppendHtmlText(table.Cell(c, r), out);
+      AppendHtmlText(cell(c, r), out);
       out += heading ? "</th>" : "</td>";
     }
     out += "</tr>\n";
@@ -37,12 +39,31 @@ void AppendHtmlTable(const solver::Table& table, std::string& out, const CellCla
   out += "</table>\n";
 }
 
+}  // namespace
+
+void AppendHtmlTable(const solver::Table& table, std::string& out, const CellClass& cellClass,
+                     const CellTitle& cellTitle) {
+  AppendHtml(solver::kColumns, solver::kRows, [&table](int c, int r) -> const std::string& { return table.Cell(c, r); },
+             out, cellClass, cellTitle);
+}
+
+void AppendHtmlTable(int columns, int rows, const CellText& cell, std::string& out) {
+  AppendHtml(columns, rows, cell, out, {}, {});
+}
+
 void AppendLatexTable(const solver::Table& table, std::string& out) {
-  out += "\\begin{tabular}{l|rrrrrrr}\n";
-  for (int r = 0; r < solver::kRows; ++r) {
-    for (int c = 0; c < solver::kColumns; ++c) {
+  AppendLatexTable(solver::kColumns, solver::kRows, [&table](int c, int r) -> const std::string& { return table.Cell(c, r); },
+                   out);
+}
+
+void AppendLatexTable(int columns, int rows, const CellText& cell, std::string& out) {
+  out += "\\begin{tabular}{l|";
+  out.append(static_cast<std::size_t>(columns - 1), 'r');
+  out += "}\n";
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
       if (c > 0) out += " & ";
-      AppendLatexText(table.Cell(c, r), out);
+      AppendLatexText(cell(c, r), out);
     }
     out += r == 0 ? " \\\\ \\hline\n" : " \\\\\n";
   }

@@ -1,4 +1,4 @@
-// The 13 × 8 calculation table as HTML and as LaTeX, shared by the solve's reports, the marked
+// The calculation table (13 × 8, or that of n equations) as HTML and as LaTeX, shared by the solve's reports, the marked
 // table and the worksheets' answer keys.
 #pragma once
 
@@ -21,5 +21,10 @@ void AppendHtmlTable(const solver::Table& table, std::string& out, const CellCla
 
 // A tabular with a rule under the headings and after column 0; every text escaped.
 void AppendLatexTable(const solver::Table& table, std::string& out);
+
+// The same for a table of any size, its texts given by `cell`: the tables of n equations.
+using CellText = std::function<const std::string&(int column, int row)>;
+void AppendHtmlTable(int columns, int rows, const CellText& cell, std::string& out);
+void AppendLatexTable(int columns, int rows, const CellText& cell, std::string& out);
 
 }  // namespace report

@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include "report/report.h"
 #include "report/utf8.h"
@@ -22,17 +22,16 @@ void TrimTrailingBlanks(std::string& line) {
 }  // namespace
 
 void AppendTextReport(const SystemRun& run, std::string& out) {
-  const solver::Table& table = run.calculation.Table();
-  std::array<std::size_t, solver::kColumns> width{};
-  for (int r = 0; r < solver::kRows; ++r)
-    for (int c = 0; c < solver::kColumns; ++c) width[c] = std::max(width[c], DisplayWidth(table.Cell(c, r)));
+  std::vector<std::size_t> width(static_cast<std::size_t>(run.Columns()));
+  for (int r = 0; r < run.Rows(); ++r)
+    for (int c = 0; c < run.Columns(); ++c) width[c] = std::max(width[c], DisplayWidth(run.Cell(c, r)));
 
   std::string line;
-  for (int r = 0; r < solver::kRows; ++r) {
+  for (int r = 0; r < run.Rows(); ++r) {
     line.clear();
-    for (int c = 0; c < solver::kColumns; ++c) {
+    for (int c = 0; c < run.Columns(); ++c) {
       if (c > 0) line += kColumnGap;
-      AppendPadded(table.Cell(c, r), width[c], line);
+      AppendPadded(run.Cell(c, r), width[c], line);
     }
     TrimTrailingBlanks(line);
     out += line;
@@ -40,12 +39,11 @@ void AppendTextReport(const SystemRun& run, std::string& out) {
   }
 
   if (run.outcome != Outcome::kSolved) return;
-  // As the window stacks them: the heading to the left of the x1 line, x2 and x3 below x1.
-  const solver::Answer& answer = run.calculation.LastAnswer();
-  const std::string indent(DisplayWidth(answer.heading) + 1, ' ');
-  out += answer.heading + " " + answer.x1Line + "\n";
-  out += indent + answer.x2Line + "\n";
-  out += indent + answer.x3Line + "\n";
+  // As the window stacks them: the heading to the left of the x1 line, the others below x1.
+  const std::string& heading = run.AnswerHeading();
+  const std::string indent(DisplayWidth(heading) + 1, ' ');
+  const std::vector<std::string> lines = run.AnswerLines();
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i == 0 ? heading + " " : indent) + lines[i] + "\n";
 }
 
 }  // namespace report

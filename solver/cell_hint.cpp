@@ -4,119 +4,16 @@
 
 #include "numtext/errors.h"
 #include "numtext/number_text.h"
+#include "solver/general_hint.h"
 
 namespace solver {
 
-namespace {
-
-// What a column-7 value is, by its row.
-std::string ColumnSevenName(int row) {
-  if (row <= 3) return "невязка уравнения " + std::to_string(row);
-  if (row >= 10) return std::string("поправка к x") + static_cast<char>('0' + 13 - row);
-  return "шаг поправки";
-}
-
-// The exact difference of two cell texts, as the student would subtract them.
-std::string DifferenceText(const std::string& a, const std::string& b, numtext::DecimalSeparator separator) {
-  return ExactTextWithEllipsis(ExactFieldValue(a, separator) - ExactFieldValue(b, separator), separator);
-}
-
-// Where an operand stands in the table: an element in its given row, a kept value in its cell.
-std::string OperandPlace(const Operand& operand) {
-  if (!operand.IsElement()) return ShortCellName(operand.column, operand.row);
-  return ShortCellName((operand.element - 1) % 4 + 1, (operand.element - 1) / 4 + 1);
-}
-
-// Why a formula stopped the solve, in words: which pivot was zero, or which result too large.
-std::string FaultText(const CellRecord& record, numtext::DecimalSeparator separator) {
-  const CellFormula& f = *record.formula;
-  const bool zeroDivide = record.fault == numtext::EZeroDivide().what();
-  const bool invalid = record.fault == numtext::EInvalidOp().what();
-  std::string text = " — расчёт остановлен: ";
-  if ((zeroDivide || invalid) && f.shape == Shape::kQuotient) {
-    const Operand& pivot = f.operands[1];
-    text += "ведущий элемент " + OperandLabel(pivot) + " (" + OperandPlace(pivot) + ") равен нулю, а на нуль делить нельзя";
-    if (!pivot.IsElement())
-      text += "; в таблице он записан как " + record.operands[1] + ", и дальше в расчёте используется это записанное число";
-    if (invalid) text += "; делимое тоже равно нулю (0 / 0)";
-    return text + ".";
-  }
-  if (record.fault == numtext::EOverflow().what()) {
-    return text + "результат " + ValueName(f.column, f.row) + " по модулю больше наибольшего числа двойной точности (около 1" +
-           std::string(separator.Text()) + "8·10³⁰⁸).";
-  }
-  if (zeroDivide) return text + "деление на нуль.";
-  if (invalid) return text + "недопустимая операция (0 / 0).";
-  return text + record.fault;
-}
-
-}  // namespace
-
+// The three-equation table is the table of n equations at n = 3, entry for entry.
 std::string CellHint(const CellRecord& record, numtext::DecimalSeparator separator) {
   const CellFormula& f = *record.formula;
-  std::string hint = CellName(f.column, f.row);
-  hint += ": ";
-  if (f.column == 7) {
-    hint += ColumnSevenName(f.row);
-    hint += ", ";
-  }
-  const std::string name = ValueName(f.column, f.row);
-  std::vector<std::string> labels;
-  for (int i = 0; i < OperandCount(f.shape); ++i) labels.push_back(OperandLabel(f.operands[static_cast<std::size_t>(i)]));
-  const std::string named = FormulaText(f, labels);
-  hint += name;
-  if (named != name) {
-    hint += " = ";
-    hint += named;
-  }
-  const bool plainValue = f.shape == Shape::kValue || f.shape == Shape::kOne;
-  if (f.shape != Shape::kOne) {
-    hint += " = ";
-    hint += FormulaText(f, record.operands);
-  }
-  if (record.Faulted()) return hint + FaultText(record, separator);
-
-  const TextRounding rounding = f.kind == CellKind::kCommittedShort ? kShortRounding : kFixedRounding;
-  const std::string unrounded = UnroundedText(record.value, rounding, separator);
-  if (!plainValue) {
-    hint += " = ";
-    hint += unrounded;
-  }
-
-  switch (f.kind) {
-    case CellKind::kGiven:
-      hint += " (коэффициент системы; дальше в расчёте используется само это число)";
-      return hint;
-    case CellKind::kCommitted:
-    case CellKind::kCommittedShort:
-      hint += " → ";
-      hint += record.text;
-      hint += f.kind == CellKind::kCommittedShort ? " (до 5 значащих цифр; дальше в расчёте используется "
-                                                  : " (дальше в расчёте используется ";
-      hint += record.text;
-      hint += ")";
-      break;
-    case CellKind::kShown:
-      hint += " → ";
-      hint += record.text;
-      if (f.column == 7) {
-        hint += " (только показывается; дальше в расчёте используется неокруглённое ";
-        hint += unrounded;
-        hint += ")";
-      } else {
-        hint += " (только показывается, обратно не читается)";
-      }
-      break;
-  }
-  if (record.rowE) {
-    hint += "; ";
-    hint += ValueName(5, f.row);
-    hint += " − ";
-    hint += name;
-    hint += " = ";
-    hint += DifferenceText(*record.rowE, record.text, separator);
-  }
-  return hint;
+  const GeneralCellRecord general{GeneralFormulaOf(3, f.column, f.row), record.operands, record.value, record.text,
+                                  record.kept, record.rowE, record.fault};
+  return CellHint(general, SchemeLayout{3}, separator);
 }
 
 std::string AnswerHint(int unknown, const Calculation& calculation, const AnswerCheck& check,

@@ -10,31 +10,7 @@ namespace solver {
 
 namespace {
 
-constexpr std::array<std::string_view, kColumns> kHeadings = {"", "x1", "x2", "x3", "«свободные»", "E", "S", "«невязки»"};
-
-// Rows 1 to 12 in words, by what the scheme does there.
-constexpr std::array<std::string_view, kRows> kRowNames = {
-    "",
-    "блок A, уравнение 1",
-    "блок A, уравнение 2",
-    "блок A, уравнение 3",
-    "блок A, уравнение 1, делённое на a11",
-    "блок A1, уравнение 2 без x1",
-    "блок A1, уравнение 3 без x1",
-    "блок A1, строка 5, делённая на a′22",
-    "блок A2, уравнение 3 без x1 и x2",
-    "блок A2, строка 8, делённая на a″33",
-    "блок B, x3",
-    "блок B, x2",
-    "блок B, x1",
-};
-
-// Primes by the number of elimination steps a row has been through: row 4 is the first equation
-// after one step, rows 7 to 9 have had two and three.
-constexpr std::array<std::string_view, kRows> kPrimes = {"", "", "", "", "′", "′", "′", "″", "″", "‴", "‴", "", ""};
-
-// The equation a row of rows 1 to 9 comes from.
-constexpr std::array<int, kRows> kEquation = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3, 0, 0, 0};
+constexpr SchemeLayout kThree{3};
 
 constexpr std::array<std::string_view, kColumns> kColumnHints = {
     "Расчётная таблица схемы единственного деления с контрольными суммами: слева блоки, сверху столбцы. "
@@ -75,57 +51,99 @@ std::string Join(std::initializer_list<std::string_view> pieces) {
   return out;
 }
 
+// ′, ″, ‴, then "⁽4⁾" in superscript digits, as textbooks go on.
+std::string Primes(int steps) {
+  static constexpr std::array<std::string_view, 4> kFew = {"", "′", "″", "‴"};
+  if (steps < 4) return std::string(kFew[static_cast<std::size_t>(steps)]);
+  static constexpr std::array<std::string_view, 10> kSuperscript = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+  return Join({"⁽", kSuperscript[static_cast<std::size_t>(steps)], "⁾"});
+}
+
+// The heading of a column as the hints quote it: the words in «».
+std::string QuotedHeading(int column, const SchemeLayout& layout) {
+  const std::string heading = layout.Heading(column);
+  if (column == layout.FreeColumn() || column == layout.ResidualColumn()) return Join({"«", heading, "»"});
+  return heading;
+}
+
+// The block a row belongs to: 0 … n−1, or n for block B.
+int BlockOf(int row, const SchemeLayout& layout) {
+  int k = 0;
+  while (k < layout.n && row >= layout.BlockStart(k + 1)) ++k;
+  return k;
+}
+
+// "x1", "x1 и x2", "x1, x2 и x3": the unknowns eliminated before block k.
+std::string Eliminated(int k) {
+  std::string out;
+  for (int j = 1; j <= k; ++j) {
+    if (j > 1) out += j == k ? " и " : ", ";
+    out += Join({"x", Digit(j)});
+  }
+  return out;
+}
+
+// A row in words, by what the scheme does there.
+std::string RowName(int row, const SchemeLayout& layout) {
+  const int k = BlockOf(row, layout);
+  const std::string block = Join({"блок ", layout.BlockLabel(k)});
+  if (k == layout.n) return Join({block, ", x", Digit(layout.BlockStart(k) + layout.n - row)});
+  if (row == layout.DividedRow(k)) {
+    if (k == 0) return Join({block, ", уравнение 1, делённое на a11"});
+    const int first = layout.EquationRow(k, k + 1);
+    return Join({block, ", строка ", std::to_string(first), ", делённая на ", ValueName(k + 1, first, layout)});
+  }
+  const int equation = row - layout.BlockStart(k) + k + 1;
+  if (k == 0) return Join({block, ", уравнение ", Digit(equation)});
+  return Join({block, ", уравнение ", Digit(equation), " без ", Eliminated(k)});
+}
+
 }  // namespace
 
-std::string CellName(int column, int row) {
-  std::string name = "Строка " + std::to_string(row) + " (";
-  name += kRowNames[static_cast<std::size_t>(row)];
-  name += "), столбец ";
-  name += kHeadings[static_cast<std::size_t>(column)];
-  return name;
+std::string CellName(int column, int row, const SchemeLayout& layout) {
+  return Join({"Строка ", std::to_string(row), " (", RowName(row, layout), "), столбец ", QuotedHeading(column, layout)});
 }
 
-std::string ShortCellName(int column, int row) {
-  return Join({"строка ", std::to_string(row), ", столбец ", kHeadings[static_cast<std::size_t>(column)]});
+std::string ShortCellName(int column, int row, const SchemeLayout& layout) {
+  return Join({"строка ", std::to_string(row), ", столбец ", QuotedHeading(column, layout)});
 }
 
-std::string ValueName(int column, int row) {
-  const std::size_t r = static_cast<std::size_t>(row);
-  if (row >= 10) {
-    const std::string x = Join({"x", Digit(13 - row)});  // x3 in row 10, x1 in row 12
-    switch (column) {
-      case 4:
-        return x;
-      case 5:
-        return Join({"контроль ", x});
-      case 7:
-        return Join({"δ", x});
-      default:  // the 1-cell: the pivot row's 1 shown again
-        return ValueName(column, row == 10 ? 9 : row == 11 ? 7 : 4);
-    }
+std::string ValueName(int column, int row, const SchemeLayout& layout) {
+  const int k = BlockOf(row, layout);
+  if (k == layout.n) {
+    const int j = layout.BlockStart(k) + layout.n - row;  // xn in the first row of block B
+    const std::string x = Join({"x", Digit(j)});
+    if (column == layout.FreeColumn()) return x;
+    if (column == layout.ControlColumn()) return Join({"контроль ", x});
+    if (column == layout.ResidualColumn()) return Join({"δ", x});
+    // The 1-cell: the pivot row's 1 shown again.
+    return ValueName(column, layout.DividedRow(j - 1), layout);
   }
-  const std::string primes(kPrimes[r]);
-  const std::string equation = Digit(kEquation[r]);
-  switch (column) {
-    case 4:
-      return Join({"b", primes, equation});
-    case 5:
-      return Join({"E", primes, equation});
-    case 6:
-      return Join({"S", primes, equation});
-    case 7:
-      return Join({"ε", primes, equation});
-    default:
-      return Join({"a", primes, equation, Digit(column)});
-  }
+  const bool divided = row == layout.DividedRow(k);
+  const std::string primes = Primes(divided ? k + 1 : k);
+  const std::string equation = Digit(divided ? k + 1 : row - layout.BlockStart(k) + k + 1);
+  if (column == layout.FreeColumn()) return Join({"b", primes, equation});
+  if (column == layout.ControlColumn()) return Join({"E", primes, equation});
+  if (column == layout.SumColumn()) return Join({"S", primes, equation});
+  if (column == layout.ResidualColumn()) return Join({"ε", primes, equation});
+  return Join({"a", primes, equation, Digit(column)});
 }
 
-std::string OperandLabel(const Operand& operand) {
-  if (!operand.IsElement()) return ValueName(operand.column, operand.row);
-  const int equation = (operand.element - 1) / 4 + 1;
-  const int place = (operand.element - 1) % 4 + 1;
-  return place == 4 ? Join({"b", Digit(equation)}) : Join({"a", Digit(equation), Digit(place)});
+std::string OperandLabel(const Operand& operand, const SchemeLayout& layout) {
+  if (!operand.IsElement()) return ValueName(operand.column, operand.row, layout);
+  const int width = layout.n + 1;
+  const int equation = (operand.element - 1) / width + 1;
+  const int place = (operand.element - 1) % width + 1;
+  return place == width ? Join({"b", Digit(equation)}) : Join({"a", Digit(equation), Digit(place)});
 }
+
+std::string CellName(int column, int row) { return CellName(column, row, kThree); }
+
+std::string ShortCellName(int column, int row) { return ShortCellName(column, row, kThree); }
+
+std::string ValueName(int column, int row) { return ValueName(column, row, kThree); }
+
+std::string OperandLabel(const Operand& operand) { return OperandLabel(operand, kThree); }
 
 std::string HeadingHint(int column, int row) {
   if (row == 0) return std::string(kColumnHints[static_cast<std::size_t>(column)]);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "solver/cell_formula.h"
+#include "solver/scheme_layout.h"
 
 namespace solver {
 
@@ -36,5 +37,13 @@ std::string OperandLabel(const Operand& operand);
 // is described by the block that its row belongs to, so the block's label and the empty cells
 // below it tell the same.
 std::string HeadingHint(int column, int row);
+
+// The same names in the table of a system of n equations (scheme_layout.h): the blocks A, A1 …
+// A(n−1), B; a value gets one prime for each elimination step, "⁽⁴⁾" and up from the fourth
+// ("a⁽⁴⁾55"). For n = 3 these are the names above.
+std::string CellName(int column, int row, const SchemeLayout& layout);
+std::string ShortCellName(int column, int row, const SchemeLayout& layout);
+std::string ValueName(int column, int row, const SchemeLayout& layout);
+std::string OperandLabel(const Operand& operand, const SchemeLayout& layout);
 
 }  // namespace solver

@@ -119,7 +119,7 @@ TEST(RunBatch, ParallelChunksGiveTheSameOutputInTheSameOrder) {
     EXPECT_EQ(messages[1], messages[0]);
     // Every kind of line is there.
     EXPECT_NE(messages[0].find("Не все поля заполнены!!!"), std::string::npos);
-    EXPECT_NE(messages[0].find("where 12 are needed"), std::string::npos);
+    EXPECT_NE(messages[0].find("where 6, 12, 20, 30, 42, 56, 72 or 90 are needed"), std::string::npos);
     EXPECT_NE(messages[0].find("is not a valid floating point value."), std::string::npos);
   }
 }

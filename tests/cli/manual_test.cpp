@@ -123,6 +123,19 @@ TEST(ManualPage, NamesNoOptionThatTheToolLacks) {
   }
 }
 
+// The number of field texts that makes a system of n equations: the help and the page's INPUT
+// section give the same list, which is the one the tool takes.
+TEST(ManualPage, StatesTheSizeRuleOfTheHelp) {
+  const std::string counts = "6, 12, 20, 30, 42, 56, 72 or 90";
+  const ToolRun help = RunTool({"--help"});
+  std::string helpText = std::regex_replace(help.out, std::regex(R"(\s+)"), " ");
+  EXPECT_NE(helpText.find(counts), std::string::npos) << help.out;
+  const std::string input = std::regex_replace(Section(Page(), "INPUT"), std::regex(R"(\s+)"), " ");
+  EXPECT_NE(input.find(counts), std::string::npos) << "the page's INPUT section does not give the field counts";
+  // And the tool refuses a count between them with the same list.
+  EXPECT_NE(RunTool({"1", "2", "3", "4", "5", "6", "7"}).err.find(counts), std::string::npos);
+}
+
 // The pattern itself, on a help fragment with the traps that the real texts hold.
 TEST(ManualPage, HelpOptionsSkipsFieldTextsAndWords) {
   const std::set<std::string> expected = {"--count", "--format", "--help", "-h"};

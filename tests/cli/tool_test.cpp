@@ -117,7 +117,8 @@ constexpr const char* kMixedBatchMessages =
     "line 2: Не все поля заполнены!!!\n"
     "line 3: Floating point division by zero.\n"
     "line 4: '1.5' is not a valid floating point value.\n"
-    "line 5: 11 fields separated by \";\" where 12 are needed; skipped\n";
+    "line 5: 11 fields separated by \";\" where 6, 12, 20, 30, 42, 56, 72 or 90 are needed (2 to 9 equations); "
+    "skipped\n";
 
 TEST(Batch, RefusedStoppedAndMalformedLinesInJson) {
   const ToolRun run = RunTool({"--format", "json", "--separator", ","}, kMixedBatch);
@@ -188,8 +189,9 @@ TEST(ExitStatus, CommandLines) {
       {With({"--separator", ","}, kExampleFields), 0, ""},
       {With({"--separator", "."}, kExampleFields), 1, "'1,14' is not a valid floating point value."},
       {zeroField, 1, "Не все поля заполнены!!!"},
-      {{"1", "2", "3"}, 2, "trivekta-table: 12 field texts are needed, 3 given"},
-      {With(kExampleFields, {"13"}), 2, "trivekta-table: 12 field texts are needed, 13 given"},
+      {{"1", "2", "3"}, 2, "trivekta-table: 6, 12, 20, 30, 42, 56, 72 or 90 field texts are needed (2 to 9 equations), 3 given"},
+      {With(kExampleFields, {"13"}), 2,
+       "trivekta-table: 6, 12, 20, 30, 42, 56, 72 or 90 field texts are needed (2 to 9 equations), 13 given"},
       {With({"--format", "xml"}, kExampleFields), 2, "trivekta-table: unknown format 'xml'"},
       {{"--format"}, 2, "trivekta-table: option '--format' needs a value"},
       {With({"--separator", ",,"}, kExampleFields), 2, "trivekta-table: the separator must be exactly one character"},

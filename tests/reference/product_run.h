@@ -14,8 +14,12 @@ namespace reference {
 // The entry stage and the solve of the program (numtext, entry, solver), from an empty table.
 Outcome ProductSolve(const std::array<std::string, 12>& fields, std::string_view separator);
 
+// The same with the solve of n equations (GeneralCalculation), whatever n the fields make.
+OutcomeOfSize ProductSolveOfSize(const std::vector<std::string>& fields, std::string_view separator);
+
 // Every difference between the product's outcome and the reference's, one line each: refusal,
 // error class and message, each cell's text, each kept value, each answer line.
 std::vector<std::string> Differences(const Outcome& product, const Outcome& expected);
+std::vector<std::string> Differences(const OutcomeOfSize& product, const OutcomeOfSize& expected);
 
 }  // namespace reference

@@ -46,9 +46,18 @@ std::string SystemGenerator::OddText(const std::string& separator) {
 }
 
 RandomSystem SystemGenerator::Next(SystemKind kind) {
+  RandomSystemOfSize drawn = Next(kind, 3);
   RandomSystem s;
+  s.separator = std::move(drawn.separator);
+  std::move(drawn.fields.begin(), drawn.fields.end(), s.fields.begin());
+  return s;
+}
+
+RandomSystemOfSize SystemGenerator::Next(SystemKind kind, int n) {
+  RandomSystemOfSize s;
   s.separator = ",";
   auto& f = s.fields;
+  f.resize(static_cast<std::size_t>(n * (n + 1)));
   switch (kind) {
     case SystemKind::kStudent:
       for (auto& text : f) text = Decimal(Between(-999, 999), 2, s.separator);
@@ -60,21 +69,26 @@ RandomSystem SystemGenerator::Next(SystemKind kind) {
       }
       break;
     case SystemKind::kNearSingular: {
-      // In hundredths: the third row is the sum of the first two, or the second a multiple of
-      // the first, give or take a few units of the last decimal.
-      long long row[3][4];
-      for (int j = 0; j < 4; ++j) {
-        row[0][j] = Between(-999, 999);
-        row[1][j] = Between(-999, 999);
-      }
+      // In hundredths: the last row is the sum of the first two, or the second a multiple of the
+      // first, give or take a few units of the last decimal. With two equations the second row
+      // is a multiple of the first either way.
+      const auto rows = static_cast<std::size_t>(n);
+      const auto width = rows + 1;
+      std::vector<std::vector<long long>> row(rows, std::vector<long long>(width));
+      for (std::size_t j = 0; j < width; ++j)
+        for (std::size_t i = 0; i + 1 < rows; ++i) row[i][j] = Between(-999, 999);
       const bool secondIsMultiple = Below(2) != 0;
       const long long factor = Between(-3, 3);
-      for (int j = 0; j < 4; ++j) {
+      for (std::size_t j = 0; j < width; ++j) {
+        if (rows == 2) {
+          row[1][j] = (secondIsMultiple ? factor : 1) * row[0][j] + Between(-2, 2);
+          continue;
+        }
         if (secondIsMultiple) row[1][j] = factor * row[0][j] + Between(-2, 2);
-        row[2][j] = row[0][j] + row[1][j] + Between(-2, 2);
+        row[rows - 1][j] = row[0][j] + row[1][j] + Between(-2, 2);
       }
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 4; ++j) f[static_cast<std::size_t>(4 * i + j)] = Decimal(row[i][j], 2, s.separator);
+      for (std::size_t i = 0; i < rows; ++i)
+        for (std::size_t j = 0; j < width; ++j) f[width * i + j] = Decimal(row[i][j], 2, s.separator);
       break;
     }
     case SystemKind::kWideRange:

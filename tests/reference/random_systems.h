@@ -6,6 +6,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace reference {
 
@@ -30,12 +31,20 @@ struct RandomSystem {
   std::string separator;
 };
 
+// A system of n equations: its n(n+1) field texts, row by row.
+struct RandomSystemOfSize {
+  std::vector<std::string> fields;
+  std::string separator;
+};
+
 // The same seed gives the same systems on every platform: only the raw 64-bit generator is used,
 // never a library distribution.
 class SystemGenerator {
  public:
   explicit SystemGenerator(std::uint64_t seed) : random_(seed) {}
   RandomSystem Next(SystemKind kind);
+  // For n = 3 the same systems as Next, from the same draws.
+  RandomSystemOfSize Next(SystemKind kind, int n);
 
  private:
   std::uint64_t Below(std::uint64_t n) { return random_() % n; }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gmpxx.h>
 
@@ -95,6 +96,26 @@ struct Outcome {
 
 // The entry stage and the whole solve of twelve field texts, from an empty table.
 Outcome Solve(const std::array<std::string, 12>& fields, std::string_view separator, const Rules& rules = {});
+
+// A system of n equations, 2 ≤ n ≤ 9: the table of 1 + n(n+1)/2 + 2n rows by n + 5 columns, the
+// cells of the given rows first, then each elimination block, block B and the residual column,
+// all by the program's rules; no rule can be broken here.
+struct OutcomeOfSize {
+  int n = 0;
+  bool refused = false;
+  std::string errorClass;  // empty when no error stopped the solve
+  std::string errorMessage;
+  std::vector<std::string> cells;                 // (c, r) at r * (n + 5) + c
+  std::vector<std::optional<double>> kept;        // v(c,r) of the cells the solve kept
+  std::vector<std::string> answerLines;           // "x1= …" … "xn= …"; empty unless complete
+
+  int Columns() const { return n + 5; }
+  int Rows() const { return 1 + n * (n + 1) / 2 + 2 * n; }
+  const std::string& Cell(int column, int row) const { return cells[static_cast<std::size_t>(row * Columns() + column)]; }
+};
+
+// The entry stage and the whole solve of the n(n+1) field texts, from an empty table.
+OutcomeOfSize SolveOfSize(const std::vector<std::string>& fields, std::string_view separator);
 
 // The exact value of a finite extended value from its 80-bit encoding: the 64-bit significand with
 // its explicit leading bit, and the sign (bit 15) with the biased exponent (bits 0-14).
