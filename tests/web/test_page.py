@@ -373,7 +373,8 @@ class PageTest(unittest.TestCase):
         earlier = self.js("return document.querySelector('[data-cell=\"4,9\"]').getAttribute('aria-description')")
         self.assertTrue(earlier.endswith(' (из предыдущего расчёта)'), earlier)
         fault = self.js("return document.querySelector('[data-cell=\"2,4\"]').getAttribute('aria-description')")
-        self.assertIn('Floating point division by zero', fault)
+        # The fault is told in Russian, naming the zero pivot.
+        self.assertIn('расчёт остановлен: ведущий элемент a11', fault)
         # The answer of the first solve is still shown.
         self.assertEqual([a for _, a in self.answers()], ['x1= 0,2266', 'x2= 0,0100', 'x3= 0,8604'])
 
@@ -393,7 +394,7 @@ class PageTest(unittest.TestCase):
             self.assertEqual(cell.get_attribute('aria-description'), hint_of[(c, r)])
             ActionChains(d).move_to_element(cell).perform()
             self.assertEqual(self.hint_shown(), hint_of[(c, r)], ('hover', c, r))
-        self.assertIn('E − S = 0,0001', hint_of[(6, 4)])
+        self.assertIn('E′1 − S′1 = 0,0001', hint_of[(6, 4)])
         # Keyboard: the current cell moves with the arrows and shows its hint.
         ActionChains(d).move_by_offset(0, 0).perform()
         d.execute_script("document.querySelector('[data-cell=\"1,1\"]').focus()")
@@ -411,7 +412,7 @@ class PageTest(unittest.TestCase):
         x1 = line.get_attribute('aria-description')
         line.click()
         self.assertEqual(self.hint_shown(), x1)
-        self.assertTrue(x1.startswith('x1 из таблицы (строка 12) 0,2269 + поправка (-0,0003209102050…) → 0,2266.'), x1)
+        self.assertTrue(x1.startswith('x1 из таблицы (строка 12) 0,2269 + поправка (-0,000320910204969063) → 0,2266.'), x1)
         self.assertIn('Точное решение: x1 = 0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.', x1)
         exact = d.find_element(By.ID, 'exact-body').get_attribute('textContent')
         self.assertIn('x3 = 0,8604409679…', exact)
