@@ -297,7 +297,9 @@ TEST(Marking, RoundingSlipMissingCellAndCorrectTable) {
     EXPECT_EQ(marking.marks.size(), 53u);  // 65 written cells less the 12 of the given system
     const bool slip = c.verdict == teach::Verdict::kRounding || c.verdict == teach::Verdict::kWrong;
     EXPECT_EQ(marking.firstError.has_value(), slip);
-    if (slip) EXPECT_EQ(marking.marks[*marking.firstError].row, c.row);
+    if (slip) {
+      EXPECT_EQ(marking.marks[*marking.firstError].row, c.row);
+    }
     // Every cell before it is correct.
     for (const teach::CellMark& mark : marking.marks) {
       if (mark.column == c.column && mark.row == c.row) break;
@@ -471,8 +473,12 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
       std::string out;
       teach::AppendMarking(marking, *student, format, kComma, out);
       EXPECT_NE(out.find(hint), std::string::npos) << out;
-      if (format == teach::MarkingFormat::kText) EXPECT_NE(out.find(line), std::string::npos) << out;
-      if (format == teach::MarkingFormat::kJson) EXPECT_NE(out.find("\"hint\": \"" + hint + "\""), std::string::npos) << out;
+      if (format == teach::MarkingFormat::kText) {
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+      }
+      if (format == teach::MarkingFormat::kJson) {
+        EXPECT_NE(out.find("\"hint\": \"" + hint + "\""), std::string::npos) << out;
+      }
     }
   }
 
