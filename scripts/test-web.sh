@@ -11,17 +11,7 @@ systems=${1:-10000}
 
 packages=(emscripten node-acorn binaryen googletest autoconf automake libtool dpkg-dev python3)
 command -v node >/dev/null || packages+=(nodejs)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq -o DPkg::Lock::Timeout=600
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
-    --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash scripts/install-missing.sh "${packages[@]}" >/dev/null
 # Debian's emscripten finds its JavaScript parser (node-acorn) only there.
 export NODE_PATH=/usr/share/nodejs
 

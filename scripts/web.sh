@@ -25,17 +25,7 @@ fi
 # The solver module, when it is missing: the configuration of scripts/test-web.sh, the module's
 # target alone.
 if [ ! -f build-web/trivekta.mjs ]; then
-  missing=()
-  for p in emscripten node-acorn binaryen nodejs; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq -o DPkg::Lock::Timeout=600
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
-      --no-install-recommends "${missing[@]}" >/dev/null
-  fi
+  bash scripts/install-missing.sh emscripten node-acorn binaryen nodejs >/dev/null
   export NODE_PATH=/usr/share/nodejs
   bash scripts/web-libraries.sh build-web
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_EXTENDED=soft \
