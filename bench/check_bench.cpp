@@ -26,7 +26,7 @@ void BM_ReadAndMarkTable(benchmark::State& state) {
   for (auto _ : state) {
     teach::ReadError error;
     const auto table = teach::ReadStudentTable(csv, error);
-    const auto marking = teach::MarkTable(*table, std::nullopt, numtext::kComma, error);
+    const auto marking = teach::MarkTable(*table, {}, numtext::kComma, error);
     benchmark::DoNotOptimize(marking);
   }
 }

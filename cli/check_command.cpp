@@ -10,6 +10,7 @@
 #include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
 #include "report/utf8.h"
+#include "solver/scheme_layout.h"
 #include "teach/gradebook.h"
 #include "teach/marking_report.h"
 #include "teach/table_check.h"
@@ -50,15 +51,15 @@ bool ReadAll(std::istream& in, std::string& text) {
 }
 
 // Marks one input; an input too long to be a table is not read as one.
-teach::TableCheck CheckInput(const std::string& input, const std::optional<entry::FieldTexts>& fields,
-                             const std::string& variant, std::optional<numtext::DecimalSeparator> separator,
-                             teach::VariantSystems& variants) {
+teach::TableCheck CheckInput(const std::string& input, std::span<const std::string> fields, const std::string& variant,
+                             std::optional<numtext::DecimalSeparator> separator, teach::VariantSystems& variants,
+                             std::optional<int> equations) {
   if (input.size() > kMaxInputBytes) {
     teach::TableCheck result;
     result.error = "longer than " + std::to_string(kMaxInputBytes) + " bytes; not a table";
     return result;
   }
-  return teach::CheckTable(input, fields, variant, separator, variants);
+  return teach::CheckTable(input, fields, variant, separator, variants, equations);
 }
 
 bool ReadFile(const std::string& path, std::string& input) {
@@ -96,7 +97,8 @@ int WriteOut(const std::string& text, std::ostream& out, std::ostream& err) {
 }
 
 int RunClass(const std::vector<std::string>& paths, const std::string& format, const std::string& variantOption,
-             std::optional<numtext::DecimalSeparator> separator, std::ostream& out, std::ostream& err) {
+             std::optional<numtext::DecimalSeparator> separator, std::optional<int> equations, std::ostream& out,
+             std::ostream& err) {
   if (format != "csv" && format != "html") return UsageError(err, "a class's gradebook is csv or html, not " + format);
   if (paths.empty()) return UsageError(err, "--class needs the files or folders of the class");
   teach::VariantSystems variants;
@@ -110,7 +112,7 @@ int RunClass(const std::vector<std::string>& paths, const std::string& format, c
     if (!ReadFile(file.string(), input))
       mark.error = "cannot read " + file.string();
     else
-      mark = CheckInput(input, std::nullopt, variantOption, separator, variants);
+      mark = CheckInput(input, {}, variantOption, separator, variants, equations);
     entry.variant = mark.variant;
     entry.marking = std::move(mark.marking);
     entry.problem = report::PrintableText(mark.error);
@@ -135,7 +137,7 @@ int RunClass(const std::vector<std::string>& paths, const std::string& format, c
 
 int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtext::DecimalSeparator> localeSeparator,
                     std::istream& in, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"format", "separator", "variant"};
+  static constexpr std::string_view kNames[] = {"format", "separator", "size", "variant"};
   static constexpr std::string_view kFlags[] = {"class"};
   SubcommandArgs parsed;
   if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
@@ -150,12 +152,19 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
     if (!s) return UsageError(err, SeparatorOptionError(it->second));
     separator = s;
   }
+  std::optional<int> equations;
+  if (const auto it = parsed.values.find("size"); it != parsed.values.end()) {
+    const std::string& text = it->second;
+    if (text.size() != 1 || text[0] < '0' + solver::kMinEquations || text[0] > '0' + solver::kMaxEquations)
+      return UsageError(err, "--size takes the number of equations, 2 to 9, not '" + text + "'");
+    equations = text[0] - '0';
+  }
   const auto variantOption = parsed.values.find("variant");
   const std::string variant = variantOption == parsed.values.end() ? std::string() : variantOption->second;
   const auto formatOption = parsed.values.find("format");
   if (parsed.flags.contains("class"))
     return RunClass(parsed.positional, formatOption == parsed.values.end() ? "csv" : formatOption->second, variant,
-                    separator, out, err);
+                    separator, equations, out, err);
 
   teach::MarkingFormat format = teach::MarkingFormat::kText;
   if (formatOption != parsed.values.end()) {
@@ -164,22 +173,27 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
     format = *f;
   }
 
-  // [FILE] [F1 … F12]
+  // [FILE] [F1 … Fk], k = n(n+1) for a system of n equations: the count tells whether a file
+  // comes first (6, 12, 20, … are never one more than another).
   std::vector<std::string>& positional = parsed.positional;
+  const std::size_t given = positional.size();
   std::string path;
-  if (positional.size() == 1 || positional.size() == 1 + entry::kFieldCount) {
+  if (given == 1 || (given > 1 && !solver::EquationsForFieldCount(given) && solver::EquationsForFieldCount(given - 1))) {
     path = positional.front();
     positional.erase(positional.begin());
   }
-  std::optional<entry::FieldTexts> fields;
-  if (positional.size() == entry::kFieldCount) {
-    if (!variant.empty()) return UsageError(err, "give either --variant or the 12 field texts, not both");
-    fields.emplace();
-    std::copy(positional.begin(), positional.end(), fields->begin());
-  } else if (!positional.empty()) {
-    return UsageError(err, "give the table's file (or none for standard input), then none or all 12 field texts; " +
-                               std::to_string(parsed.positional.size()) + " arguments given");
+  if (!positional.empty()) {
+    const std::optional<int> n = solver::EquationsForFieldCount(positional.size());
+    if (!n)
+      return UsageError(err, "give the table's file (or none for standard input), then none or all the system's field "
+                             "texts (" + solver::FieldCountsText() + " for 2 to 9 equations); " +
+                                 std::to_string(given) + " arguments given");
+    if (!variant.empty()) return UsageError(err, "give either --variant or the system's field texts, not both");
+    if (equations && *equations != *n)
+      return UsageError(err, "--size " + std::to_string(*equations) + " but " + std::to_string(positional.size()) +
+                                 " field texts, a system of " + std::to_string(*n) + " equations");
   }
+  const std::span<const std::string> fields(positional);
 
   std::string input;
   const std::string name = path.empty() || path == "-" ? "standard input" : path;
@@ -189,7 +203,7 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
     return kExitUnreadable;
   }
   teach::VariantSystems variants;
-  const teach::TableCheck mark = CheckInput(input, fields, variant, separator, variants);
+  const teach::TableCheck mark = CheckInput(input, fields, variant, separator, variants, equations);
   if (!mark.marking) {
     err << "trivekta-table check: " << report::PrintableText(name) << ": " << report::PrintableText(mark.error) << '\n';
     return kExitUnreadable;
@@ -202,9 +216,9 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
 
 std::string_view CheckHelpText() {
   return R"(Usage: trivekta-table check [--format text|markdown|html|json] [--separator C]
-                           [--variant CODE] [FILE] [F1 ... F12]
+                           [--size N] [--variant CODE] [FILE] [F1 ... Fk]
        trivekta-table check --class [--format csv|html] [--separator C]
-                           [--variant CODE] FILE|FOLDER...
+                           [--size N] [--variant CODE] FILE|FOLDER...
 
 Marks a student's calculation table against the program's own, on the
 student's own numbers; with --class, the tables of a whole class into one
@@ -214,24 +228,33 @@ Input
   FILE            The table in the layout of --format csv: rows of cells
                   separated by ";", quoted where needed (or by tabs, as
                   pasted from a spreadsheet, or by ",", as LibreOffice
-                  writes CSV: whichever most lines hold). 13 rows with the
-                  heading row or 12 without; 8 cells a row with the heading
-                  column or 7 without; empty cells and rows after the table
-                  are dropped. Blank cells are cells not filled in; a cell
+                  writes CSV: whichever most lines hold). For three
+                  equations 13 rows with the heading row or 12 without; 8
+                  cells a row with the heading column or 7 without; empty
+                  cells and rows after the table are dropped. A table of n
+                  equations (2 to 9) has 1 + n(n+1)/2 + 2n rows with its
+                  heading row (8, 13, 19, 26, 34, 43, 53, 64) and n + 5 cells
+                  a row with its heading column. Blank cells are cells not filled in; a cell
                   that is not a number gets its own verdict. "-3,2" may also
                   be written "−3,2" or "- 3,2".
-                  The answer lines "x1= ...", "x2= ...", "x3= ..." after the
-                  table are marked too. "-" or no FILE: standard input.
-  F1 ... F12      The system, as field texts. The table's rows 1 to 3 must
-                  then agree with them (a table for another system is
-                  refused, naming the cells that differ); without them the
-                  system is read from the table's rows 1 to 3, which are then
-                  not marked.
+                  The answer lines "x1= ...", "x2= ...", "x3= ..." (to "xn=")
+                  after the table are marked too. "-" or no FILE: standard
+                  input.
+  F1 ... Fk       The system, as field texts: 12 for three equations, n(n+1)
+                  for n (6, 12, 20, 30, 42, 56, 72 or 90). The table's given
+                  rows (1 to 3 of three equations) must then agree with them
+                  (a table for another system is refused, naming the cells
+                  that differ); without them the system is read from the
+                  table's given rows, which are then not marked.
+  --size N        The table's number of equations, 2 to 9. Without it: the
+                  number of the fields given, else the last "xn" of the
+                  heading row, else the row of the block label "B", else the
+                  number of rows.
   --separator C   The decimal separator (default: the regional settings';
                   without any, the one the table's numbers use, else ".").
   --variant CODE  The variant code printed on the worksheet's task (such as
                   2026-4 or 2026-4-d1-r1): the system is that task's, and the
-                  table's rows 1 to 3 must agree with it. Without it, a line
+                  table's given rows must agree with it. Without it, a line
                   "Вариант CODE" in the file gives the code.
 
 The rule for a correct cell
@@ -241,7 +264,9 @@ The rule for a correct cell
   or when it is the program's own text. At an exact tie either neighbour is
   right. Cell (6,4) may keep four decimals or five significant digits.
   Column 7 (and the answer) is right by either route: from the student's
-  own rounded column-7 numbers, or from unrounded values.
+  own rounded column-7 numbers, or from unrounded values. In a table of n
+  equations the same holds for S of block A's divided row and the column
+  "невязки" (n + 4).
 
 Verdicts, for every cell that a complete solve writes and for each answer
 line (the first that fits):
@@ -253,9 +278,10 @@ line (the first that fits):
   unreadable  not a number
   missing     blank
 
-Control sums: in rows 4 to 9, E - S of the student's numbers is flagged when,
-less what earlier rows carry into it, it exceeds the sum of the half-units of
-the rounded cells that it depends on. A row whose E or S is blank, or whose
+Control sums: in rows 4 to 9 (every row after the given ones that has E and
+S, for n equations), E - S of the student's numbers is flagged when, less
+what earlier rows carry into it, it exceeds the sum of the half-units of the
+rounded cells that it depends on. A row whose E or S is blank, or whose
 bound divides by a pivot of 0, is reported as not checked.
 
 A class at once (--class)
@@ -271,7 +297,8 @@ A class at once (--class)
   --format html   the same as a page
   Score, out of 100: 70 for the cells, shared equally among the cells marked
   (a correct or carried cell earns its share, a rounding slip half of it),
-  and 10 for each answer line that is correct or carried; rounded to a whole
+  and 30 for the answer, shared equally among its lines (10 each of three)
+  and earned by each line that is correct or carried; rounded to a whole
   number. A file that cannot be marked scores 0.
 
 Output (--format)
@@ -282,7 +309,8 @@ Output (--format)
   markdown  the same report in Markdown, the table with its marks
   html      a page with the cells coloured by verdict
   json      {"verdicts": [...], "rows": [...], "answers": [...],
-             "first_error": {...} or null, "counts": {...}}
+             "first_error": {...} or null, "counts": {...}}; a table of
+            other than three equations begins with "size": n
 
 Exit status
   0  every cell and every answer line correct (with --class: in every file)
@@ -296,6 +324,7 @@ Exit status
 Examples
   trivekta-table check --separator , student.csv
   trivekta-table check --variant 2026-4 student.csv
+  trivekta-table check --size 4 student-4x4.csv
   trivekta-table check --class --format html class-7b/ > gradebook.html
 )";
 }

@@ -59,6 +59,13 @@ struct SystemRun {
   const std::string& Cell(int column, int row) const {
     return general ? general->Cell(column, row) : calculation.Table().Cell(column, row);
   }
+  // v(c,r) of the table as the solve kept it, and element k (1 … n(n+1)) of the system as stored.
+  double Kept(int column, int row) const {
+    return general ? general->Kept(column, row) : calculation.Kept(column, row);
+  }
+  double Element(int k) const {
+    return general ? general->Elements()[static_cast<std::size_t>(k - 1)] : calculation.Coefficients()[k];
+  }
   const std::string& AnswerHeading() const { return general ? general->AnswerHeading() : calculation.LastAnswer().heading; }
   // "x1= …" first; as many lines as unknowns (empty texts before a complete solve).
   std::vector<std::string> AnswerLines() const;

@@ -10,14 +10,14 @@ namespace {
 
 // 70 for the cells, 30 for the answer.
 constexpr double kCellPoints = 70;
-constexpr double kAnswerLinePoints = 10;
+constexpr double kAnswerPoints = 30;  // shared equally among the answer lines: 10 each of three
 
 bool Earns(Verdict verdict) { return verdict == Verdict::kCorrect || verdict == Verdict::kCarried; }
 
 std::string FirstError(const Marking& marking) {
   if (!marking.firstError) return {};
   const CellMark& mark = marking.marks[*marking.firstError];
-  return CellInWords(mark.column, mark.row) + ": " + std::string(VerdictName(mark.verdict));
+  return CellInWords(marking.layout, mark.column, mark.row) + ": " + std::string(VerdictName(mark.verdict));
 }
 
 void AppendCsvField(std::string_view text, std::string& out) {
@@ -82,7 +82,8 @@ int Score(const Marking& marking) {
   for (const CellMark& mark : marking.marks)
     cells += Earns(mark.verdict) ? 1 : mark.verdict == Verdict::kRounding ? 0.5 : 0;
   double score = marking.marks.empty() ? 0 : kCellPoints * cells / static_cast<double>(marking.marks.size());
-  for (const AnswerMark& answer : marking.answers) score += Earns(answer.verdict) ? kAnswerLinePoints : 0;
+  const double linePoints = marking.answers.empty() ? 0 : kAnswerPoints / static_cast<double>(marking.answers.size());
+  for (const AnswerMark& answer : marking.answers) score += Earns(answer.verdict) ? linePoints : 0;
   return static_cast<int>(std::lround(score));
 }
 

@@ -4,7 +4,8 @@
 // the answer is right, the first error in words, and a score out of 100:
 //   - 70 for the cells, shared equally among the cells marked: a correct or carried cell earns
 //     its share, a rounding slip half of it, anything else nothing;
-//   - 30 for the answer, 10 for each answer line that is correct or carried;
+//   - 30 for the answer, shared equally among its lines (10 each of three): a line earns its
+//     share when it is correct or carried;
 // rounded to the nearest whole number. A file that could not be marked (not a table, another
 // system, an unknown variant) scores 0 and says why.
 //   a faultless table -> 100      a table with every cell blank -> 0

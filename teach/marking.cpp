@@ -6,7 +6,6 @@
 #include "numtext/faults.h"
 #include "numtext/number_text.h"
 #include "numtext/parse.h"
-#include "solver/cell_formula.h"
 #include "solver/exact_solution.h"
 #include "teach/cell_rule.h"
 
@@ -14,14 +13,15 @@ namespace teach {
 
 namespace {
 
-using solver::CellFormula;
 using solver::CellKind;
+using solver::GeneralFormula;
+using solver::SchemeLayout;
 
-bool IsGiven(const CellFormula& f) { return f.kind == CellKind::kGiven; }
+bool IsGiven(const GeneralFormula& f) { return f.kind == CellKind::kGiven; }
 
 // Half a unit of the last digit that the key's text keeps for x, for a cell the student left
-// blank: fixed text keeps four decimals up to six significant digits, the short text of (6,4)
-// five significant digits.
+// blank: fixed text keeps four decimals up to six significant digits, the short text of block
+// 0's S five significant digits.
 double KeyHalfUnit(double x, bool shortText) {
   const double magnitude = std::fabs(x);
   if (magnitude == 0 || !std::isfinite(magnitude)) return shortText ? 0 : 0.00005;
@@ -44,16 +44,26 @@ std::string AsField(const std::string& text, numtext::DecimalSeparator separator
   return text;
 }
 
+// The given cell of element k (1 … n(n+1)): row i, column j of the given rows.
+std::pair<int, int> ElementCell(const SchemeLayout& layout, int k) {
+  return {(k - 1) % (layout.n + 1) + 1, (k - 1) / (layout.n + 1) + 1};
+}
+
 // The student's numbers beside the key's: for each cell, whether the student wrote a number
 // there, its double as the solve would keep it and its exact value; the key's where the student
 // left the cell blank or wrote something that is not a number.
 class Numbers {
  public:
   Numbers(const StudentTable& table, const report::SystemRun& key, numtext::DecimalSeparator separator)
-      : table_(table), key_(key), separator_(separator) {
-    for (int r = 1; r < solver::kRows; ++r)
-      for (int c = 1; c < solver::kColumns; ++c) {
-        const std::string& text = table.cells.Cell(c, r);
+      : table_(table),
+        key_(key),
+        readable_(table.cells.size()),
+        double_(table.cells.size()),
+        exact_(table.cells.size()) {
+    const SchemeLayout& layout = table.layout;
+    for (int r = 1; r < layout.Rows(); ++r)
+      for (int c = 1; c < layout.Columns(); ++c) {
+        const std::string& text = table.Cell(c, r);
         if (text.empty()) continue;
         try {
           double_[Index(c, r)] = numtext::ParseToDouble(text, separator);
@@ -65,36 +75,37 @@ class Numbers {
       }
   }
 
-  bool Written(int c, int r) const { return !table_.cells.Cell(c, r).empty(); }
+  const SchemeLayout& Layout() const { return table_.layout; }
   bool Readable(int c, int r) const { return readable_[Index(c, r)]; }
-  const std::string& KeyText(int c, int r) const { return key_.calculation.Table().Cell(c, r); }
-  const std::string& Text(int c, int r) const { return Readable(c, r) ? table_.cells.Cell(c, r) : KeyText(c, r); }
+  const std::string& KeyText(int c, int r) const { return key_.Cell(c, r); }
+  const std::string& Text(int c, int r) const { return Readable(c, r) ? table_.Cell(c, r) : KeyText(c, r); }
   double Value(int c, int r) const {
     if (Readable(c, r)) return double_[Index(c, r)];
-    if (r >= 1 && r <= 3 && c >= 1 && c <= 4) return key_.calculation.Coefficients()[4 * (r - 1) + c];
-    return key_.calculation.Kept(c, r);
+    const SchemeLayout& l = Layout();
+    if (r >= 1 && r <= l.n && c >= 1 && c <= l.FreeColumn()) return key_.Element(l.Element(r, c));
+    return key_.Kept(c, r);
   }
   // The student's exact number, or std::nullopt where they wrote none.
   const std::optional<mpq_class>& Exact(int c, int r) const { return exact_[Index(c, r)]; }
 
  private:
-  static std::size_t Index(int c, int r) { return solver::KeptIndex(c, r); }
+  std::size_t Index(int c, int r) const { return table_.Index(c, r); }
 
   const StudentTable& table_;
   const report::SystemRun& key_;
-  numtext::DecimalSeparator separator_;
-  std::array<bool, solver::kColumns * solver::kRows> readable_{};
-  std::array<double, solver::kColumns * solver::kRows> double_{};
-  std::array<std::optional<mpq_class>, solver::kColumns * solver::kRows> exact_;
+  std::vector<char> readable_;
+  std::vector<double> double_;
+  std::vector<std::optional<mpq_class>> exact_;
 };
 
 // The cell worked on the student's numbers and recorded as the solve records a cell it writes:
 // the operands as the student wrote them, the result and the text the solve would write for it.
 // A formula that faults on them (a pivot of 0) leaves its message and no text. A given cell has
 // nothing to work; its record is the key's.
-solver::CellRecord StudentRecord(const CellFormula& f, const Numbers& numbers, const entry::Coefficients& matrix,
-                                 const solver::KeptValues& kept, numtext::DecimalSeparator separator) {
-  solver::CellRecord record;
+solver::GeneralCellRecord StudentRecord(const GeneralFormula& f, const Numbers& numbers, std::span<const double> elements,
+                                        std::span<const double> kept, numtext::DecimalSeparator separator) {
+  const SchemeLayout& layout = numbers.Layout();
+  solver::GeneralCellRecord record;
   record.formula = &f;
   if (IsGiven(f)) {
     record.text = numbers.KeyText(f.column, f.row);
@@ -102,15 +113,17 @@ solver::CellRecord StudentRecord(const CellFormula& f, const Numbers& numbers, c
     record.value = record.kept = numtext::ParseToDouble(record.text, separator);
     return record;
   }
-  for (int i = 0; i < solver::OperandCount(f.shape); ++i) {
-    const solver::Operand& operand = f.operands[static_cast<std::size_t>(i)];
-    const int k = operand.element;
-    record.operands.push_back(operand.IsElement() ? numbers.Text((k - 1) % 4 + 1, (k - 1) / 4 + 1)
-                                                  : numbers.Text(operand.column, operand.row));
+  for (const solver::Operand& operand : f.operands) {
+    if (operand.IsElement()) {
+      const auto [c, r] = ElementCell(layout, operand.element);
+      record.operands.push_back(numbers.Text(c, r));
+    } else {
+      record.operands.push_back(numbers.Text(operand.column, operand.row));
+    }
   }
-  if (f.column == 6) record.rowE = numbers.Text(5, f.row);
+  if (f.column == layout.SumColumn()) record.rowE = numbers.Text(layout.ControlColumn(), f.row);
   try {
-    record.value = solver::Evaluate(f, matrix, kept);
+    record.value = solver::Evaluate(f, layout, elements, kept);
   } catch (const base::Exception& error) {
     numtext::ResetFloatingPoint();
     record.fault = error.Message();
@@ -123,17 +136,23 @@ solver::CellRecord StudentRecord(const CellFormula& f, const Numbers& numbers, c
 }
 
 // The exact values that the rule compares with, cell by cell in writing order. Every operand is
-// the student's number where they wrote one, the key's otherwise; column 7 has two routes.
+// the student's number where they wrote one, the key's otherwise; the residual column has two
+// routes.
 class ExactWork {
  public:
-  ExactWork(const Numbers& numbers, const solver::ExactMatrix& system, const report::SystemRun& key,
+  ExactWork(const Numbers& numbers, const std::vector<mpq_class>& system, const report::SystemRun& key,
             numtext::DecimalSeparator separator)
-      : numbers_(numbers), system_(system), key_(key), separator_(separator) {}
+      : numbers_(numbers),
+        system_(system),
+        key_(key),
+        separator_(separator),
+        residual_(numbers.Layout().ResidualColumn()),
+        unrounded_(static_cast<std::size_t>(numbers.Layout().Cells())) {}
 
   // The key's number for a cell the student left blank: the committed text's value, or the
-  // unrounded double that the program keeps in column 7.
+  // unrounded double that the program keeps in the residual column.
   mpq_class KeyValue(int c, int r) const {
-    if (c == 7) return solver::ExactValueOf(key_.calculation.Kept(c, r));
+    if (c == residual_) return solver::ExactValueOf(key_.Kept(c, r));
     return solver::ExactFieldValue(numbers_.KeyText(c, r), separator_);
   }
 
@@ -143,37 +162,43 @@ class ExactWork {
     return exact ? *exact : KeyValue(c, r);
   }
 
-  // The formula on the student's numbers; column-7 operands as the student wrote them (by hand).
-  std::optional<mpq_class> ByHand(const CellFormula& f) const {
+  // The formula on the student's numbers; residual-column operands as the student wrote them
+  // (by hand).
+  std::optional<mpq_class> ByHand(const GeneralFormula& f) const {
     return ExactValue(f, [&](const solver::Operand& o) -> mpq_class {
       if (o.IsElement()) return system_[static_cast<std::size_t>(o.element - 1)];
-      if (o.column == 7 && !numbers_.Exact(o.column, o.row)) return Unrounded(o.column, o.row);
+      if (o.column == residual_ && !numbers_.Exact(o.column, o.row)) return Unrounded(o.column, o.row);
       return Own(o.column, o.row);
     });
   }
 
-  // Column 7 the program's way: column-7 operands unrounded, worked from the student's numbers.
-  std::optional<mpq_class> Unrounded(const CellFormula& f) {
+  // The residual column the program's way: its operands unrounded, worked from the student's
+  // numbers.
+  std::optional<mpq_class> Unrounded(const GeneralFormula& f) {
     const std::optional<mpq_class> value = ExactValue(f, [&](const solver::Operand& o) -> mpq_class {
       if (o.IsElement()) return system_[static_cast<std::size_t>(o.element - 1)];
-      if (o.column == 7) return Unrounded(o.column, o.row);
+      if (o.column == residual_) return Unrounded(o.column, o.row);
       return Own(o.column, o.row);
     });
-    unrounded_[solver::KeptIndex(f.column, f.row)] = value;
+    unrounded_[Index(f.column, f.row)] = value;
     return value;
   }
 
  private:
+  std::size_t Index(int c, int r) const {
+    return static_cast<std::size_t>(r) * static_cast<std::size_t>(numbers_.Layout().Columns()) + static_cast<std::size_t>(c);
+  }
   mpq_class Unrounded(int c, int r) const {
-    const std::optional<mpq_class>& value = unrounded_[solver::KeptIndex(c, r)];
+    const std::optional<mpq_class>& value = unrounded_[Index(c, r)];
     return value ? *value : KeyValue(c, r);
   }
 
   const Numbers& numbers_;
-  const solver::ExactMatrix& system_;
+  const std::vector<mpq_class>& system_;
   const report::SystemRun& key_;
   numtext::DecimalSeparator separator_;
-  std::array<std::optional<mpq_class>, solver::kColumns * solver::kRows> unrounded_;
+  int residual_;
+  std::vector<std::optional<mpq_class>> unrounded_;
 };
 
 // What the rule says of one written number, given the exact values it may be a rounding of.
@@ -218,69 +243,77 @@ bool Reliable(Verdict verdict) {
   return verdict == Verdict::kCorrect || verdict == Verdict::kMissing || verdict == Verdict::kUnreadable;
 }
 
+// The control check of every row with both E and S, block by block (see marking.h).
 void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marking) {
+  const SchemeLayout& l = table.layout;
+  const int n = l.n;
+  const int E = l.ControlColumn(), S = l.SumColumn();
   // The coarser of the digit the text shows last and the one the program's text keeps: the
   // program writes -132,784 as "-132,7840", a fourth decimal that was never computed.
   auto u = [&](int c, int r) {
-    const double key = KeyHalfUnit(numbers.Value(c, r), c == 6 && r == 4);
+    const double key = KeyHalfUnit(numbers.Value(c, r), c == S && r == l.DividedRow(0));
     if (!numbers.Readable(c, r)) return key;
-    return std::max(key, HalfUnitWritten(table.cells.Cell(c, r), marking.key.separator).get_d());
+    return std::max(key, HalfUnitWritten(table.Cell(c, r), marking.key.separator).get_d());
   };
   auto value = [&](int c, int r) { return numbers.Value(c, r); };
+  // `carriedIn` plus the half-units of a row's own cells from `first` to the free column, then of
+  // its E and S, added in that order.
+  auto withOwnRoundings = [&](double carriedIn, int first, int r) {
+    double sum = carriedIn;
+    for (int c = first; c <= l.FreeColumn(); ++c) sum += u(c, r);
+    return sum + u(E, r) + u(S, r);
+  };
   // What a row hands on to the rows made from it: E less the sum of the row's own cells. Its S
   // is left out: a slip in S alone goes no further than its own row.
   auto carried = [&](int r) {
-    const solver::CellFormula* sum = solver::FormulaOf(6, r);
+    const GeneralFormula* sum = solver::GeneralFormulaOf(n, S, r);
     double cells = 0;
-    for (int i = 0; i < solver::OperandCount(sum->shape); ++i) {
-      const solver::Operand& o = sum->operands[static_cast<std::size_t>(i)];
-      cells += value(o.column, o.row);
-    }
-    const double d = value(5, r) - cells;
+    for (const solver::Operand& o : sum->operands) cells += value(o.column, o.row);
+    const double d = value(E, r) - cells;
     return std::isfinite(d) ? d : 0.0;
   };
-  for (int r = 4; r <= 9; ++r) {
+  struct Step {
+    int row;
+    int block;
+    int equation;  // 0 for the divided row
+  };
+  std::vector<Step> steps;
+  for (int k = 0; k < n; ++k) {
+    if (k > 0)
+      for (int i = k + 1; i <= n; ++i) steps.push_back({l.EquationRow(k, i), k, i});
+    steps.push_back({l.DividedRow(k), k, 0});
+  }
+  for (const Step& step : steps) {
+    const int r = step.row, k = step.block;
     RowCheck check;
     check.row = r;
-    if (!numbers.Readable(5, r) || !numbers.Readable(6, r)) {
+    if (!numbers.Readable(E, r) || !numbers.Readable(S, r)) {
       check.made = false;
       check.blank = true;
       marking.rows.push_back(check);
       continue;
     }
-    check.eMinusS = *numbers.Exact(5, r) - *numbers.Exact(6, r);
-    const double dr = value(5, r) - value(6, r);
-    const double a11 = value(1, 1), a21 = value(1, 2), a31 = value(1, 3);
-    switch (r) {
-      case 4:
-        check.remainder = dr;
-        check.bound = u(5, 1) / std::fabs(a11) + u(2, 4) + u(3, 4) + u(4, 4) + u(5, 4) + u(6, 4);
-        break;
-      case 5:
-      case 6: {
-        const double multiplier = r == 5 ? a21 : a31;
-        check.remainder = dr + multiplier * carried(4);
-        check.bound = u(5, r - 3) + std::fabs(multiplier) * u(6, 4) + u(2, r) + u(3, r) + u(4, r) + u(5, r) + u(6, r);
-        break;
-      }
-      case 7: {
-        const double p = value(2, 5);
-        check.remainder = dr - carried(5) / p;
-        check.bound = u(6, 5) / std::fabs(p) + u(3, 7) + u(4, 7) + u(5, 7) + u(6, 7);
-        break;
-      }
-      case 8: {
-        const double q = value(2, 6);
-        check.remainder = dr - carried(6) + q * carried(7);
-        check.bound = u(6, 6) + std::fabs(q) * u(6, 7) + u(3, 8) + u(4, 8) + u(5, 8) + u(6, 8);
-        break;
-      }
-      case 9: {
-        const double s = value(3, 8);
-        check.remainder = dr - carried(8) / s;
-        check.bound = u(6, 8) / std::fabs(s) + u(4, 9) + u(5, 9) + u(6, 9);
-        break;
-      }
+    check.eMinusS = *numbers.Exact(E, r) - *numbers.Exact(S, r);
+    const double dr = value(E, r) - value(S, r);
+    if (step.equation == 0 && k == 0) {
+      // Block 0's divided row: the given row 1 over a11, its E rounded before the division.
+      check.remainder = dr;
+      check.bound = withOwnRoundings(u(E, 1) / std::fabs(value(1, 1)), 2, r);
+    } else if (step.equation == 0) {
+      // A divided row over its block's pivot: E − S of the block's first equation, divided.
+      const int first = l.EquationRow(k, k + 1);
+      const double pivot = value(k + 1, first);
+      check.remainder = dr - carried(first) / pivot;
+      check.bound = withOwnRoundings(u(S, first) / std::fabs(pivot), k + 2, r);
+    } else {
+      // An equation of block k: its row in block k − 1 less the multiplier times block k − 1's
+      // divided row. A given row has no S; its E's rounding stands for what it carries.
+      const int before = l.EquationRow(k - 1, step.equation);
+      const int divided = l.DividedRow(k - 1);
+      const double multiplier = value(k, before);
+      check.remainder = (k > 1 ? dr - carried(before) : dr) + multiplier * carried(divided);
+      check.bound =
+          withOwnRoundings((k > 1 ? u(S, before) : u(E, before)) + std::fabs(multiplier) * u(S, divided), k + 1, r);
     }
     // A pivot of 0 (or a number too large for a double) leaves no bound to hold E − S to.
     if (!std::isfinite(check.remainder) || !std::isfinite(check.bound)) {
@@ -308,13 +341,8 @@ bool IsError(Verdict verdict) {
          verdict == Verdict::kUnreadable;
 }
 
-std::string_view ColumnName(int column) {
-  static constexpr std::string_view kNames[solver::kColumns] = {"", "x1", "x2", "x3", "свободные", "E", "S", "невязки"};
-  return column >= 1 && column < solver::kColumns ? kNames[column] : std::string_view();
-}
-
-std::string CellInWords(int column, int row) {
-  return "строка " + std::to_string(row) + ", столбец " + std::string(ColumnName(column));
+std::string CellInWords(const SchemeLayout& layout, int column, int row) {
+  return "строка " + std::to_string(row) + ", столбец " + layout.Heading(column);
 }
 
 const CellMark* Marking::Find(int column, int row) const {
@@ -330,39 +358,51 @@ bool Marking::AllCorrect() const {
   return true;
 }
 
-std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<entry::FieldTexts>& fields,
+std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std::string> fields,
                                  numtext::DecimalSeparator separator, ReadError& error) {
-  // The system: the fields, which the table's copy must agree with, or the table's rows 1 to 3.
-  entry::FieldTexts system;
+  const SchemeLayout& l = table.layout;
+  const int n = l.n;
+  const bool given = !fields.empty();
+  if (given && fields.size() != static_cast<std::size_t>(l.Fields())) {
+    error = {0, 0,
+             "the table has " + std::to_string(n) + " equations, where the system's " + std::to_string(fields.size()) +
+                 " field texts make " +
+                 (solver::EquationsForFieldCount(fields.size())
+                      ? std::to_string(*solver::EquationsForFieldCount(fields.size()))
+                      : std::string("none"))};
+    return std::nullopt;
+  }
+  // The system: the fields, which the table's copy must agree with, or the table's given rows.
+  std::vector<std::string> system(static_cast<std::size_t>(l.Fields()));
   std::string differing;
-  for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 4; ++c) {
-      const std::size_t k = static_cast<std::size_t>(4 * (r - 1) + c - 1);
-      const std::string& text = table.cells.Cell(c, r);
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= l.FreeColumn(); ++c) {
+      const std::size_t k = static_cast<std::size_t>(l.Element(r, c) - 1);
+      const std::string& text = table.Cell(c, r);
       const auto [line, column] = table.Origin(c, r);
-      if (fields) {
-        system[k] = (*fields)[k];
+      if (given) {
+        system[k] = fields[k];
         if (text.empty()) continue;
         bool same = false;
         try {
-          same = solver::ExactFieldValue(text, separator) == solver::ExactFieldValue((*fields)[k], separator);
+          same = solver::ExactFieldValue(text, separator) == solver::ExactFieldValue(fields[k], separator);
         } catch (const base::Exception&) {
           numtext::ResetFloatingPoint();
         }
         if (!same)
-          differing += (differing.empty() ? "" : "; ") + CellInWords(c, r) + " (line " + std::to_string(line) +
-                       "): '" + text + "' where the system has '" + (*fields)[k] + "'";
+          differing += (differing.empty() ? "" : "; ") + CellInWords(l, c, r) + " (line " + std::to_string(line) +
+                       "): '" + text + "' where the system has '" + fields[k] + "'";
         continue;
       }
       if (text.empty()) {
-        error = {line, column, "the given system's cell at " + CellInWords(c, r) + " is blank"};
+        error = {line, column, "the given system's cell at " + CellInWords(l, c, r) + " is blank"};
         return std::nullopt;
       }
       try {
         numtext::ParseToDouble(text, separator);
       } catch (const base::Exception&) {
         numtext::ResetFloatingPoint();
-        error = {line, column, "the given system's cell at " + CellInWords(c, r) + " '" + text + "' is not a number"};
+        error = {line, column, "the given system's cell at " + CellInWords(l, c, r) + " '" + text + "' is not a number"};
         return std::nullopt;
       }
       system[k] = AsField(text, separator);
@@ -373,40 +413,46 @@ std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<
   }
 
   Marking marking;
-  marking.key = report::RunSystem(system, separator);
+  marking.layout = l;
+  marking.key = report::RunSystem(std::span<const std::string>(system), separator);
   if (marking.key.outcome != report::Outcome::kSolved) {
     error = {0, 0, "the program cannot solve this system: " + marking.key.BoxText()};
     return std::nullopt;
   }
   marking.key.separator = separator;
 
-  // The student's own numbers: the matrix from their rows 1 to 3, the kept values from their
+  // The student's own numbers: the elements from their given rows, the kept values from their
   // cells; the key's where they left a cell blank.
   const Numbers numbers(table, marking.key, separator);
-  entry::Coefficients matrix;
-  for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 4; ++c) matrix[4 * (r - 1) + c] = numbers.Value(c, r);
-  solver::KeptValues kept{};
-  for (const CellFormula& f : solver::CellFormulas())
-    if (!IsGiven(f)) kept[solver::KeptIndex(f.column, f.row)] = numbers.Value(f.column, f.row);
+  std::vector<double> elements(static_cast<std::size_t>(l.Fields()));
+  for (int k = 1; k <= l.Fields(); ++k) {
+    const auto [c, r] = ElementCell(l, k);
+    elements[static_cast<std::size_t>(k - 1)] = numbers.Value(c, r);
+  }
+  const std::span<const GeneralFormula> formulas = solver::GeneralFormulas(n);
+  std::vector<double> kept(static_cast<std::size_t>(l.Cells()));
+  for (const GeneralFormula& f : formulas)
+    if (!IsGiven(f)) kept[table.Index(f.column, f.row)] = numbers.Value(f.column, f.row);
 
-  const solver::ExactMatrix exactSystem = solver::ExactFieldValues(system, separator);
+  std::vector<mpq_class> exactSystem;
+  exactSystem.reserve(system.size());
+  for (const std::string& text : system) exactSystem.push_back(solver::ExactFieldValue(text, separator));
   ExactWork work(numbers, exactSystem, marking.key, separator);
-  std::array<Verdict, solver::kColumns * solver::kRows> verdicts;
-  verdicts.fill(Verdict::kCorrect);
-  auto reliable = [&](int c, int r) { return Reliable(verdicts[solver::KeptIndex(c, r)]); };
+  std::vector<Verdict> verdicts(static_cast<std::size_t>(l.Cells()), Verdict::kCorrect);
+  auto reliable = [&](int c, int r) { return Reliable(verdicts[table.Index(c, r)]); };
+  const int residual = l.ResidualColumn();
 
-  for (const CellFormula& f : solver::CellFormulas()) {
-    // Column 7's unrounded route runs through every column-7 cell, written or not.
+  for (const GeneralFormula& f : formulas) {
+    // The residual column's unrounded route runs through every one of its cells, written or not.
     std::optional<mpq_class> unrounded;
-    if (f.column == 7) unrounded = work.Unrounded(f);
-    if (IsGiven(f) && !fields) continue;
+    if (f.column == residual) unrounded = work.Unrounded(f);
+    if (IsGiven(f) && !given) continue;
     CellMark mark;
     mark.column = f.column;
     mark.row = f.row;
     mark.expected = numbers.KeyText(f.column, f.row);
-    mark.student = table.cells.Cell(f.column, f.row);
-    solver::CellRecord record = StudentRecord(f, numbers, matrix, kept, separator);
+    mark.student = table.Cell(f.column, f.row);
+    solver::GeneralCellRecord record = StudentRecord(f, numbers, elements, kept, separator);
     const std::optional<mpq_class> byHand = IsGiven(f) ? std::nullopt : work.ByHand(f);
     const std::optional<mpq_class>& written = numbers.Exact(f.column, f.row);
     if (mark.student.empty()) {
@@ -417,12 +463,10 @@ std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<
       mark.verdict = Verdict::kCorrect;  // the copy agrees with the fields, or the table was refused
     } else {
       bool dependsOnCorrect = true;
-      for (int i = 0; i < solver::OperandCount(f.shape); ++i) {
-        const solver::Operand& o = f.operands[static_cast<std::size_t>(i)];
+      for (const solver::Operand& o : f.operands)
         if (!o.IsElement()) dependsOnCorrect = dependsOnCorrect && reliable(o.column, o.row);
-      }
-      const bool sixFour = f.kind == CellKind::kCommittedShort;
-      const Judgement judgement = Judge(mark.student, *written, {&byHand, &unrounded}, separator, sixFour);
+      const bool shortText = f.kind == CellKind::kCommittedShort;
+      const Judgement judgement = Judge(mark.student, *written, {&byHand, &unrounded}, separator, shortText);
       const mpq_class key = solver::ExactFieldValue(mark.expected, separator);
       const bool keyOneUnitOff = OneUnitFrom(mark.student, *written, key, separator);
       mark.verdict = VerdictFor(judgement, *written == key, keyOneUnitOff, dependsOnCorrect);
@@ -431,7 +475,7 @@ std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<
       const int decimals = mark.student.empty() || !written ? 4 : std::max(4, PrecisionOf(mark.student, separator).decimals);
       mark.carried = FixedExactText(*byHand, decimals, separator);
     }
-    verdicts[solver::KeptIndex(f.column, f.row)] = mark.verdict;
+    verdicts[table.Index(f.column, f.row)] = mark.verdict;
     ++marking.counts[static_cast<std::size_t>(mark.verdict)];
     if (!marking.firstError && IsError(mark.verdict)) {
       marking.firstError = marking.marks.size();
@@ -440,18 +484,18 @@ std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<
     marking.marks.push_back(std::move(mark));
   }
 
-  // The answer: x1 from row 12, x2 from row 11, x3 from row 10, each plus its correction.
-  const solver::Answer& keyAnswer = marking.key.calculation.LastAnswer();
-  const std::array<const std::string*, 3> keyLines = {&keyAnswer.x1Line, &keyAnswer.x2Line, &keyAnswer.x3Line};
-  for (int i = 0; i < 3; ++i) {
-    AnswerMark& answer = marking.answers[static_cast<std::size_t>(i)];
-    const int row = 12 - i;
-    answer.index = i + 1;
-    answer.expected = AnswerNumber(*keyLines[static_cast<std::size_t>(i)]);
-    answer.student = table.answers[static_cast<std::size_t>(i)];
-    const mpq_class x = work.Own(4, row);
-    const std::optional<mpq_class> byHand = x + work.Own(7, row);
-    const CellFormula* correction = solver::FormulaOf(7, row);
+  // The answer: xj from its row of block B, plus its correction.
+  const std::vector<std::string> keyLines = marking.key.AnswerLines();
+  const int free = l.FreeColumn();
+  for (int j = 1; j <= n; ++j) {
+    AnswerMark& answer = marking.answers.emplace_back();
+    const int row = l.UnknownRow(j);
+    answer.index = j;
+    answer.expected = AnswerNumber(keyLines[static_cast<std::size_t>(j - 1)]);
+    answer.student = table.answers[static_cast<std::size_t>(j - 1)];
+    const mpq_class x = work.Own(free, row);
+    const std::optional<mpq_class> byHand = x + work.Own(residual, row);
+    const GeneralFormula* correction = solver::GeneralFormulaOf(n, residual, row);
     const std::optional<mpq_class> unroundedCorrection = work.Unrounded(*correction);
     const std::optional<mpq_class> unrounded =
         unroundedCorrection ? std::optional<mpq_class>(x + *unroundedCorrection) : std::nullopt;
@@ -472,7 +516,7 @@ std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<
       const Judgement judgement = Judge(answer.student, *written, {&byHand, &unrounded}, separator, false);
       const mpq_class key = solver::ExactFieldValue(answer.expected, separator);
       const bool keyOneUnitOff = OneUnitFrom(answer.student, *written, key, separator);
-      answer.verdict = VerdictFor(judgement, *written == key, keyOneUnitOff, reliable(4, row) && reliable(7, row));
+      answer.verdict = VerdictFor(judgement, *written == key, keyOneUnitOff, reliable(free, row) && reliable(residual, row));
     }
     const int decimals = written ? std::max(4, PrecisionOf(answer.student, separator).decimals) : 4;
     answer.carried = FixedExactText(*byHand, decimals, separator);

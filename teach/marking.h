@@ -1,8 +1,8 @@
 // Marking a student's table against the program's, on the student's own numbers.
 //
-// The key is the program's own solve of the system (taken from the table's rows 1 to 3, or from
-// twelve field texts, which the table's rows 1 to 3 must then agree with). Every cell that a
-// complete solve writes, and each of the three answer lines, gets one verdict by the rule of
+// The key is the program's own solve of the system of n equations (taken from the table's given
+// rows 1 to n, or from n(n+1) field texts, which those rows must then agree with). Every cell that
+// a complete solve writes, and each of the n answer lines, gets one verdict by the rule of
 // cell_rule.h: a number is right when it is its formula's exact value on the numbers it depends
 // on, as the student wrote them, rounded to the precision the student wrote (at least four
 // decimals), or the key's own text. Then, the first that fits:
@@ -13,7 +13,8 @@
 //   wrong       none of these;
 //   unreadable  not a number (the key's value stands in for it later on);
 //   missing     the cell is blank.
-// Column 7 is right by either route: from the student's own written column-7 numbers (by hand),
+// Column 7 (the residuals, n + 4 in general) is right by either route: from the student's own
+// written column-7 numbers (by hand),
 // or from unrounded values worked from the student's other numbers (the program's way). An
 // answer line is the student's x plus the student's correction, by either route.
 //
@@ -33,6 +34,9 @@
 //   row 8:  |D8 − D6 + q·D7|      <= u(6,6) + |q|·u(6,7) + u(3,8) + u(4,8) + u(5,8) + u(6,8),  q = v(2,6)
 //   row 9:  |D9 − D8/s|           <= u(6,8)/|s| + u(4,9) + u(5,9) + u(6,9),    s = v(3,8)
 // (each from writing the row's cells as the exact formula plus its rounding and summing them).
+// The same holds for n equations block by block: a divided row as row 4 (block 0) or row 7 (over
+// its block's pivot), an equation row of block 1 as row 5, one of a later block as row 8, with its
+// multiplier and the rows it came from.
 // A row whose remainder exceeds its bound is flagged: a slip happened in that row, whatever
 // happened before it. A row whose E or S is blank or not a number, or whose bound divides by a
 // pivot of 0, is not checked, and says so.
@@ -42,6 +46,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +54,8 @@
 #include "entry/entry.h"
 #include "numtext/separator.h"
 #include "report/system_run.h"
-#include "solver/solve_record.h"
+#include "solver/general_calculation.h"
+#include "solver/scheme_layout.h"
 #include "teach/student_table.h"
 
 namespace teach {
@@ -63,10 +69,8 @@ std::string_view VerdictName(Verdict verdict);
 // True for the verdicts that are a fault of the student's (not correct, carried or missing).
 bool IsError(Verdict verdict);
 
-// The column's name in the table's headings: "x1", "x2", "x3", "свободные", "E", "S", "невязки".
-std::string_view ColumnName(int column);
-// A cell in words: "строка 5, столбец x2".
-std::string CellInWords(int column, int row);
+// A cell in words, by its column's heading in a table of `layout`: "строка 5, столбец x2".
+std::string CellInWords(const solver::SchemeLayout& layout, int column, int row);
 
 struct CellMark {
   int column = 0;
@@ -78,9 +82,9 @@ struct CellMark {
                          // "" for given cells or a fault
 };
 
-// An answer line: x1, x2 or x3, the number after "x1= ".
+// An answer line: x1 … xn, the number after "x1= ".
 struct AnswerMark {
-  int index = 1;  // 1, 2, 3
+  int index = 1;  // 1 … n
   Verdict verdict = Verdict::kMissing;
   std::string expected;  // the key's number
   std::string student;   // the student's number, "" when there is no such line
@@ -98,15 +102,16 @@ struct RowCheck {
 };
 
 struct Marking {
+  solver::SchemeLayout layout;  // the table's number of equations and its places
   report::SystemRun key;
   std::vector<CellMark> marks;  // in the order the solve writes the cells
-  std::array<AnswerMark, 3> answers;  // x1, x2, x3
-  std::vector<RowCheck> rows;   // rows 4 to 9
+  std::vector<AnswerMark> answers;  // x1 … xn
+  std::vector<RowCheck> rows;   // the rows with both E and S, after the given ones: 4 to 9 for n = 3
   std::optional<std::size_t> firstError;  // the first mark that IsError
   // Its cell worked on the student's numbers and recorded as the solve records its own cells, so
   // that it reads as the cell's hint (solver::CellHint): the formula, the student's operands, the
   // result and the text they give. A given cell's record is the key's: copying has no formula.
-  solver::CellRecord firstErrorRecord;
+  solver::GeneralCellRecord firstErrorRecord;
   std::array<int, kVerdictCount> counts{};
 
   // Every cell and every answer line correct.
@@ -114,11 +119,12 @@ struct Marking {
   const CellMark* Find(int column, int row) const;
 };
 
-// Marks the table. `fields`: the system, when given on the command line. Returns std::nullopt
+// Marks the table. `fields`: the system, when given on the command line (empty when not). Returns std::nullopt
 // with `error` set when a cell of the given system is blank or not a number (without fields),
-// when the table's given system differs from the fields (every differing cell named), or when
-// the program itself cannot solve the system (line 0: nothing in the file to point at).
-std::optional<Marking> MarkTable(const StudentTable& table, const std::optional<entry::FieldTexts>& fields,
+// when the fields are not a system of the table's size, when the table's given system differs
+// from the fields (every differing cell named), or when the program itself cannot solve the
+// system (line 0: nothing in the file to point at).
+std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std::string> fields,
                                  numtext::DecimalSeparator separator, ReadError& error);
 
 }  // namespace teach

@@ -6,7 +6,7 @@
 #include "report/report.h"
 #include "report/table_markup.h"
 #include "report/utf8.h"
-#include "solver/cell_hint.h"
+#include "solver/general_hint.h"
 #include "solver/exact_solution.h"
 
 namespace teach {
@@ -68,8 +68,10 @@ std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSe
   } else {
     // The cell's hint on the student's numbers, then what the key and the student have there.
     const CellMark& mark = marking.marks[*marking.firstError];
-    std::string line = "Первая ошибка: " + CellInWords(mark.column, mark.row) + " (" + std::string(Label(mark.verdict)) + "). ";
-    if (mark.verdict != Verdict::kUnreadable) line += solver::CellHint(marking.firstErrorRecord, separator) + ". ";
+    std::string line =
+        "Первая ошибка: " + CellInWords(marking.layout, mark.column, mark.row) + " (" + std::string(Label(mark.verdict)) + "). ";
+    if (mark.verdict != Verdict::kUnreadable)
+      line += solver::CellHint(marking.firstErrorRecord, marking.layout, separator) + ". ";
     line += "В ключе " + mark.expected + ", у вас " + mark.student;
     if (mark.verdict == Verdict::kFromKey && !mark.carried.empty()) line += ", по вашим числам " + mark.carried;
     lines.push_back(line + ".");
@@ -99,23 +101,31 @@ std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSe
   return lines;
 }
 
-// The table to show: the key's headings and block labels, the student's texts, each marked cell
-// followed by its mark.
-solver::Table MarkedTable(const Marking& marking, const StudentTable& table, bool withMarks) {
-  solver::Table shown;
-  const solver::Table& key = marking.key.calculation.Table();
-  for (int r = 0; r < solver::kRows; ++r)
-    for (int c = 0; c < solver::kColumns; ++c) {
+// The table to show, `layout`'s rows of its columns: the key's headings and block labels, the
+// student's texts, each marked cell followed by its mark.
+struct ShownTable {
+  int columns = 0;
+  int rows = 0;
+  std::vector<std::string> cells;
+
+  const std::string& Cell(int c, int r) const { return cells[static_cast<std::size_t>(r * columns + c)]; }
+};
+
+ShownTable MarkedTable(const Marking& marking, const StudentTable& table, bool withMarks) {
+  ShownTable shown{marking.layout.Columns(), marking.layout.Rows(), {}};
+  shown.cells.reserve(static_cast<std::size_t>(shown.columns * shown.rows));
+  for (int r = 0; r < shown.rows; ++r)
+    for (int c = 0; c < shown.columns; ++c) {
       if (r == 0 || c == 0) {
-        shown.SetCell(c, r, key.Cell(c, r));
+        shown.cells.push_back(marking.key.Cell(c, r));
         continue;
       }
-      std::string text = table.cells.Cell(c, r);
+      std::string text = table.Cell(c, r);
       if (const CellMark* mark = marking.Find(c, r); mark != nullptr && withMarks) {
         if (!text.empty()) text += ' ';
         text += VerdictMark(mark->verdict);
       }
-      shown.SetCell(c, r, text);
+      shown.cells.push_back(std::move(text));
     }
   return shown;
 }
@@ -149,14 +159,14 @@ void AppendText(const Marking& marking, const StudentTable& table, numtext::Deci
   for (const std::string& line : SummaryLines(marking, separator)) out += report::PrintableText(line) + "\n";
   out += '\n';
   // Columns aligned by characters, as the solve's text report aligns them.
-  const solver::Table marked = MarkedTable(marking, table, true);
-  std::array<std::size_t, solver::kColumns> width{};
-  for (int r = 0; r < solver::kRows; ++r)
-    for (int c = 0; c < solver::kColumns; ++c)
+  const ShownTable marked = MarkedTable(marking, table, true);
+  std::vector<std::size_t> width(static_cast<std::size_t>(marked.columns));
+  for (int r = 0; r < marked.rows; ++r)
+    for (int c = 0; c < marked.columns; ++c)
       width[c] = std::max(width[c], report::DisplayWidth(report::PrintableText(CutForColumn(marked.Cell(c, r)))));
-  for (int r = 0; r < solver::kRows; ++r) {
+  for (int r = 0; r < marked.rows; ++r) {
     std::string line;
-    for (int c = 0; c < solver::kColumns; ++c) {
+    for (int c = 0; c < marked.columns; ++c) {
       const std::string text = report::PrintableText(CutForColumn(marked.Cell(c, r)));
       if (c > 0) line += "  ";
       line += text;
@@ -174,10 +184,10 @@ void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::
     report::AppendMarkdownText(line, out);
     out += "\n\n";
   }
-  const solver::Table marked = MarkedTable(marking, table, true);
-  for (int r = 0; r < solver::kRows; ++r) {
+  const ShownTable marked = MarkedTable(marking, table, true);
+  for (int r = 0; r < marked.rows; ++r) {
     out += '|';
-    for (int c = 0; c < solver::kColumns; ++c) {
+    for (int c = 0; c < marked.columns; ++c) {
       out += ' ';
       report::AppendMarkdownText(marked.Cell(c, r), out);
       out += " |";
@@ -185,7 +195,7 @@ void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::
     out += '\n';
     if (r == 0) {
       out += '|';
-      for (int c = 0; c < solver::kColumns; ++c) out += "---|";
+      for (int c = 0; c < marked.columns; ++c) out += "---|";
       out += '\n';
     }
   }
@@ -203,10 +213,10 @@ void AppendHtml(const Marking& marking, const StudentTable& table, numtext::Deci
     report::AppendHtmlText(line, out);
     out += "</p>\n";
   }
-  const solver::Table shown = MarkedTable(marking, table, false);
+  const ShownTable shown = MarkedTable(marking, table, false);
   // The verdict as the cell's colour; the key and the carried value in its tooltip.
   report::AppendHtmlTable(
-      shown, out,
+      shown.columns, shown.rows, [&shown](int c, int r) -> const std::string& { return shown.Cell(c, r); }, out,
       [&marking](int c, int r) -> std::string_view {
         const CellMark* mark = marking.Find(c, r);
         return mark == nullptr ? std::string_view() : VerdictName(mark->verdict);
@@ -242,7 +252,10 @@ void AppendJsonOrNull(const std::string& text, std::string& out) {
 }
 
 void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std::string& out) {
-  out += "{\"verdicts\": [";
+  // A table of other than three equations says its size first; a three-equation one keeps its shape.
+  out += '{';
+  if (marking.layout.n != 3) out += "\"size\": " + std::to_string(marking.layout.n) + ", ";
+  out += "\"verdicts\": [";
   for (std::size_t i = 0; i < marking.marks.size(); ++i) {
     const CellMark& mark = marking.marks[i];
     out += i == 0 ? "{\"cell\": " : ", {\"cell\": ";
@@ -289,13 +302,13 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
     const CellMark& mark = marking.marks[*marking.firstError];
     out += "{\"cell\": ";
     AppendCell(mark.column, mark.row, out);
-    const solver::CellRecord& record = marking.firstErrorRecord;
+    const solver::GeneralCellRecord& record = marking.firstErrorRecord;
     out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"formula\": ";
-    report::AppendJsonString(solver::FormulaText(*record.formula), out);
+    report::AppendJsonString(solver::FormulaText(*record.formula, marking.layout), out);
     out += ", \"with_numbers\": ";
     report::AppendJsonString(solver::FormulaText(*record.formula, record.operands), out);
     out += ", \"hint\": ";
-    report::AppendJsonString(solver::CellHint(record, separator), out);
+    report::AppendJsonString(solver::CellHint(record, marking.layout, separator), out);
     out += ", \"expected\": ";
     report::AppendJsonString(mark.expected, out);
     out += ", \"carried\": ";

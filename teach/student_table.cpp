@@ -1,6 +1,7 @@
 #include "teach/student_table.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace teach {
@@ -144,13 +145,17 @@ std::optional<std::string> VariantLine(const Record& record) {
   return std::nullopt;
 }
 
+// "x1= …" to "x9= …": the number after "=" is the answer line's.
 bool IsAnswerLine(const Record& record) {
   if (record.fields.size() != 1) return false;
   const std::string_view text = record.fields.front().text;
-  return text.starts_with("x1=") || text.starts_with("x2=") || text.starts_with("x3=");
+  return text.size() >= 3 && text[0] == 'x' && text[1] >= '1' && text[1] <= '9' && text[2] == '=';
 }
 
-bool IsBlockLabel(std::string_view text) { return text == "A" || text == "A1" || text == "A2" || text == "B"; }
+// "A", "A1" … "A8", "B": the labels in column 0.
+bool IsBlockLabel(std::string_view text) {
+  return text == "A" || text == "B" || (text.size() == 2 && text[0] == 'A' && text[1] >= '1' && text[1] <= '8');
+}
 
 // Letters outside a block label (row 1 begins with "A").
 bool HasHeadingText(const Record& record) {
@@ -167,6 +172,40 @@ bool IsEmpty(const Record& record) {
   return std::all_of(record.fields.begin(), record.fields.end(), [](const Field& f) { return f.text.empty(); });
 }
 
+// The rows below the heading row that a table of n equations has: 7, 12, 18, … 63.
+int TableRows(int n) { return solver::SchemeLayout{n}.Rows() - 1; }
+
+std::string RowCountsText() {
+  std::string text;
+  for (int n = solver::kMinEquations; n <= solver::kMaxEquations; ++n) {
+    if (n > solver::kMinEquations) text += n == solver::kMaxEquations ? " or " : ", ";
+    text += std::to_string(TableRows(n));
+  }
+  return text;
+}
+
+// The n that the heading row names by its last "xn", if any.
+std::optional<int> EquationsOfHeadingRow(const Record& record) {
+  std::optional<int> n;
+  for (const Field& field : record.fields)
+    if (field.text.size() == 2 && field.text[0] == 'x' && field.text[1] >= '1' && field.text[1] <= '9')
+      n = std::max(n.value_or(0), field.text[1] - '0');
+  if (n && *n < solver::kMinEquations) return std::nullopt;
+  return n;
+}
+
+// The n whose block "B" starts at the record that holds the label "B" in its first cell.
+std::optional<int> EquationsOfLabels(const std::vector<Record>& records, bool headingRow) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i].fields.front().text != "B") continue;
+    const int row = static_cast<int>(i) + (headingRow ? 0 : 1);
+    for (int n = solver::kMinEquations; n <= solver::kMaxEquations; ++n)
+      if (solver::SchemeLayout{n}.BlockStart(n) == row) return n;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<numtext::DecimalSeparator> DecimalSeparatorOf(const StudentTable& table) {
@@ -175,8 +214,8 @@ std::optional<numtext::DecimalSeparator> DecimalSeparatorOf(const StudentTable& 
     comma = comma || text.find(',') != std::string::npos;
     point = point || text.find('.') != std::string::npos;
   };
-  for (int r = 1; r < solver::kRows; ++r)
-    for (int c = 1; c < solver::kColumns; ++c) look(table.cells.Cell(c, r));
+  for (int r = 1; r < table.layout.Rows(); ++r)
+    for (int c = 1; c < table.layout.Columns(); ++c) look(table.Cell(c, r));
   for (const std::string& answer : table.answers) look(answer);
   if (comma == point) return std::nullopt;
   return comma ? numtext::kComma : numtext::kPoint;
@@ -186,7 +225,7 @@ std::string ReadError::Text() const {
   return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
 }
 
-std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& error) {
+std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& error, std::optional<int> equations) {
   if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
   const char delimiter = ChooseDelimiter(input);
   std::vector<Record> records;
@@ -216,34 +255,59 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
   const bool headingRow = !records.empty() && HasHeadingText(records.front());
   // What may follow the table: the answer lines, whose numbers are kept, and empty lines; an
   // empty line is taken for a blank row of the table while the table needs it.
-  const std::size_t needed = static_cast<std::size_t>(solver::kRows - 1 + (headingRow ? 1 : 0));
-  std::array<std::string, 3> answers;
-  std::array<std::pair<int, int>, 3> answerOrigin{};
-  while (!records.empty() && (IsAnswerLine(records.back()) || (IsEmpty(records.back()) && records.size() > needed))) {
+  std::vector<std::pair<std::string, std::pair<int, int>>> answerLines(solver::kMaxEquations);
+  std::vector<Record> emptyAfter;  // nearest the table last
+  while (!records.empty() && (IsAnswerLine(records.back()) || IsEmpty(records.back()))) {
     if (IsAnswerLine(records.back())) {
       const Field& field = records.back().fields.front();
       const std::size_t i = static_cast<std::size_t>(field.text[1] - '1');
-      answers[i] = NormalisedNumber(std::string(Trimmed(std::string_view(field.text).substr(3))));
-      answerOrigin[i] = {records.back().line, field.column};
+      answerLines[i] = {NormalisedNumber(std::string(Trimmed(std::string_view(field.text).substr(3)))),
+                        {records.back().line, field.column}};
+      // Empty lines after an answer line are no rows of the table.
+      emptyAfter.clear();
+    } else {
+      emptyAfter.push_back(std::move(records.back()));
     }
     records.pop_back();
+  }
+  const int written = static_cast<int>(records.size()) - (headingRow ? 1 : 0);
+  // The table's size: as given, else as its headings or labels say, else by its rows.
+  std::optional<int> n = equations;
+  if (!n && headingRow) n = EquationsOfHeadingRow(records.front());
+  if (!n) n = EquationsOfLabels(records, headingRow);
+  if (!n)
+    for (int k = solver::kMinEquations; k <= solver::kMaxEquations && !n; ++k)
+      if (TableRows(k) >= written && TableRows(k) <= written + static_cast<int>(emptyAfter.size())) n = k;
+  const std::string below = headingRow ? " below its heading row" : "";
+  if (!n) {
+    const int line = records.empty() ? 1 : records.back().line + 1;
+    // Empty lines after the table count as its rows here, as blank rows of a table would.
+    error = {line, 1,
+             "the table has " + std::to_string(written + static_cast<int>(emptyAfter.size())) + " rows" + below +
+                 ", where " + RowCountsText() + " are needed (2 to 9 equations)"};
+    return std::nullopt;
+  }
+  const solver::SchemeLayout layout{*n};
+  while (static_cast<int>(records.size()) - (headingRow ? 1 : 0) < TableRows(*n) && !emptyAfter.empty()) {
+    records.push_back(std::move(emptyAfter.back()));
+    emptyAfter.pop_back();
+  }
+  const int rows = static_cast<int>(records.size()) - (headingRow ? 1 : 0);
+  if (rows != TableRows(*n)) {
+    const int line = records.empty() ? 1 : records.back().line + 1;
+    error = {line, 1,
+             "the table has " + std::to_string(rows) + " rows" + below + ", where " + std::to_string(TableRows(*n)) +
+                 " are needed (" + std::to_string(*n) + " equations)"};
+    return std::nullopt;
   }
   bool headingColumn = false;
   for (const Record& record : records)
     headingColumn = headingColumn || IsBlockLabel(record.fields.front().text);
-
-  const int rows = static_cast<int>(records.size()) - (headingRow ? 1 : 0);
-  if (rows != solver::kRows - 1) {
-    const int line = records.empty() ? 1 : records.back().line + 1;
-    error = {line, 1,
-             "the table has " + std::to_string(rows) + " rows" + (headingRow ? " below its heading row" : "") +
-                 ", where 12 are needed"};
-    return std::nullopt;
-  }
   std::size_t width = 0;
   for (const Record& record : records) width = std::max(width, record.fields.size());
-  headingColumn = headingColumn || width == static_cast<std::size_t>(solver::kColumns);
-  const std::size_t allowed = headingColumn ? solver::kColumns : solver::kColumns - 1;
+  const std::size_t columns = static_cast<std::size_t>(layout.Columns());
+  headingColumn = headingColumn || width == columns;
+  const std::size_t allowed = headingColumn ? columns : columns - 1;
   for (const Record& record : records) {
     if (record.fields.size() > allowed) {
       const Field& extra = record.fields[allowed];
@@ -255,9 +319,14 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
   }
 
   StudentTable table;
-  table.answers = std::move(answers);
+  table.layout = layout;
+  table.cells.resize(static_cast<std::size_t>(layout.Cells()));
+  table.origin.resize(static_cast<std::size_t>(layout.Cells()));
+  for (int i = 0; i < *n; ++i) {
+    table.answers.push_back(std::move(answerLines[static_cast<std::size_t>(i)].first));
+    table.answerOrigin.push_back(answerLines[static_cast<std::size_t>(i)].second);
+  }
   table.variant = std::move(variant);
-  table.answerOrigin = answerOrigin;
   table.headingRow = headingRow;
   table.headingColumn = headingColumn;
   const int firstRow = table.headingRow ? 0 : 1;
@@ -265,11 +334,11 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
   for (int i = 0; i < static_cast<int>(records.size()); ++i) {
     const Record& record = records[static_cast<std::size_t>(i)];
     const int row = firstRow + i;
-    for (int c = firstColumn; c < solver::kColumns; ++c) {
+    for (int c = firstColumn; c < layout.Columns(); ++c) {
       const std::size_t f = static_cast<std::size_t>(c - firstColumn);
-      const std::size_t index = static_cast<std::size_t>(row * solver::kColumns + c);
+      const std::size_t index = table.Index(c, row);
       if (f < record.fields.size()) {
-        table.cells.SetCell(c, row, NormalisedNumber(record.fields[f].text));
+        table.cells[index] = NormalisedNumber(record.fields[f].text);
         table.origin[index] = {record.line, record.fields[f].column};
       } else {
         table.origin[index] = {record.line, record.endColumn};

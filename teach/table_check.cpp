@@ -4,35 +4,37 @@
 
 namespace teach {
 
-std::optional<entry::FieldTexts> VariantSystems::Fields(const std::string& code, numtext::DecimalSeparator separator,
-                                                        std::string& error) {
+std::optional<std::vector<std::string>> VariantSystems::Fields(const std::string& code,
+                                                               numtext::DecimalSeparator separator, std::string& error) {
   const std::string key = code + '\n' + std::string(separator.Text());
   if (const auto it = cache_.find(key); it != cache_.end()) {
     error = it->second.second;
     return it->second.first;
   }
-  std::optional<entry::FieldTexts> fields;
+  std::optional<std::vector<std::string>> fields;
   const std::optional<Variant> variant = ParseVariantCode(code, error);
   if (variant) {
     const std::optional<GeneratedSystem> system = VariantSystem(*variant, separator, error);
-    if (system) fields = system->fields;
+    if (system) fields.emplace(system->fields.begin(), system->fields.end());
   }
   cache_.emplace(key, std::make_pair(fields, error));
   return fields;
 }
 
-TableCheck CheckTable(std::string_view text, const std::optional<entry::FieldTexts>& fields,
-                      const std::string& variant, std::optional<numtext::DecimalSeparator> separator,
-                      VariantSystems& variants) {
+TableCheck CheckTable(std::string_view text, std::span<const std::string> fields, const std::string& variant,
+                      std::optional<numtext::DecimalSeparator> separator, VariantSystems& variants,
+                      std::optional<int> equations) {
   TableCheck result;
   ReadError error;
-  result.table = ReadStudentTable(text, error);
+  if (!equations && !fields.empty()) equations = solver::EquationsForFieldCount(fields.size());
+  result.table = ReadStudentTable(text, error, equations);
   if (!result.table) {
     result.error = error.Text();
     return result;
   }
   result.separator = separator ? *separator : DecimalSeparatorOf(*result.table).value_or(numtext::kPoint);
-  std::optional<entry::FieldTexts> system = fields;
+  std::optional<std::vector<std::string>> system;
+  if (!fields.empty()) system.emplace(fields.begin(), fields.end());
   if (!system) {
     result.variant = variant.empty() ? result.table->variant : variant;
     if (!result.variant.empty()) {
@@ -44,7 +46,9 @@ TableCheck CheckTable(std::string_view text, const std::optional<entry::FieldTex
       }
     }
   }
-  result.marking = MarkTable(*result.table, system, result.separator, error);
+  result.marking =
+      MarkTable(*result.table, system ? std::span<const std::string>(*system) : std::span<const std::string>(),
+                result.separator, error);
   if (!result.marking) result.error = error.line > 0 ? error.Text() : error.message;
   return result;
 }

@@ -200,7 +200,7 @@ TEST(CheckTool, ClassGradebook) {
   // Marked against the variant, the copied system is marked too: 65 cells.
   EXPECT_EQ(rows[1], "student01;2026-1;100;yes;65;0;0;0;0;0;0;;");
   EXPECT_TRUE(rows[3].starts_with("student03;;0;no;;;;;;;;;")) << rows[3];
-  EXPECT_NE(rows[3].find("where 12 are needed"), std::string::npos) << rows[3];
+  EXPECT_NE(rows[3].find("the table has 0 rows below its heading row, where 7, 12, 18"), std::string::npos) << rows[3];
   EXPECT_TRUE(rows[5].starts_with("student05;2026-5;0;no;")) << rows[5];
   EXPECT_NE(rows[5].find("another system"), std::string::npos) << rows[5];
   EXPECT_EQ(rows[7], "student07;2026-7;13;no;12;0;0;0;0;0;53;;");  // 70·12/65 for the copied system

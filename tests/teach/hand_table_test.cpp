@@ -137,7 +137,7 @@ class HandTable {
 teach::Marking Mark(const std::string& csv, teach::ReadError& error) {
   const auto table = teach::ReadStudentTable(csv, error);
   if (!table) return {};
-  const auto marking = teach::MarkTable(*table, std::nullopt, kComma, error);
+  const auto marking = teach::MarkTable(*table, {}, kComma, error);
   return marking ? *marking : teach::Marking{};
 }
 

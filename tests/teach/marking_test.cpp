@@ -14,6 +14,7 @@
 #include "report/report.h"
 #include "solver/cell_formula.h"
 #include "solver/cell_hint.h"
+#include "solver/general_hint.h"
 #include "teach/cell_rule.h"
 #include "teach/marking.h"
 #include "teach/marking_report.h"
@@ -75,7 +76,7 @@ teach::Marking Mark(const std::string& csv, const std::optional<entry::FieldText
   const auto table = teach::ReadStudentTable(csv, error);
   EXPECT_TRUE(table) << error.Text();
   if (!table) return {};
-  const auto marking = teach::MarkTable(*table, fields, kComma, error);
+  const auto marking = teach::MarkTable(*table, fields ? std::span<const std::string>(*fields) : std::span<const std::string>(), kComma, error);
   EXPECT_TRUE(marking) << error.Text();
   return marking ? *marking : teach::Marking{};
 }
@@ -96,8 +97,8 @@ TEST(StudentTable, HeadingsPresentOrAbsent) {
       ASSERT_TRUE(table) << error.Text();
       EXPECT_EQ(table->headingRow, headingRow);
       EXPECT_EQ(table->headingColumn, headingColumn);
-      EXPECT_EQ(table->cells.Cell(2, 5), "-0,5291");
-      EXPECT_EQ(table->cells.Cell(7, 12), "-0,0003");
+      EXPECT_EQ(table->Cell(2, 5), "-0,5291");
+      EXPECT_EQ(table->Cell(7, 12), "-0,0003");
       const teach::Marking marking =
           Mark(Csv(key, headingRow, headingColumn) + AnswerLines(report::RunSystem(Example(), kComma).calculation));
       EXPECT_TRUE(marking.AllCorrect());
@@ -115,8 +116,8 @@ TEST(StudentTable, CsvDetails) {
   teach::ReadError error;
   const auto table = teach::ReadStudentTable(crlf, error);
   ASSERT_TRUE(table) << error.Text();
-  EXPECT_EQ(table->cells.Cell(2, 5), "-0,5291");
-  EXPECT_EQ(table->cells.Cell(7, 12), "-0,0003");
+  EXPECT_EQ(table->Cell(2, 5), "-0,5291");
+  EXPECT_EQ(table->Cell(7, 12), "-0,0003");
 
   // Spreadsheets drop trailing empty cells: a short row is filled with blanks.
   std::string shortRows = Csv(key);
@@ -220,7 +221,7 @@ TEST(StudentTable, UnreadableWithLineAndColumn) {
     teach::ReadError error;
     auto table = teach::ReadStudentTable(c.input, error);
     if (table) {
-      EXPECT_FALSE(teach::MarkTable(*table, std::nullopt, kComma, error)) << c.says;
+      EXPECT_FALSE(teach::MarkTable(*table, {}, kComma, error)) << c.says;
     }
     EXPECT_EQ(error.line, c.line) << error.Text();
     EXPECT_EQ(error.column, c.column) << error.Text();
@@ -256,10 +257,10 @@ TEST(Marking, PlantedSlipIsCarriedForward) {
   const teach::CellMark& first = marking.marks[*marking.firstError];
   EXPECT_EQ(first.column, 2);
   EXPECT_EQ(first.row, 5);
-  const solver::CellRecord& record = marking.firstErrorRecord;
-  EXPECT_EQ(solver::FormulaText(*record.formula), "a22 − a21·v(2,4)");
+  const solver::GeneralCellRecord& record = marking.firstErrorRecord;
+  EXPECT_EQ(solver::FormulaText(*record.formula, marking.layout), "a22 − a21·v(2,4)");
   EXPECT_EQ(solver::FormulaText(*record.formula, record.operands), "0,81 − (-0,71)·(-1,8860)");
-  EXPECT_EQ(solver::CellHint(record, kComma),
+  EXPECT_EQ(solver::CellHint(record, marking.layout, kComma),
             "Строка 5 (блок A1, уравнение 2 без x1), столбец x2: a′22 = a22 − a21·a′12 = 0,81 − (-0,71)·(-1,8860) = "
             "-0,52906 → -0,5291 (дальше в расчёте используется -0,5291)");
 
@@ -461,12 +462,12 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
     const teach::Marking marking = c.fields ? Mark(csv, Example()) : Mark(csv);
     ASSERT_TRUE(marking.firstError);
     const std::string hint = keyHint(c.column, c.row);
-    EXPECT_EQ(solver::CellHint(marking.firstErrorRecord, kComma), hint);
+    EXPECT_EQ(solver::CellHint(marking.firstErrorRecord, marking.layout, kComma), hint);
 
     teach::ReadError error;
     const auto student = teach::ReadStudentTable(csv, error);
     ASSERT_TRUE(student) << error.Text();
-    const std::string line = "Первая ошибка: " + teach::CellInWords(c.column, c.row) + " (" + c.label + "). " + hint +
+    const std::string line = "Первая ошибка: " + teach::CellInWords(marking.layout, c.column, c.row) + " (" + c.label + "). " + hint +
                              ". В ключе " + expected + ", у вас " + c.slip + ".\n";
     for (const auto format : {teach::MarkingFormat::kText, teach::MarkingFormat::kMarkdown, teach::MarkingFormat::kHtml,
                               teach::MarkingFormat::kJson}) {
@@ -488,7 +489,7 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
   table.SetCell(2, 5, "-0,5391");
   const teach::Marking marking = Mark(Csv(table));
   ASSERT_TRUE(marking.firstError);
-  EXPECT_NE(solver::CellHint(marking.firstErrorRecord, kComma).find("= 0,81 − (-0,71)·(-1,886) = "), std::string::npos);
+  EXPECT_NE(solver::CellHint(marking.firstErrorRecord, marking.layout, kComma).find("= 0,81 − (-0,71)·(-1,886) = "), std::string::npos);
 }
 
 // The bound on E − S must hold for the program's own tables: there every difference is rounding.
