@@ -1,6 +1,7 @@
 // Systems of 2 to 9 equations in trivekta-table: n from the number of fields, every format, a
-// batch of mixed sizes with a line of a wrong count, and --explain and --exact.
+// batch of mixed sizes with a line of a wrong count, --explain and --exact, and check.
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,74 @@ TEST(Sizes, ExplainInJsonNamesTheElementsOfTheSize) {
       << run.out;
   EXPECT_TRUE(run.out.ends_with("\"exact\": {\"x\": [\"1\", \"3\"], \"error\": [\"0\", \"0\"], \"within\": true}}\n"))
       << run.out;
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
+    fields.push_back(line.substr(start, end - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+// check takes tables of any size: the program's own table of four equations is faultless, a
+// slip in it is found, and the size, the fields and the table must agree.
+TEST(Sizes, CheckMarksTablesOfOtherSizes) {
+  std::vector<std::string> solve = {"--separator", ",", "--format", "csv"};
+  const std::vector<std::string> four = Split(kFourLine);
+  solve.insert(solve.end(), four.begin(), four.end());
+  const ToolRun table = RunTool(solve);
+  ASSERT_EQ(table.status, 0) << table.err;
+
+  const ToolRun faultless = RunTool({"check", "--separator", ","}, table.out);
+  EXPECT_EQ(faultless.status, 0) << faultless.err << faultless.out;
+  EXPECT_NE(faultless.out.find("Ошибок нет."), std::string::npos) << faultless.out;
+  EXPECT_NE(faultless.out.find("Ответ: x1 -2,0000 — верно; x2 -1,0000 — верно; x3 2,0000 — верно; x4 1,0000 — верно."),
+            std::string::npos)
+      << faultless.out;
+
+  std::string slipped = table.out;
+  const std::size_t a1 = slipped.find("\nA1;;");
+  ASSERT_NE(a1, std::string::npos);
+  slipped.insert(a1 + 6, "1");  // the first number of block A1 with a 1 before it
+  const ToolRun slip = RunTool({"check", "--separator", ",", "--format", "json"}, slipped);
+  EXPECT_EQ(slip.status, 1) << slip.err;
+  EXPECT_TRUE(slip.out.starts_with("{\"size\": 4, \"verdicts\": [")) << slip.out.substr(0, 60);
+  EXPECT_NE(slip.out.find("\"first_error\": {\"cell\": [2, 6], \"verdict\": \"wrong\""), std::string::npos) << slip.out;
+
+  // A file, then the system's six fields.
+  const std::string path = ::testing::TempDir() + "trivekta_two_" + std::to_string(getpid()) + ".csv";
+  std::vector<std::string> solveTwo = {"--separator", ",", "--format", "csv"};
+  solveTwo.insert(solveTwo.end(), kTwoFields.begin(), kTwoFields.end());
+  std::ofstream(path) << RunTool(solveTwo).out;
+  std::vector<std::string> withFields = {"check", "--separator", ",", path};
+  withFields.insert(withFields.end(), kTwoFields.begin(), kTwoFields.end());
+  const ToolRun two = RunTool(withFields);
+  EXPECT_EQ(two.status, 0) << two.err << two.out;
+  withFields.back() = "11";
+  const ToolRun another = RunTool(withFields);
+  EXPECT_EQ(another.status, 2);
+  EXPECT_NE(another.err.find("the table is for another system: строка 2, столбец свободные"), std::string::npos)
+      << another.err;
+
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string says;
+  } refused[] = {
+      {{"check", "--size", "3"}, table.out, "the table has 18 rows below its heading row, where 12 are needed (3 equations)"},
+      {{"check", "--size", "10"}, table.out, "--size takes the number of equations, 2 to 9, not '10'"},
+      {{"check", "--size", "4", "2", "1", "5", "1", "3", "10"}, table.out, "--size 4 but 6 field texts"},
+      {{"check", path, "2", "1", "5", "1"}, "", "then none or all the system's field texts (6, 12, 20"},
+      {{"check", "--variant", "2026-1", path, "2", "1", "5", "1", "3", "10"}, "", "either --variant or the system's field texts"},
+  };
+  for (const auto& c : refused) {
+    const ToolRun run = RunTool(c.args, c.input);
+    EXPECT_EQ(run.status, 2) << c.says;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace
