@@ -2,7 +2,9 @@
 // millisecond, so that a class of thirty marks at once; and reading time linear in the input:
 // a line of a megabyte of ";" (which the reader once rescanned from its start for every cell,
 // quadratic in its length: 85 s) costs below a tenth of a second, in proportion to its cells.
+#include <span>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +33,32 @@ void BM_ReadAndMarkTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadAndMarkTable)->Unit(benchmark::kMicrosecond);
+
+// The program's own table of n equations: n·(n + 1) for each diagonal element, 1 and −1 elsewhere
+// in turn, the free terms 1 … n.
+std::string SizedCsv(int n) {
+  std::vector<std::string> fields;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n + 1; ++j)
+      fields.push_back(j == n + 1 ? std::to_string(i) : i == j ? std::to_string(n * (n + 1)) : (i + j) % 2 ? "-1" : "1");
+  std::string csv;
+  report::AppendCsvReport(report::RunSystem(std::span<const std::string>(fields), numtext::kComma), csv);
+  return csv;
+}
+
+// Marking grows with the cells and their operands: about n³ for n equations.
+void BM_ReadAndMarkTableOfSize(benchmark::State& state) {
+  numtext::ResetFloatingPoint();
+  const std::string csv = SizedCsv(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    teach::ReadError error;
+    const auto table = teach::ReadStudentTable(csv, error);
+    const auto marking = teach::MarkTable(*table, {}, numtext::kComma, error);
+    if (!marking || !marking->AllCorrect()) state.SkipWithError("the program's own table is not all correct");
+    benchmark::DoNotOptimize(marking);
+  }
+}
+BENCHMARK(BM_ReadAndMarkTableOfSize)->DenseRange(2, 9)->Unit(benchmark::kMicrosecond);
 
 // One line of `state.range(0)` bytes of ";": refused, after one pass over it.
 void BM_ReadLongLine(benchmark::State& state) {
