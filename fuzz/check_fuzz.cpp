@@ -5,13 +5,16 @@
 //     message with status 0, 1 or 2; the messages are well-formed UTF-8 with no terminal control;
 //     the report is well-formed UTF-8 with no terminal control, and in its format well formed:
 //     html tags nested and closed, text outside tags free of raw "<" and stray "&"; markdown
-//     table rows of eight cells; json one valid object with the marking's keys.
-//   - mode "own": the next 12 bytes make the system's fields (tenths from -2,0 to 2,0, zero written
-//     "0,0" or "-0,0"), byte 13 picks a variant of the program's own --format csv table: without
+//     table rows all of one count of cells (n + 5 for n equations); json one valid object with
+//     the marking's keys.
+//   - mode "own": bits 3 to 5 of byte 0 pick the number of equations n (0: three, 1: two, k: k + 2),
+//     the next n(n+1) bytes make the system's fields (tenths from -2,0 to 2,0, zero written "0,0"
+//     or "-0,0"), the byte after them picks a variant of the program's own --format csv table: without
 //     its heading row and/or heading column, with "\r\n" line ends, a byte-order mark, every cell
 //     quoted. A system that the program solves gives a table that marks correct in every cell and
 //     answer line, with the fields given and without.
 #include <cstdint>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -112,9 +115,11 @@ bool WellFormedHtml(std::string_view html) {
   return open.empty();
 }
 
-// Every pipe-table row has eight cells: nine pipes not escaped by a backslash.
+// Every pipe-table row has the same number of cells, that of a table of 2 to 9 equations (7 to
+// 14): one pipe more, not escaped by a backslash.
 bool WellFormedMarkdown(std::string_view markdown) {
   std::istringstream lines{std::string(markdown)};
+  int rowPipes = 0;
   for (std::string line; std::getline(lines, line);) {
     if (!line.starts_with("|")) continue;
     int pipes = 0;
@@ -125,7 +130,8 @@ bool WellFormedMarkdown(std::string_view markdown) {
       }
       pipes += line[i] == '|';
     }
-    if (pipes != 9) return false;
+    if (pipes < 8 || pipes > 15 || (rowPipes != 0 && pipes != rowPipes)) return false;
+    rowPipes = pipes;
   }
   return true;
 }
@@ -133,8 +139,9 @@ bool WellFormedMarkdown(std::string_view markdown) {
 bool ValidMarkingJson(std::string_view json) {
   if (!json.ends_with("}\n")) return false;
   const std::optional<jsoncheck::Value> v = jsoncheck::Reader(json).Document();
-  return v && v->type == jsoncheck::Value::Type::kObject &&
-         v->keys == std::vector<std::string>{"verdicts", "rows", "answers", "first_error", "counts"};
+  const std::vector<std::string> keys = {"verdicts", "rows", "answers", "first_error", "counts"};
+  const std::vector<std::string> sizedKeys = {"size", "verdicts", "rows", "answers", "first_error", "counts"};
+  return v && v->type == jsoncheck::Value::Type::kObject && (v->keys == keys || v->keys == sizedKeys);
 }
 
 struct Run {
@@ -174,14 +181,14 @@ void FuzzRaw(std::string_view table, numtext::DecimalSeparator separator) {
 }
 
 // The program's own table, changed only in ways that a spreadsheet or an editor changes it.
-std::string Variant(const std::string& csv, unsigned flags) {
+std::string Variant(const std::string& csv, int rows, unsigned flags) {
   const bool noHeadingRow = flags & 1, noHeadingColumn = flags & 2, crlf = flags & 4, bom = flags & 8,
              quoted = flags & 16;
   std::istringstream lines(csv);
   std::string result = bom ? "\xEF\xBB\xBF" : "";
   int row = 0;
   for (std::string line; std::getline(lines, line); ++row) {
-    const bool tableRow = row <= 12;
+    const bool tableRow = row < rows;
     if (noHeadingRow && row == 0) continue;
     std::string out;
     if (tableRow && (noHeadingColumn || quoted)) {
@@ -222,19 +229,21 @@ std::string Variant(const std::string& csv, unsigned flags) {
   return result;
 }
 
-void FuzzOwn(const std::uint8_t* data, numtext::DecimalSeparator separator) {
-  entry::FieldTexts fields;
+void FuzzOwn(const std::uint8_t* data, std::size_t size, int n, numtext::DecimalSeparator separator) {
+  const std::size_t count = static_cast<std::size_t>(n * (n + 1));
+  if (size < count + 1) return;
+  std::vector<std::string> fields(count);
   for (std::size_t k = 0; k < fields.size(); ++k) {
     const int tenths = data[k] % 41 - 20;
     const int magnitude = tenths < 0 ? -tenths : tenths;
     fields[k] = (tenths < 0 || (tenths == 0 && data[k] >= 128) ? "-" : "") + std::to_string(magnitude / 10) +
                 std::string(separator.Text()) + std::to_string(magnitude % 10);
   }
-  const report::SystemRun run = report::RunSystem(fields, separator);
+  const report::SystemRun run = report::RunSystem(std::span<const std::string>(fields), separator);
   if (run.outcome != report::Outcome::kSolved) return;
   std::string csv;
   report::AppendCsvReport(run, csv);
-  const std::string input = Variant(csv, data[12]);
+  const std::string input = Variant(csv, run.Rows(), data[count]);
 
   std::vector<std::string> withFields = {"--format", "json", "-"};
   withFields.insert(withFields.end(), fields.begin(), fields.end());
@@ -258,7 +267,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const numtext::DecimalSeparator separator = *numtext::DecimalSeparator::FromText(kSeparators[data[0] & 3]);
   if (data[0] & 4) {
-    if (size >= 14) FuzzOwn(data + 1, separator);
+    const int k = (data[0] >> 3) & 7;
+    FuzzOwn(data + 1, size - 1, k == 0 ? 3 : k == 1 ? 2 : k + 2, separator);
     return 0;
   }
   FuzzRaw(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), separator);
