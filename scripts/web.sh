@@ -30,7 +30,8 @@ if [ ! -f build-web/trivekta.mjs ]; then
   bash scripts/web-libraries.sh build-web
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_EXTENDED=soft \
     -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=ON -DTRIVEKTA_PDF=OFF \
-    -DCMAKE_PREFIX_PATH="$PWD/build-web/gmp" -DCMAKE_FIND_ROOT_PATH="$PWD/build-web/gmp" >/dev/null
+    -DCMAKE_PREFIX_PATH="$PWD/build-web/gmp;$PWD/build-web/benchmark" \
+    -DCMAKE_FIND_ROOT_PATH="$PWD/build-web/gmp;$PWD/build-web/benchmark" >/dev/null
   cmake --build build-web --target trivekta_module
 fi
 

@@ -1,10 +1,22 @@
 // "Проверить мою таблицу": the student's own calculation table, typed or pasted into an empty grid
-// of the table's shape, marked cell by cell by `trivekta-table check` as they go. The entries stay
-// in local storage until the student clears them.
+// of the table's shape for 2 to 9 equations, marked cell by cell by `trivekta-table check` as they
+// go. The entries of each size stay in local storage until the student clears them.
 import { EXAMPLE } from './fields.mjs';
 import { load, store } from './storage.mjs';
 
 const STORE_KEY = 'trivekta.check';
+const SIZE_KEY = 'trivekta.check.size';
+
+// Where a table of n equations keeps its entries (three equations where they always were).
+function storeKey(n) {
+  return n === 3 ? STORE_KEY : `${STORE_KEY}.${n}`;
+}
+
+// A system of n equations that the scheme solves to the end: 2 on the diagonal, 1 elsewhere. Its
+// table has the cells of every complete solve of that size.
+function shapeSystem(n) {
+  return Array.from({ length: n * (n + 1) }, (_, k) => (k % (n + 1) === Math.floor(k / (n + 1)) ? '2' : '1'));
+}
 const VERDICTS = {
   correct: ['✓', 'верно'],
   carried: ['→', 'верно по своим числам'],
@@ -29,6 +41,11 @@ export class CheckScreen {
     this.built = null;
     this.timer = 0;
     this.markCount = 0;
+    this.sizeSelect = document.getElementById('check-size');
+    const storedSize = Number(load(SIZE_KEY));
+    this.n = storedSize >= 2 && storedSize <= 9 ? storedSize : 3;
+    this.sizeSelect.value = String(this.n);
+    this.sizeSelect.addEventListener('change', () => this.resize(Number(this.sizeSelect.value)));
     document.getElementById('check-clear').addEventListener('click', () => this.clear());
     document.getElementById('check-from-fields').addEventListener('click', () => this.fromFields());
   }
@@ -39,14 +56,30 @@ export class CheckScreen {
     await this.built;
   }
 
+  // Another size: the grid of that size, with the entries kept for it.
+  async resize(n) {
+    if (n === this.n && this.engine) return;
+    this.n = n;
+    this.sizeSelect.value = String(n);
+    store(SIZE_KEY, n === 3 ? null : String(n));
+    if (!this.built) return;
+    await this.built;
+    this.built = this.build(this.engine);
+    await this.built;
+  }
+
   async build(engine) {
     this.engine = engine;
-    const shape = (await engine.solve(EXAMPLE, ',')).cells;
+    const n = this.n;
+    const shape = (await engine.solve(n === 3 ? EXAMPLE : shapeSystem(n), ',')).cells;
+    if (n !== this.n) return;  // resized while the shape was on its way
     this.rows = shape.length;
     this.columns = shape[0].length;
+    this.body.replaceChildren();
+    this.inputs.clear();
     let saved = {};
     try {
-      saved = JSON.parse(load(STORE_KEY) ?? '{}') ?? {};
+      saved = JSON.parse(load(storeKey(n)) ?? '{}') ?? {};
     } catch {
       // An unreadable entry is dropped.
     }
@@ -87,7 +120,7 @@ export class CheckScreen {
         cell.dataset.cell = `${c},${r}`;
         tr.append(cell);
       }
-      // E − S of the student's numbers, rows 4 to 9.
+      // E − S of the student's numbers, the rows that have both (4 to 9 of three equations).
       const flag = document.createElement('td');
       flag.className = 'es-flag';
       flag.dataset.esRow = String(r);
@@ -111,7 +144,7 @@ export class CheckScreen {
   changed() {
     const saved = {};
     for (const [key, input] of this.inputs) if (input.value !== '') saved[key] = input.value;
-    store(STORE_KEY, Object.keys(saved).length === 0 ? null : JSON.stringify(saved));
+    store(storeKey(this.n), Object.keys(saved).length === 0 ? null : JSON.stringify(saved));
     clearTimeout(this.timer);
     this.timer = setTimeout(() => this.mark(), 150);
   }
@@ -132,13 +165,17 @@ export class CheckScreen {
     this.changed();
   }
 
-  fromFields() {
+  // The system of the solve screen's fields, in a grid of its size.
+  async fromFields() {
     const texts = this.getFields();
-    if (texts.length !== 12) return;
-    for (let i = 0; i < 3; i++) {
-      for (let j = 0; j < 4; j++) {
+    let n = 2;
+    while (n < 9 && n * (n + 1) < texts.length) n++;
+    if (n * (n + 1) !== texts.length) return;
+    await this.resize(n);
+    for (let i = 0; i < n; i++) {
+      for (let j = 0; j <= n; j++) {
         const input = this.inputs.get(`${j + 1},${i + 1}`);
-        if (input) input.value = texts[i * 4 + j];
+        if (input) input.value = texts[i * (n + 1) + j];
       }
     }
     this.changed();
@@ -146,7 +183,7 @@ export class CheckScreen {
 
   clear() {
     for (const input of this.inputs.values()) input.value = '';
-    store(STORE_KEY, null);
+    store(storeKey(this.n), null);
     this.mark();
     this.announce('Таблица стёрта');
   }
@@ -173,13 +210,15 @@ export class CheckScreen {
 
   async mark() {
     const id = ++this.markCount;
-    const given = [1, 2, 3].some((r) => [...this.inputs].some(([k, input]) => k.endsWith(`,${r}`) && input.value.trim() !== ''));
+    const n = this.n;
+    const givenRows = Array.from({ length: n }, (_, i) => i + 1);
+    const given = givenRows.some((r) => [...this.inputs].some(([k, input]) => k.endsWith(`,${r}`) && input.value.trim() !== ''));
     if (!given) {
       this.resetMarks();
-      this.say('Впишите систему в строки 1–3 (или возьмите её из полей решения).');
+      this.say(`Впишите систему в строки 1–${n} (или возьмите её из полей решения).`);
       return;
     }
-    const result = await this.engine.check(this.csv(), this.getSeparator());
+    const result = await this.engine.check(this.csv(), this.getSeparator(), n);
     if (id !== this.markCount) return;  // a later change is being marked
     this.resetMarks();
     if (!result || result.failure) {

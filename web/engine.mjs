@@ -78,9 +78,11 @@ export function createEngine(runTool) {
       return r.status !== 2;
     },
 
-    // The json of `trivekta-table check --format json` for a table in the csv layout.
-    async check(csvText, separator) {
-      const r = await runTool(['check', '--format', 'json', '--separator', separator, '-'], csvText);
+    // The json of `trivekta-table check --format json` for a table in the csv layout, of `size`
+    // equations when given.
+    async check(csvText, separator, size) {
+      const sizeArgs = size ? ['--size', String(size)] : [];
+      const r = await runTool(['check', '--format', 'json', '--separator', separator, ...sizeArgs, '-'], csvText);
       if (r.status === 2) return { failure: r.stderr.trim() };
       return firstJson(r.stdout);
     },

@@ -482,6 +482,34 @@ class PageTest(unittest.TestCase):
         WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c2r5'))
         self.assertEqual(d.find_element(By.NAME, 'c2r5').get_attribute('value'), '')
 
+    def test_check_my_table_of_four_equations(self):
+        self.open('#check')
+        d = self.driver
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r1'))
+        self.js("const s = document.getElementById('check-size'); s.value = '4'; s.dispatchEvent(new Event('change'))")
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r18'))  # block B's last row
+        self.assertEqual(self.js("return document.querySelectorAll('#check-body tr').length"), 19)
+        four = ['4', '1', '3', '-2', '-5', '-2', '2', '3', '-1', '7', '-2', '-3', '1', '-4', '5', '2', '-3', '1', '4', '5']
+        csv = tool(['--format', 'csv', '--separator', ',', '--', *four]).stdout.decode().splitlines()[1:19]
+        rows = [line.split(';')[1:] for line in csv]
+        rows[5][1] = '2,6000'       # the slip: (2,6), the pivot of block A1
+        self.paste_into('[name="c1r1"]', '\n'.join('\t'.join(row) for row in rows) + '\n')
+        student = ''.join(';'.join(row) + '\n' for row in rows)
+        want = json.loads(tool(['check', '--format', 'json', '--separator', ','], student).stdout)
+        self.assertEqual(want['size'], 4)
+        expected = {f'{v["cell"][0]},{v["cell"][1]}': v['verdict'] for v in want['verdicts']}
+        WebDriverWait(d, 10).until(lambda d: self.check_verdicts() == expected)
+        self.assertEqual(expected['2,6'], 'wrong')
+        self.assertIn(want['first_error']['hint'], d.find_element(By.ID, 'check-report').text)
+        # The size and its entries survive a reload; the three-equation grid keeps its own.
+        self.open('#check', clear=False)
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r18'))
+        self.assertEqual(d.find_element(By.NAME, 'c2r6').get_attribute('value'), '2,6000')
+        self.assertEqual(d.find_element(By.ID, 'check-size').get_attribute('value'), '4')
+        self.js("const s = document.getElementById('check-size'); s.value = '3'; s.dispatchEvent(new Event('change'))")
+        WebDriverWait(d, 10).until(lambda d: not d.find_elements(By.NAME, 'c1r18') and d.find_elements(By.NAME, 'c1r12'))
+        self.assertEqual(d.find_element(By.NAME, 'c2r6').get_attribute('value'), '')
+
     # ---- worksheets ----------------------------------------------------------------------------
 
     def test_worksheet_is_generates_systems_and_prints_tasks_then_key_on_new_pages(self):
