@@ -96,11 +96,14 @@ export async function solve(fields, separator = '.') {
 }
 
 // Marks a student's table `csvText` (the layout of --format csv) as `trivekta-table check`
-// does. Options: `fields` (the system's twelve texts; without them it is read from the table),
-// `separator` (default '.'), `format` (default 'json', then `report` is the parsed JSON; any
-// other format gives its text). `status`: 0 every cell correct, 1 some not, 2 unreadable input.
-export async function check(csvText, { fields = [], separator = '.', format = 'json' } = {}) {
-  const args = ['check', '--format', format, '--separator', separator, '--', '-', ...fields];
+// does. Options: `fields` (the system's n(n+1) texts, twelve for three equations; without them
+// it is read from the table), `size` (the number of equations, 2 to 9; without it the fields or
+// the table tell), `separator` (default '.'), `format` (default 'json', then `report` is the
+// parsed JSON; any other format gives its text). `status`: 0 every cell correct, 1 some not, 2
+// unreadable input.
+export async function check(csvText, { fields = [], size, separator = '.', format = 'json' } = {}) {
+  const sizeArgs = size === undefined ? [] : ['--size', String(size)];
+  const args = ['check', '--format', format, '--separator', separator, ...sizeArgs, '--', '-', ...fields];
   const { status, stdout, stderr } = await runTool(args, csvText);
   const report = format === 'json' ? (status === 2 ? null : parsedJson(stdout)) : stdout;
   return { status, report, message: stderr.replace(/\n$/, '') };

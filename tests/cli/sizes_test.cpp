@@ -261,6 +261,18 @@ TEST(Sizes, CheckMarksTablesOfOtherSizes) {
     EXPECT_EQ(run.status, 2) << c.says;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
+
+  // A class whose tables are of different sizes: each marked as its own.
+  const std::string fourPath = ::testing::TempDir() + "trivekta_four_" + std::to_string(getpid()) + ".csv";
+  std::ofstream(fourPath) << slipped;
+  const ToolRun book = RunTool({"check", "--class", "--separator", ",", path, fourPath});
+  EXPECT_EQ(book.status, 1) << book.err;
+  const std::vector<std::string> rows = Lines(book.out);
+  ASSERT_EQ(rows.size(), 3u) << book.out;
+  EXPECT_TRUE(rows[1].starts_with("trivekta_two_")) << rows[1];
+  EXPECT_NE(rows[1].find(";;100;yes;28;0;0;0;0;0;0;;"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[2].find(";строка 6, столбец x2: wrong;"), std::string::npos) << rows[2];
+  std::remove(fourPath.c_str());
   std::remove(path.c_str());
 }
 

@@ -55,6 +55,18 @@ test('check marks the table that the tool writes as all correct, and a slip as n
   assert.notEqual(withFields.report.first_error, null);
 });
 
+test('check takes a table of two equations, its size told or read from the table', async () => {
+  const two = ['2', '1', '5', '1', '3', '10'];
+  const table = (await runTool(['--format', 'csv', '--separator', ',', '--', ...two])).stdout;
+  const told = await check(table, { separator: ',', size: 2, fields: two });
+  assert.equal(told.status, 0);
+  assert.equal(told.report.size, 2);
+  assert.equal(told.report.answers.length, 2);
+  const wrongSize = await check(table, { separator: ',', size: 3 });
+  assert.equal(wrongSize.status, 2);
+  assert.match(wrongSize.message, /where 12 are needed \(3 equations\)/);
+});
+
 test('generate gives the same systems for the same seed, split into fields', async () => {
   const a = await generate({ count: 3, seed: 2026, separator: ',' });
   const b = await generate({ count: 3, seed: 2026, separator: ',' });
