@@ -17,13 +17,18 @@ function storeKey(n) {
 function shapeSystem(n) {
   return Array.from({ length: n * (n + 1) }, (_, k) => (k % (n + 1) === Math.floor(k / (n + 1)) ? '2' : '1'));
 }
+// Every verdict of `check`, in its order, with the mark and the words of its text report.
 const VERDICTS = {
   correct: ['✓', 'верно'],
   carried: ['→', 'верно по своим числам'],
+  from_key: ['↯', 'верно, но не из ваших чисел'],
   rounding: ['≈', 'ошибка округления'],
   wrong: ['✗', 'неверно'],
+  unreadable: ['⌧', 'не число'],
   missing: ['?', 'не заполнено'],
 };
+// The verdicts that say a number is not the student's own right one.
+const INVALID = new Set(['from_key', 'wrong', 'unreadable']);
 
 function csvField(text) {
   return /[";\n\r]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
@@ -233,7 +238,7 @@ export class CheckScreen {
       input.closest('td').dataset.verdict = v.verdict;
       input.nextSibling.textContent = glyph;
       input.setAttribute('aria-description', word);
-      if (v.verdict === 'wrong') input.setAttribute('aria-invalid', 'true');
+      if (INVALID.has(v.verdict)) input.setAttribute('aria-invalid', 'true');
     }
     for (const row of result.rows ?? []) {
       const td = this.body.querySelector(`[data-es-row="${row.row}"]`);
