@@ -15,20 +15,14 @@
 #include "solver/exact_solution.h"
 #include "teach/marking.h"
 #include "teach/student_table.h"
+#include "tests/teach/hand_numbers.h"
 
 namespace {
 
+using handwork::Faults;
+using handwork::Four;
 using numtext::kComma;
 
-// Rounded to four decimals, half away from zero, as a text with a comma.
-std::string Four(const mpq_class& value) {
-  const mpq_class scaled = abs(value) * 10000 + mpq_class(1, 2);
-  const mpz_class units = scaled.get_num() / scaled.get_den();
-  std::string digits = units.get_str();
-  while (digits.size() < 5) digits.insert(0, "0");
-  digits.insert(digits.size() - 4, ",");
-  return (value < 0 && units != 0 ? "-" : "") + digits;
-}
 
 // The table worked by hand on `fields`, as a CSV with the answer lines.
 class HandTable {
@@ -141,18 +135,6 @@ teach::Marking Mark(const std::string& csv, teach::ReadError& error) {
   return marking ? *marking : teach::Marking{};
 }
 
-std::string Faults(const teach::Marking& marking) {
-  std::string faults;
-  for (const teach::CellMark& mark : marking.marks)
-    if (mark.verdict != teach::Verdict::kCorrect)
-      faults += " (" + std::to_string(mark.column) + "," + std::to_string(mark.row) + ") " + mark.student + " " +
-                std::string(teach::VerdictName(mark.verdict)) + ", key " + mark.expected + ";";
-  for (const teach::AnswerMark& answer : marking.answers)
-    if (answer.verdict != teach::Verdict::kCorrect)
-      faults += " x" + std::to_string(answer.index) + " " + answer.student + " " +
-                std::string(teach::VerdictName(answer.verdict)) + ", key " + answer.expected + ";";
-  return faults;
-}
 
 // The example system by hand: the one the README works through.
 TEST(HandTable, ExampleSystemIsAllCorrect) {

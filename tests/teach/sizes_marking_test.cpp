@@ -18,20 +18,14 @@
 #include "teach/marking.h"
 #include "teach/marking_report.h"
 #include "teach/student_table.h"
+#include "tests/teach/hand_numbers.h"
 
 namespace {
 
+using handwork::Faults;
+using handwork::Four;
 using numtext::kComma;
 
-// Rounded to four decimals, half away from zero, as a text with a comma.
-std::string Four(const mpq_class& value) {
-  const mpq_class scaled = abs(value) * 10000 + mpq_class(1, 2);
-  const mpz_class units = scaled.get_num() / scaled.get_den();
-  std::string digits = units.get_str();
-  while (digits.size() < 5) digits.insert(0, "0");
-  digits.insert(digits.size() - 4, ",");
-  return (value < 0 && units != 0 ? "-" : "") + digits;
-}
 
 mpq_class Exact(const std::string& text) { return solver::ExactFieldValue(text, kComma); }
 
@@ -188,20 +182,6 @@ std::optional<teach::Marking> Mark(const std::string& csv, teach::ReadError& err
   return teach::MarkTable(*table, fields, kComma, error);
 }
 
-std::string Faults(const teach::Marking& marking) {
-  std::string faults;
-  for (const teach::CellMark& mark : marking.marks)
-    if (mark.verdict != teach::Verdict::kCorrect)
-      faults += " (" + std::to_string(mark.column) + "," + std::to_string(mark.row) + ") " + mark.student + " " +
-                std::string(teach::VerdictName(mark.verdict)) + ", key " + mark.expected + ";";
-  for (const teach::AnswerMark& answer : marking.answers)
-    if (answer.verdict != teach::Verdict::kCorrect)
-      faults += " x" + std::to_string(answer.index) + " " + answer.student + " " +
-                std::string(teach::VerdictName(answer.verdict)) + ", key " + answer.expected + ";";
-  for (const teach::RowCheck& row : marking.rows)
-    if (row.flagged || !row.made) faults += " row " + std::to_string(row.row) + (row.flagged ? " flagged;" : " not checked;");
-  return faults;
-}
 
 // Faultless hand tables of every size are correct in every cell and answer line, and no control
 // sum is flagged; so are the program's own tables, with or without their headings.
