@@ -118,7 +118,7 @@ bool WorksheetPages::Next(Page& page, std::string& error) {
     page.systems.push_back(std::move(system));
     page.tasks.push_back(static_cast<std::size_t>(done_));
     const GenerateOptions& g = options_.generate;
-    page.variants.push_back({g.seed, done_, g.decimals, g.range});
+    page.variants.push_back({g.seed, done_, g.decimals, g.range, g.equations});
   }
   if (part_ == Part::kKey && done_ == options_.generate.count) part_ = Part::kDone;
   return true;
