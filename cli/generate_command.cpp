@@ -7,6 +7,7 @@
 #include "cli/subcommand_options.h"
 #include "cli/worksheet.h"
 #include "report/utf8.h"
+#include "solver/scheme_layout.h"
 #include "teach/variant.h"
 
 namespace cli {
@@ -38,8 +39,8 @@ int UsageError(std::ostream& err, const std::string& message) {
 
 int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
                        const PdfWriter& writePdf, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"count",  "seed",      "decimals", "range",
-                                                "format", "output",    "separator", "part"};
+  static constexpr std::string_view kNames[] = {"count",  "seed",   "decimals",  "range", "size",
+                                                "format", "output", "separator", "part"};
   static constexpr std::string_view kFlags[] = {"blank-tables"};
   SubcommandArgs parsed;
   if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
@@ -76,6 +77,10 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
       const auto n = WholeNumber(value, 1, teach::kMaxRange);
       if (!n) return UsageError(err, "--range must be a whole number from 1 to 1000");
       options.range = static_cast<int>(*n);
+    } else if (name == "size") {
+      const auto n = WholeNumber(value, solver::kMinEquations, solver::kMaxEquations);
+      if (!n) return UsageError(err, "--size must be a whole number of equations from 2 to 9");
+      options.equations = static_cast<int>(*n);
     } else if (name == "format") {
       const auto f = WorksheetFormatNamed(value);
       if (!f) return UsageError(err, "unknown format '" + value + "' (lines, markdown, html, latex or pdf)");
@@ -148,7 +153,7 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
     teach::GeneratedSystem system;
     for (int i = 0; i < options.count; ++i) {
       if (!source.Next(system, generateError)) return Failed(err, generateError);
-      AppendFieldsLine(system.fields, pending);
+      AppendFieldsLine(system.FieldList(), pending);
       if (!flushPending(kPiece)) return Failed(err, error);
     }
   } else {

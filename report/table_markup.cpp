@@ -47,8 +47,9 @@ void AppendHtmlTable(const solver::Table& table, std::string& out, const CellCla
              out, cellClass, cellTitle);
 }
 
-void AppendHtmlTable(int columns, int rows, const CellText& cell, std::string& out) {
-  AppendHtml(columns, rows, cell, out, {}, {});
+void AppendHtmlTable(int columns, int rows, const CellText& cell, std::string& out, const CellClass& cellClass,
+                     const CellTitle& cellTitle) {
+  AppendHtml(columns, rows, cell, out, cellClass, cellTitle);
 }
 
 void AppendLatexTable(const solver::Table& table, std::string& out) {

@@ -24,7 +24,8 @@ void AppendLatexTable(const solver::Table& table, std::string& out);
 
 // The same for a table of any size, its texts given by `cell`: the tables of n equations.
 using CellText = std::function<const std::string&(int column, int row)>;
-void AppendHtmlTable(int columns, int rows, const CellText& cell, std::string& out);
+void AppendHtmlTable(int columns, int rows, const CellText& cell, std::string& out, const CellClass& cellClass = {},
+                     const CellTitle& cellTitle = {});
 void AppendLatexTable(int columns, int rows, const CellText& cell, std::string& out);
 
 }  // namespace report
