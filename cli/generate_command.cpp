@@ -264,6 +264,8 @@ Limits
   whatever N: about 25 MB for --count 10000 --format pdf (6112 pages). Time
   grows in proportion to N: the PDF takes about 0,02 s of processor time a
   task (10000 tasks: about 3 minutes), the other formats about 0,0015 s.
+  Drawing a system of K equations takes about 0,03 ms of processor time for
+  K = 2, 0,13 ms for 4, 0,4 ms for 6 and 1,7 ms for 9.
 
 Exit status: 0 written; 1 no system within the range and decimals keeps every
 promise, the output cannot be written, or no PDF writer in this build; 2 a
