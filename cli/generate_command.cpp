@@ -204,8 +204,8 @@ The bounds are the same for every K:
   pivots at least   R/20 for every K
   condition <=     100  100  100  100  100  100  100  100
   table's answer   0,001 for every K;  answer lines  0,0001 for every K
-From six equations on a well-conditioned system can still miss 0,0001 by
-the rounding of its many cells; such systems are thrown away like the others.
+Every K checks the answer lines too, though a system whose table's answer is
+within 0,001 has so far always had its answer lines within 0,0001.
 A kept system costs about 1 to 3 draws at the defaults (9 equations: 3) and
 at most about 60 at R = 1 with 0 decimals (9 equations), where most systems
 meet a zero pivot.

@@ -236,8 +236,9 @@ char32_t CodePoint(std::string_view utf8) {
 // character not set up for use with LaTeX".
 bool LatexPrints(char32_t c) { return c < 0x80 || (c >= 0x400 && c <= 0x4FF); }
 
-// A blank table of more than five equations is a longtable, which runs on over the next page.
-bool LatexLongTable(int equations, bool blank) { return blank && equations > 5; }
+// A blank table of five or more equations (26 rows of 7 mm and more) is a longtable, which runs
+// on over the next page.
+bool LatexLongTable(int equations, bool blank) { return blank && equations >= 5; }
 
 void AppendLatexStart(const teach::WorksheetOptions& options, std::string& out) {
   out += "\\documentclass[a4paper,11pt]{article}\n"

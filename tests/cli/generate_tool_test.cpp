@@ -190,7 +190,9 @@ TEST(GenerateOutput, SizeOnTheCommandLine) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
     const std::string first = run.out.substr(0, run.out.find('\n'));
     EXPECT_EQ(std::count(first.begin(), first.end(), ';'), n * (n + 1) - 1) << first;
-    if (n == 3) EXPECT_EQ(run.out, RunTool({"generate", "--count", "3", "--seed", "5"}).out);
+    if (n == 3) {
+      EXPECT_EQ(run.out, RunTool({"generate", "--count", "3", "--seed", "5"}).out);
+    }
   }
   // The lines solve as a batch, and the variant codes of a worksheet name the size.
   const ToolRun lines = RunTool({"generate", "--size", "4", "--count", "2", "--seed", "5", "--separator", ","});
@@ -244,12 +246,14 @@ TEST(GenerateOutput, PdfPagesOfOtherSizes) {
     const ToolRun run = RunTool({"generate", "--size", c.size, "--count", "2", "--seed", "11", "--separator", ",",
                                  "--format", "pdf", "--blank-tables", "--part", c.part, "--output", path});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::system(("pdfinfo '" + path + "' > '" + path + ".info'; pdftotext '" + path + "' '" + path + ".txt'").c_str());
+    EXPECT_EQ(std::system(("pdfinfo '" + path + "' > '" + path + ".info' && pdftotext '" + path + "' '" + path + ".txt'").c_str()), 0);
     EXPECT_NE(ReadWholeFile(path + ".info").find(std::string("Pages:           ") + c.pages + "\n"), std::string::npos)
         << ReadWholeFile(path + ".info");
     const std::string words = ReadWholeFile(path + ".txt");
     EXPECT_NE(words.find("Вариант 11-2-n" + c.size), std::string::npos) << words.substr(0, 400);
-    if (c.part != "tasks") EXPECT_NE(words.find("x" + c.size + "="), std::string::npos);
+    if (c.part != "tasks") {
+      EXPECT_NE(words.find("x" + c.size + "="), std::string::npos);
+    }
   }
 }
 
