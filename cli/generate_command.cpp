@@ -198,14 +198,15 @@ R; at the default R = 10 they read 1000 and 0,5, and D changes none of them:
     within 0,001 of the exact solution, and every answer line after the
     correction within 0,0001 (closer than 0,0001: an error of exactly 0,0001
     is not within), whatever R and D.
-The bounds are the same for every K:
-  K                  2    3    4    5    6    7    8    9
-  cells below      100*R for every K
-  pivots at least   R/20 for every K
-  condition <=     100  100  100  100  100  100  100  100
-  table's answer   0,001 for every K;  answer lines  0,0001 for every K
-Every K checks the answer lines too, though a system whose table's answer is
-within 0,001 has so far always had its answer lines within 0,0001.
+The bounds for each K (the same for every K):
+  K                     2      3      4      5      6      7      8      9
+  cells below       100*R  100*R  100*R  100*R  100*R  100*R  100*R  100*R
+  pivots at least    R/20   R/20   R/20   R/20   R/20   R/20   R/20   R/20
+  condition <=        100    100    100    100    100    100    100    100
+  table's answer    0,001  0,001  0,001  0,001  0,001  0,001  0,001  0,001
+  answer lines     0,0001 0,0001 0,0001 0,0001 0,0001 0,0001 0,0001 0,0001
+Every K checks the answer lines too, though after the other promises this
+rarely rejects a system (at the defaults about 1 in 50000 draws).
 A kept system costs about 1 to 3 draws at the defaults (9 equations: 3) and
 at most about 60 at R = 1 with 0 decimals (9 equations), where most systems
 meet a zero pivot.

@@ -21,9 +21,9 @@
 //   - the table's own answer (x1 … xn of block B's free-term column, before the correction; rows
 //     12, 11, 10 for n = 3) lies within 0,001 of the exact solution of the system as typed;
 //   - each answer line (after the correction) lies within 0,0001 of it (tolerance.h). Kept for
-//     every n as the promise itself, though the 0,001 on the table's own answer comes first and
-//     has so far caught every system that would miss it (none in 100 000 draws of each n from 6
-//     to 9 at the defaults).
+//     every n as the promise itself; after the promises above it rarely rejects a system (at the
+//     defaults, seed 5: 1 in 50 000 draws of two equations, none in 100 000 of each n from 6
+//     to 9).
 // Systems of three equations are solved by the window's own Calculation, the others by the
 // GeneralCalculation of the same scheme; for n = 3 every seed gives the systems it always gave.
 #pragma once
