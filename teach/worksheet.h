@@ -40,14 +40,10 @@ inline constexpr std::string_view kRulesTitle = "Как проверяется �
 inline constexpr std::array<std::string_view, 3> kHeaderLines = {"Фамилия, имя", "Группа", "Дата"};
 
 // Tasks on a page: the first page also carries the header lines and the rules (about 5 cm). A
-// task (heading and three equations) takes about 2,6 cm of the 26 cm of A4 inside the margins;
-// a key (13-row table and answer) a little under half.
-inline constexpr int kTasksOnFirstPage = 6;
-inline constexpr int kTasksPerPage = 9;
-inline constexpr int kKeysPerPage = 2;
-
-// The same for n equations. A task is about 0,8 cm of heading and 0,6 cm an equation, so the
-// 15,6 cm and 23,4 cm that six and nine tasks of three take hold
+// task (heading and three equations) takes about 2,6 cm of the 26 cm of A4 inside the margins,
+// six on the first page and nine on the next; a key (13-row table and answer) a little under
+// half, two a page. For n equations a task is about 0,8 cm of heading and 0,6 cm an equation,
+// so the 15,6 cm and 23,4 cm that six and nine tasks of three take hold
 //   n:             2   3   4   5   6   7   8   9
 //   first page:    7   6   4   4   3   3   2   2
 //   next pages:   11   9   7   6   5   4   4   3
