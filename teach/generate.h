@@ -69,11 +69,11 @@ Promises PromisesFor(int range);
 
 struct GenerateOptions {
   int count = 1;
-  int equations = kDefaultEquations;  // solver::kMinEquations to solver::kMaxEquations
   std::uint64_t seed = 1;
   int decimals = kDefaultDecimals;  // 0 to kMaxDecimals
   int range = kDefaultRange;        // 1 to kMaxRange: |field| <= range
   numtext::DecimalSeparator separator = numtext::kComma;
+  int equations = kDefaultEquations;  // solver::kMinEquations to solver::kMaxEquations
 };
 
 // A kept system. Three equations fill `fields`, `calculation` and `exact`, the forms the window
