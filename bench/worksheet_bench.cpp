@@ -22,6 +22,27 @@ void BM_DrawSystems(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSystems)->Arg(1)->Arg(10)->Arg(1000);
 
+// The same for systems of n equations at the defaults (range 1 with 0 decimals as the second
+// argument, 1), the rejected draws included: what a task of `generate --size n` costs.
+void BM_DrawSizedSystems(benchmark::State& state) {
+  teach::GenerateOptions options;
+  options.equations = static_cast<int>(state.range(0));
+  if (state.range(1) != 0) {
+    options.range = 1;
+    options.decimals = 0;
+  }
+  teach::SystemSource source(options);
+  teach::GeneratedSystem system;
+  std::string error;
+  for (auto _ : state) {
+    if (!source.Next(system, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(system.generalFields);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["draws_per_system"] = static_cast<double>(source.Draws()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DrawSizedSystems)->ArgsProduct({{2, 4, 6, 9}, {0, 1}});
+
 // A whole HTML worksheet (tasks and key) of 100 tasks, a page at a time as the tool writes it.
 void BM_WorksheetPages(benchmark::State& state) {
   teach::WorksheetOptions options;

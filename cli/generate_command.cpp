@@ -7,6 +7,7 @@
 #include "cli/subcommand_options.h"
 #include "cli/worksheet.h"
 #include "report/utf8.h"
+#include "solver/scheme_layout.h"
 #include "teach/variant.h"
 
 namespace cli {
@@ -38,8 +39,8 @@ int UsageError(std::ostream& err, const std::string& message) {
 
 int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
                        const PdfWriter& writePdf, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"count",  "seed",      "decimals", "range",
-                                                "format", "output",    "separator", "part"};
+  static constexpr std::string_view kNames[] = {"count",  "seed",   "decimals",  "range", "size",
+                                                "format", "output", "separator", "part"};
   static constexpr std::string_view kFlags[] = {"blank-tables"};
   SubcommandArgs parsed;
   if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
@@ -76,6 +77,10 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
       const auto n = WholeNumber(value, 1, teach::kMaxRange);
       if (!n) return UsageError(err, "--range must be a whole number from 1 to 1000");
       options.range = static_cast<int>(*n);
+    } else if (name == "size") {
+      const auto n = WholeNumber(value, solver::kMinEquations, solver::kMaxEquations);
+      if (!n) return UsageError(err, "--size must be a whole number of equations from 2 to 9");
+      options.equations = static_cast<int>(*n);
     } else if (name == "format") {
       const auto f = WorksheetFormatNamed(value);
       if (!f) return UsageError(err, "unknown format '" + value + "' (lines, markdown, html, latex or pdf)");
@@ -148,7 +153,7 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
     teach::GeneratedSystem system;
     for (int i = 0; i < options.count; ++i) {
       if (!source.Next(system, generateError)) return Failed(err, generateError);
-      AppendFieldsLine(system.fields, pending);
+      AppendFieldsLine(system.FieldList(), pending);
       if (!flushPending(kPiece)) return Failed(err, error);
     }
   } else {
@@ -173,48 +178,69 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
 }
 
 std::string_view GenerateHelpText() {
-  return R"(Usage: trivekta-table generate [--count N] [--seed S] [--decimals D] [--range R]
-         [--format lines|markdown|html|latex|pdf] [--output FILE]
+  return R"(Usage: trivekta-table generate [--count N] [--seed S] [--size K] [--decimals D]
+         [--range R] [--format lines|markdown|html|latex|pdf] [--output FILE]
          [--part all|tasks|key] [--blank-tables] [--separator C]
 
 Random systems for a worksheet, the same for the same seed on every machine.
-Each field is a number with at most D decimals (default 2) from -R to R
-(default 10), never 0. A system is kept only when a person can work it by
-hand. The bounds grow with R; at the default R = 10 they read 1000 and 0,5,
-and D changes none of them:
+A system has K equations (default 3) and K(K+1) fields; each field is a
+number with at most D decimals (default 2) from -R to R (default 10), never 0.
+A system is kept only when a person can work it by hand. The bounds grow with
+R; at the default R = 10 they read 1000 and 0,5, and D changes none of them:
   - the solve completes, and every cell of the table is below 100*R in
     magnitude (R = 1: 100; R = 10: 1000; R = 1000: 100000), with no exponent;
-  - every pivot (a11 and the table's v(2,5) and v(3,8)) is at least R/20 in
-    magnitude (R = 1: 0,05; R = 10: 0,5; R = 1000: 50);
+  - every pivot (the divisor of each block's divided row: a11, then for three
+    equations the table's v(2,5) and v(3,8)) is at least R/20 in magnitude
+    (R = 1: 0,05; R = 10: 0,5; R = 1000: 50);
   - the matrix is well conditioned: ||A||inf * ||A^-1||inf <= 100, exactly;
-  - the table's own answer (x1, x2, x3 in column 4 of rows 12, 11, 10, before
-    the correction) is within 0,001 of the exact solution, and every answer
-    line after the correction within 0,0001 (closer than 0,0001: an error of
-    exactly 0,0001 is not within), whatever R and D.
+  - the table's own answer (x1 ... xK in the free-term column of block B, for
+    three equations column 4 of rows 12, 11, 10, before the correction) is
+    within 0,001 of the exact solution, and every answer line after the
+    correction within 0,0001 (closer than 0,0001: an error of exactly 0,0001
+    is not within), whatever R and D.
+The bounds for each K (the same for every K):
+  K                     2      3      4      5      6      7      8      9
+  cells below       100*R  100*R  100*R  100*R  100*R  100*R  100*R  100*R
+  pivots at least    R/20   R/20   R/20   R/20   R/20   R/20   R/20   R/20
+  condition <=        100    100    100    100    100    100    100    100
+  table's answer    0,001  0,001  0,001  0,001  0,001  0,001  0,001  0,001
+  answer lines     0,0001 0,0001 0,0001 0,0001 0,0001 0,0001 0,0001 0,0001
+Every K checks the answer lines too, though after the other promises this
+rarely rejects a system (at the defaults about 1 in 50000 draws).
+A kept system costs about 1 to 3 draws at the defaults (9 equations: 3) and
+at most about 60 at R = 1 with 0 decimals (9 equations), where most systems
+meet a zero pivot.
 
 Each task carries its variant code: the seed, the task's number and the
-settings that differ from the defaults, such as 2026-4 or 2026-4-d1-r1
-(decimals 1, range 1). The code names the system, so that a student's table
-can be marked against it.
+settings that differ from the defaults, such as 2026-4, 2026-4-d1-r1
+(decimals 1, range 1) or 2026-4-n4 (4 equations). The code names the system,
+so that a student's table can be marked against it.
 
 A worksheet (markdown, html, latex, pdf) begins with lines for the student's
 name, group and date, the rules of marking and what the work must hold, then
 the tasks (6 on the first page, 9 on each next), then the key: each task's
-whole table and answer, 2 a page. A task's heading never stays at the foot of
-a page without its task; negative numbers are printed with the minus sign
-U+2212 throughout (in LaTeX, in math mode).
+whole table and answer, 2 a page. With K equations the tasks a page are
+  K                  2    3    4    5    6    7    8    9
+  first page         7    6    4    4    3    3    2    2
+  next pages        11    9    7    6    5    4    4    3
+and the keys 2 a page for 2 and 3 equations, 1 a page from 4 on; from 5
+equations on the tables are printed smaller, and a blank table of 5 or more
+equations runs on over the next page. A task's heading never stays at the
+foot of a page without its task; negative numbers are printed with the minus
+sign U+2212 throughout (in LaTeX, in math mode).
 
 Options
   --count N       Number of systems, 1 to 10000 (default 1).
   --seed S        Seed, 0 to 2^64-1 (default 1). The first N systems of a seed
                   are the same whatever --count is.
+  --size K        Equations of each system, 2 to 9 (default 3).
   --decimals D    Decimals of the fields, 0 to 4 (default 2).
   --range R       Largest magnitude of a field, 1 to 1000 (default 10).
   --separator C   Decimal separator (default: the regional settings'); not ";".
                   In LaTeX, a separator that pdfLaTeX cannot print (such as
                   U+066B) is declared to print as a comma.
-  --format F      lines     the twelve fields ";"-separated, one system a line,
-                            ready for the batch mode (the default)
+  --format F      lines     the K(K+1) fields ";"-separated, one system a
+                            line, ready for the batch mode (the default)
                   markdown  the worksheet; tables as HTML blocks
                   html      a page to print; each page of the worksheet
                             begins a new printed page
@@ -239,6 +265,8 @@ Limits
   whatever N: about 25 MB for --count 10000 --format pdf (6112 pages). Time
   grows in proportion to N: the PDF takes about 0,02 s of processor time a
   task (10000 tasks: about 3 minutes), the other formats about 0,0015 s.
+  Drawing a system of K equations takes about 0,03 ms of processor time for
+  K = 2, 0,13 ms for 4, 0,4 ms for 6 and 1,7 ms for 9.
 
 Exit status: 0 written; 1 no system within the range and decimals keeps every
 promise, the output cannot be written, or no PDF writer in this build; 2 a

@@ -22,28 +22,80 @@ std::string TaskLabel(const teach::Page& page, std::size_t i) {
   return teach::TaskHeading(page.tasks[i]) + " · " + teach::VariantLabel(page.variants[i]);
 }
 
-// The key's table with every negative number printed with the true minus.
-solver::Table PrintedTable(const solver::Table& table) {
-  solver::Table printed;
-  for (int r = 0; r < solver::kRows; ++r)
-    for (int c = 0; c < solver::kColumns; ++c) printed.SetCell(c, r, teach::PrintedNumber(table.Cell(c, r)));
-  return printed;
-}
-
 // "ОТВЕТ: x1= 0,2022 &nbsp; x2= …" as an HTML paragraph.
-void AppendHtmlAnswer(const solver::Answer& answer, std::string& out) {
+void AppendHtmlAnswer(const teach::GeneratedSystem& system, std::string& out) {
   out += "<p>";
-  report::AppendHtmlText(answer.heading, out);
-  for (const std::string* line : {&answer.x1Line, &answer.x2Line, &answer.x3Line}) {
+  report::AppendHtmlText(system.AnswerHeading(), out);
+  for (const std::string& line : system.AnswerLines()) {
     out += " &nbsp; ";
-    report::AppendHtmlText(teach::PrintedNumber(*line), out);
+    report::AppendHtmlText(teach::PrintedNumber(line), out);
   }
   out += "</p>\n";
 }
 
+void AppendHtmlTableOf(const teach::WorksheetTable& table, std::string& out, const report::CellClass& cellClass = {}) {
+  report::AppendHtmlTable(
+      table.columns, table.rows, [&table](int c, int r) -> const std::string& { return table.Cell(c, r); }, out,
+      cellClass);
+}
+
 // --- HTML (and the HTML blocks of markdown) ---
 
-void AppendHtmlStart(std::string_view title, std::string& out) {
+// "7.5" for 7,54; with a point whatever the C locale, as CSS and TeX read it.
+std::string PointText(double value, int decimals) {
+  int scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const int scaled = static_cast<int>(value * scale);  // cut, not rounded: never wider than allowed
+  std::string fraction = std::to_string(scaled % scale);
+  fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+  return std::to_string(scaled / scale) + "." + fraction;
+}
+
+// Decimal digits of a positive whole number.
+int Digits(int value) {
+  int digits = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+// The page style for systems of other than three equations, after the style of three, so that a
+// table of n + 5 columns and an equation of n terms fit the 174 mm of A4 inside the margins. The
+// sizes come from the widest texts the settings allow: a cell below 100·R has at most
+// Digits(100·R − 1) digits before its four decimals; a field at most Digits(R) and D decimals.
+// About 910 characters-by-points of cells fit a line (130 characters of 7-point print: nine
+// equations of range 10), and 900 of an equation. A blank table's cells are as wide as three
+// equations' in all and lower as rows grow; one of more than four equations runs on over the
+// next page.
+void AppendHtmlSizeStyle(const teach::GenerateOptions& options, std::string& out) {
+  const int n = options.equations;
+  if (n == 3) return;
+  const int cellChars = Digits(100 * options.range - 1) + 7;  // sign, separator, 4 decimals, a blank
+  const double cellPoints = std::min(n <= 4 ? 10.0 : n <= 6 ? 8.5 : 7.0, 910.0 / ((n + 4) * cellChars));
+  const int fieldChars = Digits(options.range) + (options.decimals > 0 ? options.decimals + 1 : 0) + 4;  // sign, ·xj
+  const double systemPoints = std::min(n <= 4 ? 13.0 : n <= 6 ? 11.0 : 9.0, 900.0 / (n * (fieldChars + 2) + fieldChars));
+  const int blankWide = std::min(40, 42 * 7 / (n + 4) - 2);
+  const int blankHigh = n == 2 ? 10 : n == 4 ? 8 : n <= 6 ? 6 : 5;
+  out.append("table.trivekta th, table.trivekta td { padding: ")
+      .append(n <= 4 ? "2px 6px" : n <= 6 ? "1px 4px" : "0px 2px")
+      .append("; font-size: ")
+      .append(PointText(cellPoints, 1))
+      .append("pt; }\n");
+  out.append("table.trivekta td.blank { padding: ")
+      .append(std::to_string(blankHigh))
+      .append("px ")
+      .append(std::to_string(blankWide))
+      .append("px; }\n");
+  out.append("table.system td { padding: ")
+      .append(n <= 6 ? "2px 4px" : "1px 2px")
+      .append("; font-size: ")
+      .append(PointText(systemPoints, 1))
+      .append("pt; }\n");
+}
+
+void AppendHtmlStart(std::string_view title, const teach::GenerateOptions& options, std::string& out) {
   out += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
   report::AppendHtmlText(title, out);
   out += "</title>\n<style>\n"
@@ -60,8 +112,9 @@ void AppendHtmlStart(std::string_view title, std::string& out) {
          "span.variant { font-weight: normal; }\n"
          "div.rules p { margin: 2px 0; font-size: 9pt; }\n"
          "div.task, div.key { page-break-inside: avoid; break-inside: avoid; }\n"
-         ".pagebreak { page-break-before: always; break-before: page; }\n"
-         "</style>\n</head>\n<body>\n";
+         ".pagebreak { page-break-before: always; break-before: page; }\n";
+  AppendHtmlSizeStyle(options, out);
+  out += "</style>\n</head>\n<body>\n";
 }
 
 void AppendHtmlEnd(std::string& out) { out += "</body>\n</html>\n"; }
@@ -77,11 +130,11 @@ void AppendHtmlHeaderLines(std::string& out) {
   out += "</p>\n";
 }
 
-void AppendHtmlRules(std::string& out) {
+void AppendHtmlRules(int equations, std::string& out) {
   out += "<div class=\"rules\">\n<p><b>";
   report::AppendHtmlText(teach::kRulesTitle, out);
   out += "</b></p>\n";
-  for (const std::string& rule : teach::MarkingRules()) {
+  for (const std::string& rule : teach::MarkingRules(equations)) {
     out += "<p>";
     report::AppendHtmlText(rule, out);
     out += "</p>\n";
@@ -89,12 +142,14 @@ void AppendHtmlRules(std::string& out) {
   out += "</div>\n";
 }
 
-void AppendHtmlSystem(const entry::FieldTexts& fields, std::string& out) {
+void AppendHtmlSystem(const teach::GeneratedSystem& system, std::string& out) {
+  const int n = system.equations;
+  const std::vector<std::string> fields = system.FieldList();
   out += "<table class=\"system\">\n";
-  for (int row = 1; row <= 3; ++row) {
-    const std::array<teach::Term, 4> terms = teach::EquationTerms(fields, row);
+  for (int row = 1; row <= n; ++row) {
+    const std::vector<teach::Term> terms = teach::EquationTerms(fields, n, row);
     out += "<tr>";
-    for (std::size_t j = 0; j < 3; ++j) {
+    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
       // The first term's minus stays with its number; the others stand between the terms.
       if (j > 0) {
         out += "<td>";
@@ -107,16 +162,16 @@ void AppendHtmlSystem(const entry::FieldTexts& fields, std::string& out) {
       out += "&middot;x<sub>" + std::to_string(j + 1) + "</sub></td>";
     }
     out += "<td>=</td><td class=\"term\">";
-    if (terms[3].negative) out += teach::kMinus;
-    report::AppendHtmlText(terms[3].magnitude, out);
+    if (terms.back().negative) out += teach::kMinus;
+    report::AppendHtmlText(terms.back().magnitude, out);
     out += "</td></tr>\n";
   }
   out += "</table>\n";
 }
 
-void AppendHtmlBlankTable(const solver::Table& key, std::string& out) {
-  const solver::Table blank = teach::BlankTable(key);
-  report::AppendHtmlTable(PrintedTable(blank), out, [&blank](int column, int row) -> std::string_view {
+void AppendHtmlBlankTable(const teach::GeneratedSystem& system, std::string& out) {
+  const teach::WorksheetTable blank = teach::WithTrueMinus(teach::BlankTable(system));
+  AppendHtmlTableOf(blank, out, [&blank](int column, int row) -> std::string_view {
     return row > 0 && column > 0 && blank.Cell(column, row).empty() ? "blank" : "";
   });
 }
@@ -132,7 +187,7 @@ void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, bool bl
       out += "</h2>\n";
       break;
     case Kind::kRules:
-      AppendHtmlRules(out);
+      AppendHtmlRules(page.equations, out);
       break;
     case Kind::kKeyTitle:
       out += "<h2>";
@@ -146,8 +201,8 @@ void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, bool bl
       out += " &nbsp; <span class=\"variant\">";
       report::AppendHtmlText(teach::VariantLabel(page.variants[block.system]), out);
       out += "</span></p>\n";
-      AppendHtmlSystem(system.fields, out);
-      if (blankTables) AppendHtmlBlankTable(system.calculation.Table(), out);
+      AppendHtmlSystem(system, out);
+      if (blankTables) AppendHtmlBlankTable(system, out);
       out += "</div>\n";
       break;
     }
@@ -156,8 +211,8 @@ void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, bool bl
       out += "<div class=\"key\">\n<p class=\"task\">";
       report::AppendHtmlText(TaskLabel(page, block.system), out);
       out += "</p>\n";
-      report::AppendHtmlTable(PrintedTable(system.calculation.Table()), out);
-      AppendHtmlAnswer(system.calculation.LastAnswer(), out);
+      AppendHtmlTableOf(teach::WithTrueMinus(teach::KeyTable(system)), out);
+      AppendHtmlAnswer(system, out);
       out += "</div>\n";
       break;
     }
@@ -181,6 +236,10 @@ char32_t CodePoint(std::string_view utf8) {
 // character not set up for use with LaTeX".
 bool LatexPrints(char32_t c) { return c < 0x80 || (c >= 0x400 && c <= 0x4FF); }
 
+// A blank table of five or more equations (26 rows of 7 mm and more) is a longtable, which runs
+// on over the next page.
+bool LatexLongTable(int equations, bool blank) { return blank && equations >= 5; }
+
 void AppendLatexStart(const teach::WorksheetOptions& options, std::string& out) {
   out += "\\documentclass[a4paper,11pt]{article}\n"
          "\\usepackage[T2A]{fontenc}\n"
@@ -188,6 +247,7 @@ void AppendLatexStart(const teach::WorksheetOptions& options, std::string& out) 
          "\\usepackage[russian]{babel}\n"
          "\\usepackage[margin=2cm]{geometry}\n"
          "\\usepackage{amsmath}\n";
+  if (LatexLongTable(options.generate.equations, options.blankTables)) out += "\\usepackage{longtable}\n";
   const char32_t separator = CodePoint(options.generate.separator.Text());
   if (!LatexPrints(separator)) {
     // A decimal separator such as the Arabic U+066B: the fonts of this document have no glyph
@@ -236,33 +296,62 @@ void AppendLatexNumber(std::string_view text, numtext::DecimalSeparator separato
   out += '$';
 }
 
-void AppendLatexSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, std::string& out) {
+// The LaTeX size of the print for n equations: the size of three up to four, smaller beyond, so
+// that an equation of n terms and a table of n + 5 columns fit the width of the page.
+std::string_view LatexSize(int equations, std::string_view three) {
+  if (equations <= 4) return three;
+  return equations <= 6 ? "\\scriptsize" : "\\tiny";
+}
+
+void AppendLatexSystem(const teach::GeneratedSystem& system, numtext::DecimalSeparator separator, std::string& out) {
   // Columns: term, sign, term, sign, term, "=", free term; thin spaces in place of the
   // binary-operator spacing that a sign alone in its cell loses.
   // In-line rather than display math: no display skips, so that nine tasks fit on a page.
-  out += "\\par\\smallskip\\hspace*{1em}$\\left\\{\\begin{array}{r@{\\;}c@{\\;}r@{\\;}c@{\\;}r@{\\;}c@{\\;}r}\n";
-  for (int row = 1; row <= 3; ++row) {
-    const std::array<teach::Term, 4> terms = teach::EquationTerms(fields, row);
-    for (std::size_t j = 0; j < 4; ++j) {
-      if (j == 3)
+  const int n = system.equations;
+  const std::vector<std::string> fields = system.FieldList();
+  const bool smaller = n > 6;  // nine terms in the width of the page
+  out += "\\par\\smallskip\\hspace*{1em}";
+  if (smaller) out += "{\\small";
+  out += "$\\left\\{\\begin{array}{r";
+  for (int j = 1; j < n; ++j) out += "@{\\;}c@{\\;}r";
+  out += "@{\\;}c@{\\;}r}\n";
+  for (int row = 1; row <= n; ++row) {
+    const std::vector<teach::Term> terms = teach::EquationTerms(fields, n, row);
+    for (std::size_t j = 0; j < terms.size(); ++j) {
+      const bool free = j + 1 == terms.size();
+      if (free)
         out += " & = & ";
       else if (j > 0)
         out += terms[j].negative ? " & - & " : " & + & ";
-      if ((j == 0 || j == 3) && terms[j].negative) out += '-';
+      if ((j == 0 || free) && terms[j].negative) out += '-';
       AppendLatexMath(terms[j].magnitude, separator, out);
-      if (j < 3) out += "\\,x_" + std::to_string(j + 1);
+      if (!free) out += "\\,x_" + std::to_string(j + 1);
     }
     out += " \\\\\n";
   }
-  out += "\\end{array}\\right.$\\par\\smallskip\n";
+  out += "\\end{array}\\right.$";
+  if (smaller) out += "}";
+  out += "\\par\\smallskip\n";
 }
 
 // The key's table, or a blank one: headings and labels as text, numbers in math mode; a blank
 // table gets room to write in.
-void AppendLatexTableOf(const solver::Table& table, bool blank, numtext::DecimalSeparator separator, std::string& out) {
-  out += blank ? "\\begin{tabular}{|l|*{7}{p{1.55cm}|}}\n\\hline\n" : "\\begin{tabular}{l|rrrrrrr}\n";
-  for (int r = 0; r < solver::kRows; ++r) {
-    for (int c = 0; c < solver::kColumns; ++c) {
+void AppendLatexTableOf(const teach::WorksheetTable& table, bool blank, numtext::DecimalSeparator separator,
+                        std::string& out) {
+  const int n = table.columns - 5;
+  const std::string_view environment = LatexLongTable(n, blank) ? "longtable" : "tabular";
+  out += "\\begin{";
+  out += environment;
+  out += "}";
+  if (blank) {
+    // Cells of 1,55 cm for three equations; for more, what the 17 cm of the line leaves.
+    const std::string width = n > 5 ? PointText(std::min(1.55, 15.5 / (n + 4) - 0.25), 2) : "1.55";
+    out += "{|l|*{" + std::to_string(table.columns - 1) + "}{p{" + width + "cm}|}}\n\\hline\n";
+  } else {
+    out += "{l|" + std::string(static_cast<std::size_t>(table.columns - 1), 'r') + "}\n";
+  }
+  for (int r = 0; r < table.rows; ++r) {
+    for (int c = 0; c < table.columns; ++c) {
       if (c > 0) out += " & ";
       const std::string& text = table.Cell(c, r);
       if (r == 0 || c == 0)
@@ -273,7 +362,9 @@ void AppendLatexTableOf(const solver::Table& table, bool blank, numtext::Decimal
     if (blank) out += "\\rule[-2mm]{0pt}{7mm}";
     out += r == 0 || blank ? " \\\\ \\hline\n" : " \\\\\n";
   }
-  out += "\\end{tabular}\n";
+  out += "\\end{";
+  out += environment;
+  out += "}\n";
 }
 
 void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const teach::WorksheetOptions& options,
@@ -297,7 +388,7 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
       out += "{\\small\\textbf{";
       report::AppendLatexText(teach::kRulesTitle, out);
       out += "}\n\n";
-      for (const std::string& rule : teach::MarkingRules()) {
+      for (const std::string& rule : teach::MarkingRules(page.equations)) {
         report::AppendLatexText(rule, out);
         out += "\n\n";
       }
@@ -316,31 +407,39 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
       out += "}\\quad ";
       report::AppendLatexText(teach::VariantLabel(page.variants[block.system]), out);
       out += "\n";
-      AppendLatexSystem(system.fields, separator, out);
+      AppendLatexSystem(system, separator, out);
+      // A blank table that may run on over the next page stands after the minipage.
+      const bool longTable = LatexLongTable(system.equations, options.blankTables);
+      if (longTable) out += "\\end{minipage}\n";
       if (options.blankTables) {
-        out += "{\\small\n";
-        AppendLatexTableOf(teach::BlankTable(system.calculation.Table()), true, separator, out);
+        out += "{";
+        out += LatexSize(system.equations, "\\small");
+        out += "\n";
+        if (system.equations > 4) out += "\\setlength{\\tabcolsep}{3pt}\n";
+        AppendLatexTableOf(teach::BlankTable(system), true, separator, out);
         out += "}\n";
       }
-      out += "\\end{minipage}\n";
+      if (!longTable) out += "\\end{minipage}\n";
       break;
     }
     case Kind::kKey: {
       const teach::GeneratedSystem& system = page.systems[block.system];
-      const solver::Answer& answer = system.calculation.LastAnswer();
       out += "\n\\begin{minipage}{\\linewidth}\n\\textbf{";
       report::AppendLatexText(teach::TaskHeading(page.tasks[block.system]), out);
       out += "}\\quad ";
       report::AppendLatexText(teach::VariantLabel(page.variants[block.system]), out);
-      out += "\n\n\\smallskip\n{\\small\n";
-      AppendLatexTableOf(system.calculation.Table(), false, separator, out);
+      out += "\n\n\\smallskip\n{";
+      out += LatexSize(system.equations, "\\small");
+      out += "\n";
+      if (system.equations > 4) out += "\\setlength{\\tabcolsep}{3pt}\n";
+      AppendLatexTableOf(teach::KeyTable(system), false, separator, out);
       out += "}\n\n\\smallskip\n";
-      report::AppendLatexText(answer.heading, out);
-      for (const std::string* line : {&answer.x1Line, &answer.x2Line, &answer.x3Line}) {
+      report::AppendLatexText(system.AnswerHeading(), out);
+      for (const std::string& line : system.AnswerLines()) {
         // "x1= -0,6673": the name as text, the number in math mode.
         out += "\\quad ";
-        report::AppendLatexText(std::string_view(*line).substr(0, 4), out);
-        AppendLatexNumber(std::string_view(*line).substr(4), separator, out);
+        report::AppendLatexText(std::string_view(line).substr(0, 4), out);
+        AppendLatexNumber(std::string_view(line).substr(4), separator, out);
       }
       out += "\n\\end{minipage}\n\n\\bigskip\n";
       break;
@@ -371,7 +470,7 @@ void AppendMarkdownBlock(const teach::Page& page, const teach::Block& block, boo
       out += "**";
       out += teach::kRulesTitle;
       out += "**\n\n";
-      for (const std::string& rule : teach::MarkingRules()) out += rule + "\n\n";
+      for (const std::string& rule : teach::MarkingRules(page.equations)) out += rule + "\n\n";
       break;
     case Kind::kKeyTitle:
       out += "# ";
@@ -382,11 +481,13 @@ void AppendMarkdownBlock(const teach::Page& page, const teach::Block& block, boo
       const teach::GeneratedSystem& system = page.systems[block.system];
       out += "**" + teach::TaskHeading(page.tasks[block.system]) + "** · " +
              teach::VariantLabel(page.variants[block.system]) + "\n\n";
-      // A code block keeps the three equations aligned and unformatted.
-      for (int row = 1; row <= 3; ++row) out += "    " + teach::EquationText(system.fields, row) + "\n";
+      // A code block keeps the equations aligned and unformatted.
+      const std::vector<std::string> fields = system.FieldList();
+      for (int row = 1; row <= system.equations; ++row)
+        out += "    " + teach::EquationText(fields, system.equations, row) + "\n";
       out += '\n';
       if (blankTables) {
-        AppendHtmlBlankTable(system.calculation.Table(), out);
+        AppendHtmlBlankTable(system, out);
         out += '\n';
       }
       break;
@@ -395,9 +496,9 @@ void AppendMarkdownBlock(const teach::Page& page, const teach::Block& block, boo
       // The table and answer as HTML blocks: the one escaping of cell texts, whatever the separator.
       const teach::GeneratedSystem& system = page.systems[block.system];
       out += "## " + TaskLabel(page, block.system) + "\n\n";
-      report::AppendHtmlTable(PrintedTable(system.calculation.Table()), out);
+      AppendHtmlTableOf(teach::WithTrueMinus(teach::KeyTable(system)), out);
       out += '\n';
-      AppendHtmlAnswer(system.calculation.LastAnswer(), out);
+      AppendHtmlAnswer(system, out);
       out += '\n';
       break;
     }
@@ -411,6 +512,10 @@ std::string_view DocumentTitle(const teach::WorksheetOptions& options) {
 }  // namespace
 
 void AppendFieldsLine(const entry::FieldTexts& fields, std::string& out) {
+  AppendFieldsLine(std::span<const std::string>(fields), out);
+}
+
+void AppendFieldsLine(std::span<const std::string> fields, std::string& out) {
   for (std::size_t k = 0; k < fields.size(); ++k) {
     if (k > 0) out += ';';
     out += fields[k];
@@ -419,7 +524,7 @@ void AppendFieldsLine(const entry::FieldTexts& fields, std::string& out) {
 }
 
 void AppendWorksheetStart(WorksheetFormat format, const teach::WorksheetOptions& options, std::string& out) {
-  if (format == WorksheetFormat::kHtml || format == WorksheetFormat::kPdf) AppendHtmlStart(DocumentTitle(options), out);
+  if (format == WorksheetFormat::kHtml || format == WorksheetFormat::kPdf) AppendHtmlStart(DocumentTitle(options), options.generate, out);
   if (format == WorksheetFormat::kLatex) AppendLatexStart(options, out);
 }
 
@@ -432,7 +537,7 @@ void AppendWorksheetPage(const teach::Page& page, bool firstPage, WorksheetForma
                          const teach::WorksheetOptions& options, std::string& out) {
   switch (format) {
     case WorksheetFormat::kLines:
-      for (const teach::GeneratedSystem& system : page.systems) AppendFieldsLine(system.fields, out);
+      for (const teach::GeneratedSystem& system : page.systems) AppendFieldsLine(system.FieldList(), out);
       break;
     case WorksheetFormat::kMarkdown: {
       const bool newSheet = page.firstOfPart || (!page.blocks.empty() && page.blocks.front().kind == Kind::kHeaderLines);
@@ -454,7 +559,7 @@ void AppendWorksheetPage(const teach::Page& page, bool firstPage, WorksheetForma
 
 std::string PdfPageHtml(const teach::Page& page, const teach::WorksheetOptions& options) {
   std::string html;
-  AppendHtmlStart(DocumentTitle(options), html);
+  AppendHtmlStart(DocumentTitle(options), options.generate, html);
   for (const teach::Block& block : page.blocks) AppendHtmlBlock(page, block, options.blankTables, html);
   AppendHtmlEnd(html);
   return html;
@@ -467,7 +572,7 @@ bool AppendWorksheet(const teach::WorksheetOptions& options, WorksheetFormat for
     teach::GeneratedSystem system;
     for (int i = 0; i < options.generate.count; ++i) {
       if (!source.Next(system, error)) return false;
-      AppendFieldsLine(system.fields, out);
+      AppendFieldsLine(system.FieldList(), out);
     }
     return true;
   }

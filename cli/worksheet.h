@@ -1,6 +1,7 @@
 // Worksheets written out: the pages of teach/worksheet.h in a markup language.
 //
-//   lines     the twelve field texts ";"-separated, one system a line (input for the batch mode)
+//   lines     the field texts ";"-separated, one system a line (input for the batch mode): twelve
+//             for three equations, n(n+1) for n
 //   markdown  the pages in order; tables and answers as HTML blocks, a page break before the key
 //             and before each sheet of its own
 //   html      a whole page; every page of the worksheet begins on a new printed page
@@ -10,6 +11,7 @@
 // Every negative number is printed with the true minus sign (U+2212, "$-$" in LaTeX math).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@ void AppendWorksheetEnd(WorksheetFormat format, std::string& out);
 
 // One line of the lines format, ending in "\n".
 void AppendFieldsLine(const entry::FieldTexts& fields, std::string& out);
+void AppendFieldsLine(std::span<const std::string> fields, std::string& out);
 
 // A page as a whole HTML document of its own, for the PDF writer.
 std::string PdfPageHtml(const teach::Page& page, const teach::WorksheetOptions& options);

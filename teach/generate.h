@@ -1,8 +1,9 @@
 // Worksheet systems: random systems that a student can work through by hand, the same for the
 // same seed on every machine.
 //
-// Each of the twelve fields is a whole number of units 10^-decimals, drawn uniformly from
-// −range to range with zero left out (the window refuses a field "0"). A drawn system is kept
+// Each of the n(n+1) fields of a system of n equations (twelve for the default n = 3) is a whole
+// number of units 10^-decimals, drawn uniformly from −range to range with zero left out (the
+// window refuses a field "0"), in field order a11 … a1n, b1, a21 …. A drawn system is kept
 // only when every promise below holds; otherwise it is thrown away and the next one drawn, so
 // that the systems of `--count 5` are the first five of `--count 10` with the same seed, and task
 // n of a seed is the same system whatever the count (the variant code, variant.h, relies on it).
@@ -12,16 +13,24 @@
 // default range 10 the bounds read 1000 and 0,5:
 //   - the solve completes (no refusal, no fault);
 //   - every cell of the table is below 100·R in magnitude and written without an exponent;
-//   - every pivot, a11 and the committed v(2,5) and v(3,8), is at least R/20 in magnitude, so no
-//     multiplier is blown up by a small divisor whose own rounding (±0,00005) disturbs it;
-//   - the matrix is well conditioned: ‖A‖∞·‖A⁻¹‖∞ <= kMaxCondition, computed exactly, so that
-//     the four-decimal rounding of the table cannot move the solution far;
-//   - the table's own answer (x1, x2, x3 of rows 12, 11, 10, before the correction) lies within
-//     0,001 of the exact solution of the system as typed;
-//   - each answer line (after the correction) lies within 0,0001 of it (tolerance.h).
+//   - every pivot, the divisor of each block's divided row (for n = 3 a11 and the committed
+//     v(2,5) and v(3,8)), is at least R/20 in magnitude, so no multiplier is blown up by a small
+//     divisor whose own rounding (±0,00005) disturbs it;
+//   - the matrix is well conditioned: ‖A‖∞·‖A⁻¹‖∞ <= ConditionBound(n), computed exactly, so
+//     that the four-decimal rounding of the table cannot move the solution far;
+//   - the table's own answer (x1 … xn of block B's free-term column, before the correction; rows
+//     12, 11, 10 for n = 3) lies within 0,001 of the exact solution of the system as typed;
+//   - each answer line (after the correction) lies within 0,0001 of it (tolerance.h). Kept for
+//     every n as the promise itself; after the promises above it rarely rejects a system (at the
+//     defaults, seed 5: 1 in 50 000 draws of two equations, none in 100 000 of each n from 6
+//     to 9).
+// Systems of three equations are solved by the window's own Calculation, the others by the
+// GeneralCalculation of the same scheme; for n = 3 every seed gives the systems it always gave.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +38,8 @@
 #include "numtext/separator.h"
 #include "solver/calculation.h"
 #include "solver/exact_solution.h"
+#include "solver/general_calculation.h"
+#include "solver/scheme_layout.h"
 #include "teach/random.h"
 
 namespace teach {
@@ -37,7 +48,16 @@ inline constexpr int kDefaultDecimals = 2;
 inline constexpr int kMaxDecimals = 4;
 inline constexpr int kDefaultRange = 10;
 inline constexpr int kMaxRange = 1000;
-inline constexpr int kMaxCondition = 100;
+inline constexpr int kDefaultEquations = 3;
+inline constexpr int kMaxCondition = 100;  // the bound for three equations
+
+// The bound on ‖A‖∞·‖A⁻¹‖∞ for a system of n equations (2 … 9): 100 for every n. Measured on the
+// draws a kept system costs (seed 1): at the defaults 1,1 draws for n = 2, 1,2 for 3, 1,4 for 4,
+// 1,8 for 6 and 3,1 for 9 (2,6 with no bound at all); at range 1 with 0 decimals, the hardest
+// setting (most such systems meet a zero pivot), 1,9 for 2, 3,6 for 3, 7,2 for 4, 20,5 for 6 and
+// 59 for 9 (56 with no bound). So the bound of three equations costs little at any n, and a
+// larger one would only let through systems whose answer depends more on the rounding.
+int ConditionBound(int equations);
 
 // The bounds a kept system of fields within ±range keeps; see above.
 struct Promises {
@@ -53,12 +73,31 @@ struct GenerateOptions {
   int decimals = kDefaultDecimals;  // 0 to kMaxDecimals
   int range = kDefaultRange;        // 1 to kMaxRange: |field| <= range
   numtext::DecimalSeparator separator = numtext::kComma;
+  int equations = kDefaultEquations;  // solver::kMinEquations to solver::kMaxEquations
 };
 
+// A kept system. Three equations fill `fields`, `calculation` and `exact`, the forms the window
+// and its callers know; any other number fills `generalFields`, `general` and `generalExact`.
+// The members below read either, for a caller that takes any n.
 struct GeneratedSystem {
+  int equations = kDefaultEquations;
   entry::FieldTexts fields;
   solver::Calculation calculation;  // the solved table and answer
   solver::ExactVector exact;        // x1, x2, x3 of the system as typed
+
+  std::vector<std::string> generalFields;             // the n(n+1) texts, a11 … a1n, b1, a21 …
+  std::optional<solver::GeneralCalculation> general;  // the solved table and answer
+  std::vector<mpq_class> generalExact;                // x1 … xn
+
+  solver::SchemeLayout Layout() const { return {equations}; }
+  // The n(n+1) field texts in field order, whatever n.
+  std::vector<std::string> FieldList() const;
+  // x1 … xn of the system as typed.
+  std::vector<mpq_class> Solution() const;
+  // The solved table: Layout().Rows() × Layout().Columns() cells.
+  const std::string& Cell(int column, int row) const;
+  const std::string& AnswerHeading() const;
+  std::vector<std::string> AnswerLines() const;  // "x1= …" first
 };
 
 // The text of the whole number `units` scaled by 10^-decimals, trailing zeros dropped:
@@ -70,11 +109,18 @@ std::string UnitsText(std::int64_t units, int decimals, numtext::DecimalSeparato
 //   "x1= 0,2001" against 0,20000001      -> ""
 std::string AnswerFault(const solver::Answer& answer, const solver::ExactVector& exact,
                         numtext::DecimalSeparator separator);
+// The same for the n answer lines of a system of n equations.
+std::string AnswerFault(const std::vector<std::string>& lines, const std::vector<mpq_class>& exact,
+                        numtext::DecimalSeparator separator);
 
 // Why the system fails a promise for fields within ±range, or "" when it keeps them all.
 // `calculation` receives the solve and `exact` the exact solution when there is one.
 std::string WorksheetFault(const entry::FieldTexts& fields, int range, numtext::DecimalSeparator separator,
                            solver::Calculation& calculation, solver::ExactVector& exact);
+// The same for a system of n equations, given by its n(n+1) field texts; `calculation` must be a
+// fresh table of n equations.
+std::string WorksheetFault(std::span<const std::string> fields, int range, numtext::DecimalSeparator separator,
+                           solver::GeneralCalculation& calculation, std::vector<mpq_class>& exact);
 
 // Draws the systems of a seed one at a time, in order, so that a long worksheet needs only the
 // system at hand in memory.
@@ -87,10 +133,14 @@ class SystemSource {
   // then says so.
   bool Next(GeneratedSystem& system, std::string& error);
 
+  // The systems drawn so far, kept or not.
+  std::int64_t Draws() const { return draws_; }
+
  private:
   GenerateOptions options_;
   Random random_;
   std::int64_t limit_;  // range in units of 10^-decimals
+  std::int64_t draws_ = 0;
 };
 
 // The first `count` systems, in order; fewer only when SystemSource::Next fails, with `error` set.

@@ -36,6 +36,7 @@ std::string_view Trimmed(std::string_view text) {
 
 std::string VariantCode(const Variant& variant) {
   std::string code = std::to_string(variant.seed) + "-" + std::to_string(variant.task);
+  if (variant.equations != kDefaultEquations) code += "-n" + std::to_string(variant.equations);
   if (variant.decimals != kDefaultDecimals) code += "-d" + std::to_string(variant.decimals);
   if (variant.range != kDefaultRange) code += "-r" + std::to_string(variant.range);
   return code;
@@ -67,14 +68,16 @@ std::optional<Variant> ParseVariantCode(std::string_view code, std::string& erro
     int low, high;
     int Variant::*member;
   };
-  static constexpr Setting kSettings[] = {{'d', "decimals", 0, kMaxDecimals, &Variant::decimals},
-                                          {'r', "range", 1, kMaxRange, &Variant::range}};
+  static constexpr Setting kSettings[] = {
+      {'n', "equations", solver::kMinEquations, solver::kMaxEquations, &Variant::equations},
+      {'d', "decimals", 0, kMaxDecimals, &Variant::decimals},
+      {'r', "range", 1, kMaxRange, &Variant::range}};
   std::size_t next = 0;
   for (std::size_t k = 2; k < parts.size(); ++k) {
     const std::string_view part = parts[k];
     while (next < std::size(kSettings) && (part.empty() || part.front() != kSettings[next].letter)) ++next;
     if (next == std::size(kSettings)) {
-      error = "'" + std::string(part) + "' in a variant code is not a setting d (decimals) or r (range) in that order";
+      error = "'" + std::string(part) + "' in a variant code is not a setting n (equations), d (decimals) or r (range) in that order";
       return std::nullopt;
     }
     const Setting& setting = kSettings[next++];
@@ -94,6 +97,7 @@ GenerateOptions VariantOptions(const Variant& variant, numtext::DecimalSeparator
   options.seed = variant.seed;
   options.decimals = variant.decimals;
   options.range = variant.range;
+  options.equations = variant.equations;
   options.separator = separator;
   return options;
 }

@@ -6,6 +6,11 @@
 //   seed 2026, task 4, defaults                 -> "2026-4"
 //   seed 2026, task 4, decimals 1, range 1      -> "2026-4-d1-r1"
 //   seed 7, task 12, range 300                  -> "7-12-r300"
+//   seed 2026, task 4, 4 equations              -> "2026-4-n4"
+//   seed 2026, task 4, 4 equations, d 1, r 1    -> "2026-4-n4-d1-r1"
+// The number of equations comes first and is left out for the default three, so that every code
+// of a three-equation worksheet reads as it always did. A default written out ("n3", "d2",
+// "r10") is allowed and names the same variant.
 // The system of a code is task n of `generate --seed S` with those settings: the generator
 // draws the same systems in the same order whatever the count, the separator only changes how
 // the fields are written.
@@ -29,6 +34,7 @@ struct Variant {
   int task = 1;  // 1 to kMaxTask
   int decimals = kDefaultDecimals;
   int range = kDefaultRange;
+  int equations = kDefaultEquations;  // solver::kMinEquations to solver::kMaxEquations
 
   friend bool operator==(const Variant&, const Variant&) = default;
 };
@@ -38,14 +44,16 @@ std::string VariantCode(const Variant& variant);
 
 // The variant of a code, or nothing with `error` saying what is wrong with it. Blanks around the
 // code are allowed; each part must be a plain decimal number within its bounds, each setting at
-// most once and in the order above.
-//   "2026-4" -> {2026, 4}     " 2026-4-d1 " -> {2026, 4, decimals 1}
+// most once and in the order above (n, d, r).
+//   "2026-4" -> {2026, 4}     " 2026-4-d1 " -> {2026, 4, decimals 1}     "2026-4-n9" -> 9 equations
+//   "2026-4-n10" -> error "the equations of a variant code must be from 2 to 9"
 //   "2026"   -> error "a variant code is SEED-TASK, such as 2026-4 or 2026-4-d1-r1"
 //   "2026-0" -> error "task 0 is not from 1 to 10000"
 std::optional<Variant> ParseVariantCode(std::string_view code, std::string& error);
 
-// The generated system of a variant (its fields written with `separator`), or nothing with
-// `error` set when the settings keep no system. Draws the systems of the seed up to the task.
+// The generated system of a variant (its fields written with `separator`), of the variant's
+// number of equations, or nothing with `error` set when the settings keep no system. Draws the
+// systems of the seed up to the task.
 std::optional<GeneratedSystem> VariantSystem(const Variant& variant, numtext::DecimalSeparator separator,
                                              std::string& error);
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -172,6 +173,37 @@ TEST(GenerateOutput, WorksheetOptionsOnTheCommandLine) {
   EXPECT_NE(sheets.out.find("<td class=\"blank\">"), std::string::npos);
 }
 
+// --size: a number of equations from 2 to 9, or a usage error that names the bounds.
+TEST(GenerateOutput, SizeOnTheCommandLine) {
+  for (const char* wrong : {"1", "10", "0", "three", "4.0", "-4", ""}) {
+    const ToolRun run = RunTool({"generate", "--size", wrong});
+    EXPECT_EQ(run.status, 2) << wrong;
+    EXPECT_NE(run.err.find("--size must be a whole number of equations from 2 to 9"), std::string::npos)
+        << wrong << ": " << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  // Each line holds the n(n+1) fields of a system of n equations; three is the default and the
+  // same as no --size.
+  for (const int n : {2, 3, 4, 9}) {
+    const ToolRun run = RunTool({"generate", "--size", std::to_string(n), "--count", "3", "--seed", "5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+    const std::string first = run.out.substr(0, run.out.find('\n'));
+    EXPECT_EQ(std::count(first.begin(), first.end(), ';'), n * (n + 1) - 1) << first;
+    if (n == 3) {
+      EXPECT_EQ(run.out, RunTool({"generate", "--count", "3", "--seed", "5"}).out);
+    }
+  }
+  // The lines solve as a batch, and the variant codes of a worksheet name the size.
+  const ToolRun lines = RunTool({"generate", "--size", "4", "--count", "2", "--seed", "5", "--separator", ","});
+  ASSERT_EQ(lines.status, 0) << lines.err;
+  const ToolRun solved = RunTool({"--separator", ",", "--format", "csv"}, lines.out);
+  EXPECT_EQ(solved.status, 0) << solved.err;
+  const ToolRun sheet = RunTool({"generate", "--size", "4", "--count", "2", "--seed", "5", "--format", "markdown"});
+  ASSERT_EQ(sheet.status, 0) << sheet.err;
+  EXPECT_NE(sheet.out.find("Вариант 5-2-n4"), std::string::npos);
+}
+
 // The PDF as a teacher gets it: the sheets, the variant codes, the key on its own pages.
 TEST(GenerateOutput, PdfSheetsWithBlankTables) {
   if (std::system("command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null") != 0)
@@ -195,6 +227,34 @@ TEST(GenerateOutput, PdfSheetsWithBlankTables) {
   std::size_t names = 0;
   for (std::size_t at = words.find("Фамилия"); at != std::string::npos; at = words.find("Фамилия", at + 1)) ++names;
   EXPECT_EQ(names, 3u);
+}
+
+// Sheets of other sizes: two sheets and two keys of four equations take a page each, and a
+// blank table of nine equations runs on over a second page.
+TEST(GenerateOutput, PdfPagesOfOtherSizes) {
+  if (std::system("command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null") != 0)
+    GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  if (!HavePdfWriter()) GTEST_SKIP() << "this build has no PDF writer";
+  const std::string folder = Folder("pdf-sizes");
+  const struct {
+    std::string size, part;
+    const char* pages;
+  } cases[] = {{"4", "all", "4"}, {"9", "tasks", "4"}, {"9", "key", "2"}, {"2", "all", "3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size + " " + c.part);
+    const std::string path = folder + "/sheets" + c.size + c.part + ".pdf";
+    const ToolRun run = RunTool({"generate", "--size", c.size, "--count", "2", "--seed", "11", "--separator", ",",
+                                 "--format", "pdf", "--blank-tables", "--part", c.part, "--output", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::system(("pdfinfo '" + path + "' > '" + path + ".info' && pdftotext '" + path + "' '" + path + ".txt'").c_str()), 0);
+    EXPECT_NE(ReadWholeFile(path + ".info").find(std::string("Pages:           ") + c.pages + "\n"), std::string::npos)
+        << ReadWholeFile(path + ".info");
+    const std::string words = ReadWholeFile(path + ".txt");
+    EXPECT_NE(words.find("Вариант 11-2-n" + c.size), std::string::npos) << words.substr(0, 400);
+    if (c.part != "tasks") {
+      EXPECT_NE(words.find("x" + c.size + "="), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

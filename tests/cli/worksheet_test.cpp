@@ -18,8 +18,9 @@ namespace {
 using numtext::kComma;
 
 std::string Worksheet(cli::WorksheetFormat format, int count, std::uint64_t seed, bool tasks = true, bool key = true,
-                      bool blankTables = false, numtext::DecimalSeparator separator = kComma) {
+                      bool blankTables = false, numtext::DecimalSeparator separator = kComma, int equations = 3) {
   teach::WorksheetOptions options;
+  options.generate.equations = equations;
   options.generate.count = count;
   options.generate.seed = seed;
   options.generate.separator = separator;
@@ -42,6 +43,81 @@ TEST(Worksheet, EquationsWithTheTrueMinus) {
   EXPECT_EQ(teach::EquationText(fields, 1), "1,14·x₁ − 2,15·x₂ − 5,11·x₃ = −4,16");
   EXPECT_EQ(teach::EquationText(fields, 2), "−0,71·x₁ + 0,81·x₂ − 0,02·x₃ = −0,17");
   EXPECT_EQ(teach::PrintedNumber("x1= -0,6673"), "x1= −0,6673");
+}
+
+TEST(Worksheet, EquationsOfEverySize) {
+  const std::vector<std::string> two = {"1", "-2", "3", "4", "5", "-6"};
+  const std::vector<std::string> four = {"-1", "2", "3", "4", "5", "6", "7", "8", "9", "-1",
+                                         "2",  "3", "4", "5", "-6", "7", "8", "9", "1", "2"};
+  const struct {
+    const std::vector<std::string>& fields;
+    int equations, row;
+    const char* text;
+  } cases[] = {
+      {two, 2, 1, "1·x₁ − 2·x₂ = 3"},
+      {two, 2, 2, "4·x₁ + 5·x₂ = −6"},
+      {four, 4, 1, "−1·x₁ + 2·x₂ + 3·x₃ + 4·x₄ = 5"},
+      {four, 4, 2, "6·x₁ + 7·x₂ + 8·x₃ + 9·x₄ = −1"},
+      {four, 4, 4, "7·x₁ + 8·x₂ + 9·x₃ + 1·x₄ = 2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(teach::EquationText(c.fields, c.equations, c.row), c.text);
+  // Nine unknowns: the subscripts run to ₉.
+  std::vector<std::string> nine(90, "1");
+  nine[8] = "-2,5";
+  EXPECT_EQ(teach::EquationText(nine, 9, 1), "1·x₁ + 1·x₂ + 1·x₃ + 1·x₄ + 1·x₅ + 1·x₆ + 1·x₇ + 1·x₈ − 2,5·x₉ = 1");
+  EXPECT_NE(teach::MarkingRules(2)[0].find("ответ — x1, x2 с четырьмя"), std::string::npos);
+  EXPECT_NE(teach::MarkingRules(4)[0].find("ответ — x1, x2, x3, x4 с четырьмя"), std::string::npos);
+  EXPECT_NE(teach::MarkingRules(9)[0].find("ответ — x1, x2, …, x9 с четырьмя"), std::string::npos);
+  EXPECT_EQ(teach::MarkingRules(3), teach::MarkingRules());
+}
+
+// A worksheet of four equations: four equations a task, every table of the 19 rows of four, and
+// variant codes that name the size.
+TEST(Worksheet, FourEquations) {
+  const std::string html = Worksheet(cli::WorksheetFormat::kHtml, 2, 3, true, true, true, kComma, 4);
+  // Each task's system, then its blank table; then the two keys.
+  std::vector<std::size_t> rows;
+  for (std::size_t at = html.find("<table class="); at != std::string::npos; at = html.find("<table class=", at + 1)) {
+    const std::size_t end = html.find("</table>", at);
+    std::size_t count = 0;
+    for (std::size_t tr = html.find("<tr>", at); tr < end; tr = html.find("<tr>", tr + 1)) ++count;
+    rows.push_back(count);
+  }
+  EXPECT_EQ(rows, (std::vector<std::size_t>{4, 19, 4, 19, 19, 19}));
+  EXPECT_EQ(Count(html, "Вариант 3-1-n4"), 2u);
+  EXPECT_EQ(Count(html, "x<sub>4</sub>"), 8u);
+  EXPECT_EQ(Count(html, "<th>x4</th>"), 4u);
+  EXPECT_EQ(Count(html, "<th>A3</th>"), 4u);
+  EXPECT_EQ(Count(html, "x4= "), 2u);
+  // The blank table keeps the given rows 1 to 4, columns 1 to 5, and nothing the student works out.
+  const std::size_t blank = html.find("<table class=\"trivekta\">");
+  const std::string firstBlank = html.substr(blank, html.find("</table>", blank) - blank);
+  EXPECT_EQ(Count(firstBlank, "<td class=\"blank\">"), 18u * 8u - 4u * 5u);
+  // The pages: one sheet a task, one key a page.
+  EXPECT_EQ(Count(html, "<div class=\"pagebreak\">"), 3u);
+  const std::string markdown = Worksheet(cli::WorksheetFormat::kMarkdown, 1, 3, true, false, false, kComma, 4);
+  EXPECT_EQ(Count(markdown, "\n    "), 4u);  // four lines of the code block
+  EXPECT_EQ(Count(markdown, "·x₄ = "), 4u);
+  const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 1, 3, true, true, true, kComma, 4);
+  EXPECT_NE(latex.find("\\begin{tabular}{|l|*{8}{p{1.55cm}|}}"), std::string::npos);
+  EXPECT_NE(latex.find("\\begin{tabular}{l|rrrrrrrr}"), std::string::npos);
+  EXPECT_EQ(Count(latex, "\\,x_4"), 4u);
+  EXPECT_EQ(latex.find("longtable"), std::string::npos);
+}
+
+// Nine equations: the tables shrink to the width of the page, a blank one is a LaTeX longtable
+// that may run on, and a key has a page of its own.
+TEST(Worksheet, NineEquations) {
+  const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 2, 3, true, true, true, kComma, 9);
+  EXPECT_NE(latex.find("\\usepackage{longtable}\n"), std::string::npos);
+  EXPECT_EQ(Count(latex, "\\begin{longtable}{|l|*{13}{p{0.94cm}|}}"), 2u);
+  EXPECT_EQ(Count(latex, "\\begin{tabular}{l|rrrrrrrrrrrrr}"), 2u);
+  const std::string html = Worksheet(cli::WorksheetFormat::kHtml, 2, 3, false, true, false, kComma, 9);
+  EXPECT_NE(html.find("table.trivekta th, table.trivekta td { padding: 0px 2px; font-size: 7.0pt; }"), std::string::npos);
+  EXPECT_EQ(Count(html, "<div class=\"pagebreak\">"), 1u);
+  EXPECT_EQ(Count(html, "<tr>"), 2u * 64u);
+  // Three equations keep the style they always had.
+  EXPECT_EQ(Worksheet(cli::WorksheetFormat::kHtml, 1, 3).find("font-size: 7"), std::string::npos);
 }
 
 // Pages: the tasks part, then the key two systems a page; with blank tables a sheet a task.

@@ -7,6 +7,7 @@
 
 #include "numtext/number_text.h"
 #include "solver/exact_solution.h"
+#include "solver/general_exact.h"
 #include "teach/generate.h"
 #include "teach/tolerance.h"
 
@@ -14,8 +15,10 @@ namespace {
 
 using numtext::kComma;
 
-std::vector<teach::GeneratedSystem> Generate(int count, std::uint64_t seed, int decimals = 2, int range = 10) {
+std::vector<teach::GeneratedSystem> Generate(int count, std::uint64_t seed, int decimals = 2, int range = 10,
+                                             int equations = 3) {
   teach::GenerateOptions options;
+  options.equations = equations;
   options.count = count;
   options.seed = seed;
   options.decimals = decimals;
@@ -30,7 +33,8 @@ std::vector<teach::GeneratedSystem> Generate(int count, std::uint64_t seed, int 
 std::string Lines(const std::vector<teach::GeneratedSystem>& systems) {
   std::string out;
   for (const teach::GeneratedSystem& system : systems) {
-    for (std::size_t k = 0; k < system.fields.size(); ++k) out += (k > 0 ? ";" : "") + system.fields[k];
+    const std::vector<std::string> fields = system.FieldList();
+    for (std::size_t k = 0; k < fields.size(); ++k) out += (k > 0 ? ";" : "") + fields[k];
     out += '\n';
   }
   return out;
@@ -107,6 +111,130 @@ TEST(Generate, EverySystemKeepsEveryPromise) {
         ASSERT_LT(abs(shown - x), mpq_class(1, 10000)) << Lines({system});
       }
     }
+  }
+}
+
+// ‖A⁻¹‖∞ of n equations the same way: column j of the inverse solves A·x = e_j exactly.
+mpq_class InverseNorm(std::vector<mpq_class> elements, int n) {
+  std::vector<mpq_class> rowSums(static_cast<std::size_t>(n), 0);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) elements[static_cast<std::size_t>(i * (n + 1) + n)] = i == j ? 1 : 0;
+    const auto column = solver::SolveExactly(elements, n);
+    EXPECT_TRUE(column);
+    if (!column) return 0;
+    for (int i = 0; i < n; ++i) rowSums[static_cast<std::size_t>(i)] += abs((*column)[static_cast<std::size_t>(i)]);
+  }
+  return *std::max_element(rowSums.begin(), rowSums.end());
+}
+
+// Every size from 2 to 9 keeps the promises of three equations, checked on the table as printed
+// and against the exact solution found here.
+TEST(Generate, EverySizeKeepsEveryPromise) {
+  const struct {
+    int count;
+    std::uint64_t seed;
+    int decimals;
+    int range;
+    double maxCell, minPivot;
+  } settings[] = {{150, 1, 2, 10, 1000, 0.5}, {40, 2026, 0, 1, 100, 0.05}, {40, 77, 4, 1000, 1e5, 50}};
+  for (int n = solver::kMinEquations; n <= solver::kMaxEquations; ++n) {
+    const solver::SchemeLayout layout{n};
+    for (const auto& s : settings) {
+      SCOPED_TRACE(testing::Message() << n << " equations, seed " << s.seed << ", decimals " << s.decimals
+                                      << ", range " << s.range);
+      for (const teach::GeneratedSystem& system : Generate(s.count, s.seed, s.decimals, s.range, n)) {
+        ASSERT_EQ(system.equations, n);
+        const std::vector<std::string> fields = system.FieldList();
+        ASSERT_EQ(fields.size(), static_cast<std::size_t>(n * (n + 1)));
+        std::vector<mpq_class> elements;
+        for (const std::string& text : fields) {
+          elements.push_back(solver::ExactFieldValue(text, kComma));
+          ASSERT_NE(sgn(elements.back()), 0) << text;
+          ASSERT_LE(abs(elements.back()), s.range) << text;
+          const std::size_t comma = text.find(',');
+          ASSERT_LE(comma == std::string::npos ? 0 : text.size() - comma - 1, static_cast<std::size_t>(s.decimals));
+        }
+        const std::vector<std::string> answer = system.AnswerLines();
+        ASSERT_EQ(answer.size(), static_cast<std::size_t>(n)) << Lines({system});
+        ASSERT_EQ(system.AnswerHeading(), "ОТВЕТ:");
+        for (int row = 1; row < layout.Rows(); ++row) {
+          for (int column = 1; column < layout.Columns(); ++column) {
+            const std::string& text = system.Cell(column, row);
+            if (text.empty()) continue;
+            ASSERT_EQ(text.find_first_of("Ee"), std::string::npos) << text << '\n' << Lines({system});
+            ASSERT_LT(std::fabs(CellNumber(text)), s.maxCell) << Lines({system});
+          }
+        }
+        // Each block's divisor: a11, then the first equation of block k at column k+1.
+        ASSERT_GE(std::fabs(CellNumber(system.Cell(1, 1))), s.minPivot) << Lines({system});
+        for (int k = 1; k < n; ++k)
+          ASSERT_GE(std::fabs(CellNumber(system.Cell(k + 1, layout.EquationRow(k, k + 1)))), s.minPivot)
+              << k << '\n' << Lines({system});
+        mpq_class norm = 0;
+        for (int i = 0; i < n; ++i) {
+          mpq_class sum = 0;
+          for (int j = 0; j < n; ++j) sum += abs(elements[static_cast<std::size_t>(i * (n + 1) + j)]);
+          norm = std::max(norm, sum);
+        }
+        ASSERT_LE(norm * InverseNorm(elements, n), teach::ConditionBound(n)) << Lines({system});
+        const auto exact = solver::SolveExactly(elements, n);
+        ASSERT_TRUE(exact);
+        ASSERT_EQ(system.Solution(), *exact);
+        for (int j = 1; j <= n; ++j) {
+          const mpq_class& x = (*exact)[static_cast<std::size_t>(j - 1)];
+          const std::string table = system.Cell(layout.FreeColumn(), layout.UnknownRow(j));
+          ASSERT_LE(abs(solver::ExactFieldValue(table, kComma) - x), mpq_class(1, 1000)) << j << '\n' << Lines({system});
+          const std::string& line = answer[static_cast<std::size_t>(j - 1)];
+          ASSERT_EQ(line.substr(0, 4), "x" + std::to_string(j) + "= ");
+          ASSERT_TRUE(solver::WithinTolerance(solver::ExactFieldValue(line.substr(4), kComma) - x))
+              << line << '\n' << Lines({system});
+        }
+      }
+    }
+  }
+}
+
+TEST(Generate, SameSeedSameSystemsOfEverySize) {
+  for (const int n : {2, 4, 9}) {
+    SCOPED_TRACE(n);
+    const std::string first = Lines(Generate(6, 2026, 2, 10, n));
+    EXPECT_EQ(Lines(Generate(6, 2026, 2, 10, n)), first);
+    EXPECT_TRUE(first.starts_with(Lines(Generate(2, 2026, 2, 10, n))));
+    EXPECT_NE(Lines(Generate(6, 2027, 2, 10, n)), first);
+  }
+}
+
+// The systems of two and four equations, pinned the way those of three are.
+TEST(Generate, PinnedSizes) {
+  EXPECT_EQ(Lines(Generate(2, 2026, 2, 10, 2)), 
+            "1,1;5,13;4,19;5,87;9,95;3,37\n"
+            "7,73;2,4;9,32;-8,67;-9,21;-6,24\n");
+  EXPECT_EQ(Lines(Generate(1, 2026, 1, 3, 4)), 
+            "1,5;0,3;1,1;2,3;-0,2;2,7;3;-1,5;2,1;2,7;-2,7;-1,4;1,5;1,7;0,8;-0,5;2,7;-0,7;1,8;1,6\n");
+}
+
+// Why a system of other than three equations is thrown away, one small system for each promise.
+TEST(Generate, SizedSystemFaults) {
+  const struct {
+    std::vector<std::string> fields;
+    int range;
+    std::string fault;
+  } cases[] = {
+      {{"1", "1", "3", "1", "-1", "1"}, 10, ""},
+      {{"1", "1", "3", "1", "0", "1"}, 10, "a field is empty or \"0\""},
+      {{"1", "1", "3", "1", "1", "1"}, 10, "the solve stops: "},  // the second pivot is 0,0000
+      {{"0,1", "1", "3", "1", "-1", "1"}, 10, "a small pivot"},    // a11 below 10/20
+      {{"1", "1", "3", "1", "1,2", "1"}, 10, "a small pivot"},     // block 1's divisor 0,2
+      {{"1", "1", "150", "1", "-1", "1"}, 1, "a cell too large"},  // 150 is not below 100·1
+      // Every cell exact, so the table's answer is the exact one, and yet ‖A‖·‖A⁻¹‖ = 210,5²/0,25.
+      {{"0,5", "10", "1", "10", "200,5", "10"}, 10, "ill-conditioned"},
+  };
+  for (const auto& c : cases) {
+    solver::GeneralCalculation calculation(2);
+    std::vector<mpq_class> exact;
+    const std::string fault = teach::WorksheetFault(c.fields, c.range, kComma, calculation, exact);
+    EXPECT_EQ(fault.substr(0, c.fault.size()), c.fault) << c.fields[0] << ' ' << c.fields[4];
+    EXPECT_EQ(fault.empty(), c.fault.empty()) << fault;
   }
 }
 

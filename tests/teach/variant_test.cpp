@@ -18,6 +18,11 @@ TEST(Variant, CodesRoundTrip) {
       {{7, 12, 2, 300}, "7-12-r300"},
       {{0, 1, 0, 10}, "0-1-d0"},
       {{UINT64_MAX, 10000, 4, 1000}, "18446744073709551615-10000-d4-r1000"},
+      // The number of equations first, left out for three.
+      {{2026, 4, 2, 10, 4}, "2026-4-n4"},
+      {{2026, 4, 1, 1, 4}, "2026-4-n4-d1-r1"},
+      {{7, 12, 2, 300, 2}, "7-12-n2-r300"},
+      {{9, 1, 0, 10, 9}, "9-1-n9-d0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(teach::VariantCode(c.variant), c.code);
@@ -30,6 +35,7 @@ TEST(Variant, CodesRoundTrip) {
   EXPECT_TRUE(teach::ParseVariantCode(" 2026-4-d1\t", error));
   // A default written out is the same variant.
   EXPECT_TRUE(*teach::ParseVariantCode("2026-4-d2-r10", error) == *teach::ParseVariantCode("2026-4", error));
+  EXPECT_TRUE(*teach::ParseVariantCode("2026-4-n3-d1", error) == *teach::ParseVariantCode("2026-4-d1", error));
 }
 
 TEST(Variant, BadCodesSayWhy) {
@@ -50,10 +56,14 @@ TEST(Variant, BadCodesSayWhy) {
       {"2026-4-d5", "the decimals of a variant code must be from 0 to 4"},
       {"2026-4-r0", "the range of a variant code must be from 1 to 1000"},
       {"2026-4-d", "the decimals of a variant code must be from 0 to 4"},
-      {"2026-4-r1-d1", "'d1' in a variant code is not a setting d (decimals) or r (range) in that order"},
-      {"2026-4-d1-d1", "'d1' in a variant code is not a setting d (decimals) or r (range) in that order"},
-      {"2026-4-x1", "'x1' in a variant code is not a setting d (decimals) or r (range) in that order"},
-      {"2026-4-", "'' in a variant code is not a setting d (decimals) or r (range) in that order"},
+      {"2026-4-r1-d1", "'d1' in a variant code is not a setting n (equations), d (decimals) or r (range) in that order"},
+      {"2026-4-d1-d1", "'d1' in a variant code is not a setting n (equations), d (decimals) or r (range) in that order"},
+      {"2026-4-x1", "'x1' in a variant code is not a setting n (equations), d (decimals) or r (range) in that order"},
+      {"2026-4-", "'' in a variant code is not a setting n (equations), d (decimals) or r (range) in that order"},
+      {"2026-4-n1", "the equations of a variant code must be from 2 to 9"},
+      {"2026-4-n10", "the equations of a variant code must be from 2 to 9"},
+      {"2026-4-n04", "the equations of a variant code must be from 2 to 9"},
+      {"2026-4-d1-n4", "'n4' in a variant code is not a setting n (equations), d (decimals) or r (range) in that order"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -84,6 +94,30 @@ TEST(Variant, NamesTheTaskOfItsSeed) {
     for (char& c : text)
       if (c == ',') c = '.';
     EXPECT_EQ(dotted->fields[k], text);
+  }
+}
+
+// A sized code names task n of `generate --size N` with its settings, and the system has that
+// many equations.
+TEST(Variant, NamesTheSystemOfItsSize) {
+  for (const int equations : {2, 4, 9}) {
+    SCOPED_TRACE(equations);
+    teach::GenerateOptions options;
+    options.count = 3;
+    options.seed = 2026;
+    options.range = 3;
+    options.equations = equations;
+    std::string error;
+    const auto systems = teach::GenerateSystems(options, error);
+    ASSERT_EQ(systems.size(), 3u) << error;
+    const auto variant = teach::ParseVariantCode("2026-3-n" + std::to_string(equations) + "-r3", error);
+    ASSERT_TRUE(variant) << error;
+    const auto system = teach::VariantSystem(*variant, kComma, error);
+    ASSERT_TRUE(system) << error;
+    EXPECT_EQ(system->equations, equations);
+    EXPECT_EQ(system->FieldList().size(), static_cast<std::size_t>(equations * (equations + 1)));
+    EXPECT_EQ(system->FieldList(), systems[2].FieldList());
+    EXPECT_EQ(system->Solution(), systems[2].Solution());
   }
 }
 
