@@ -15,7 +15,7 @@ std::optional<std::vector<std::string>> VariantSystems::Fields(const std::string
   const std::optional<Variant> variant = ParseVariantCode(code, error);
   if (variant) {
     const std::optional<GeneratedSystem> system = VariantSystem(*variant, separator, error);
-    if (system) fields.emplace(system->fields.begin(), system->fields.end());
+    if (system) fields = system->FieldList();
   }
   cache_.emplace(key, std::make_pair(fields, error));
   return fields;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ using clitest::ToolRun;
 // A fresh folder of the test's own, so that leftovers can be counted.
 std::string Folder(const std::string& name) {
   const std::string path = ::testing::TempDir() + "trivekta_generate_" + std::to_string(getpid()) + "_" + name;
-  std::system(("rm -rf '" + path + "'").c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
   EXPECT_EQ(mkdir(path.c_str(), 0700), 0) << path;
   return path;
 }
@@ -216,7 +218,8 @@ TEST(GenerateOutput, PdfSheetsWithBlankTables) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string text = clitest::ReadWholeFile(path);
   ASSERT_TRUE(text.starts_with("%PDF-"));
-  std::system(("pdfinfo '" + path + "' > '" + path + ".info'; pdftotext -layout '" + path + "' '" + path + ".txt'").c_str());
+  const int read = std::system(("pdfinfo '" + path + "' > '" + path + ".info' && pdftotext -layout '" + path + "' '" + path + ".txt'").c_str());
+  ASSERT_EQ(read, 0) << "pdfinfo and pdftotext (poppler-utils) read the PDF";
   // A sheet a task, then the key two a page: 3 + 2.
   EXPECT_NE(ReadWholeFile(path + ".info").find("Pages:           5\n"), std::string::npos);
   const std::string words = ReadWholeFile(path + ".txt");

@@ -16,8 +16,8 @@ inline std::string Four(const mpq_class& value) {
   const mpz_class units = scaled.get_num() / scaled.get_den();
   std::string digits = units.get_str();
   while (digits.size() < 5) digits.insert(0, "0");
-  digits.insert(digits.size() - 4, ",");
-  return (value < 0 && units != 0 ? "-" : "") + digits;
+  const std::size_t point = digits.size() - 4;
+  return (value < 0 && units != 0 ? "-" : "") + digits.substr(0, point) + "," + digits.substr(point);
 }
 
 // Every cell and answer line that is not correct, and every row flagged or not checked.
