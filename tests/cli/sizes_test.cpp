@@ -1,6 +1,7 @@
 // Systems of 2 to 9 equations in trivekta-table: n from the number of fields, every format, a
 // batch of mixed sizes with a line of a wrong count, --explain and --exact, and check.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -274,6 +275,35 @@ TEST(Sizes, CheckMarksTablesOfOtherSizes) {
   EXPECT_NE(rows[2].find(";строка 6, столбец x2: wrong;"), std::string::npos) << rows[2];
   std::remove(fourPath.c_str());
   std::remove(path.c_str());
+}
+
+// A class handed sheets of four equations: each table is marked against its sized variant code.
+TEST(Sizes, ClassOfFourEquationVariants) {
+  const ToolRun lines = RunTool({"generate", "--size", "4", "--count", "2", "--seed", "2026", "--format", "lines",
+                                 "--separator", ","});
+  ASSERT_EQ(lines.status, 0) << lines.err;
+  const std::vector<std::string> systems = Lines(lines.out);
+  ASSERT_EQ(systems.size(), 2u);
+  const std::string folder = ::testing::TempDir() + "trivekta_class4_" + std::to_string(getpid());
+  std::filesystem::create_directory(folder);
+  for (int task = 1; task <= 2; ++task) {
+    std::vector<std::string> solve = {"--separator", ",", "--format", "csv"};
+    const std::vector<std::string> fields = Split(systems[static_cast<std::size_t>(task - 1)]);
+    solve.insert(solve.end(), fields.begin(), fields.end());
+    const std::string table = RunTool(solve).out;
+    std::ofstream(folder + "/s" + std::to_string(task) + ".csv") << "Вариант 2026-" << task << "-n4\n" << table;
+    // The second table also handed in under the first task's code: another system.
+    if (task == 2) std::ofstream(folder + "/s3.csv") << "Вариант 2026-1-n4\n" << table;
+  }
+  const ToolRun book = RunTool({"check", "--class", folder});
+  EXPECT_EQ(book.status, 2) << book.err;
+  const std::vector<std::string> rows = Lines(book.out);
+  ASSERT_EQ(rows.size(), 4u) << book.out;
+  EXPECT_EQ(rows[1], "s1;2026-1-n4;100;yes;108;0;0;0;0;0;0;;");  // the copied system marked too
+  EXPECT_EQ(rows[2], "s2;2026-2-n4;100;yes;108;0;0;0;0;0;0;;");
+  EXPECT_TRUE(rows[3].starts_with("s3;2026-1-n4;0;no;")) << rows[3];
+  EXPECT_NE(rows[3].find("the table is for another system"), std::string::npos) << rows[3];
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
