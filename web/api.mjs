@@ -110,12 +110,13 @@ export async function check(csvText, { fields = [], size, separator = '.', forma
 }
 
 // Random systems as `trivekta-table generate` makes them: `format` 'lines' (default), 'markdown',
-// 'html' or 'latex'; the others as its options (left out: the tool's defaults). `text` is what
-// it writes; for 'lines', `systems` is the same split into lines of twelve field texts each.
-export async function generate({ count, seed, decimals, range, format = 'lines', separator = '.' } = {}) {
+// 'html' or 'latex'; the others as its options (left out: the tool's defaults; `size` is the
+// number of equations). `text` is what it writes; for 'lines', `systems` is the same split into
+// lines of n(n+1) field texts each (twelve for three equations).
+export async function generate({ count, seed, size, decimals, range, format = 'lines', separator = '.' } = {}) {
   if (format === 'pdf') throw new Error('generate: PDF worksheets need the desktop tool');
   const args = ['generate', '--format', format, '--separator', separator];
-  for (const [name, value] of Object.entries({ count, seed, decimals, range })) {
+  for (const [name, value] of Object.entries({ count, seed, size, decimals, range })) {
     if (value !== undefined) args.push(`--${name}`, String(value));
   }
   const { status, stdout, stderr } = await runTool(args);

@@ -88,9 +88,9 @@ export function createEngine(runTool) {
     },
 
     // The systems of `generate`, each as its field texts.
-    async generate({ count, seed, decimals, range }, separator) {
-      const r = await runTool(['generate', '--count', String(count), '--seed', String(seed), '--decimals', String(decimals),
-        '--range', String(range), '--separator', separator, '--format', 'lines'], '');
+    async generate({ count, seed, size = 3, decimals, range }, separator) {
+      const r = await runTool(['generate', '--count', String(count), '--seed', String(seed), '--size', String(size),
+        '--decimals', String(decimals), '--range', String(range), '--separator', separator, '--format', 'lines'], '');
       if (r.status !== 0) throw new Error(r.stderr.trim());
       return r.stdout.split('\n').filter((l) => l !== '').map((l) => l.split(';'));
     },

@@ -1,5 +1,5 @@
-// "Листы заданий": the systems of `trivekta-table generate` for a count, a seed, decimals and a
-// range, laid out for A4: the tasks first, then the key (each system's table and answer) from a
+// "Листы заданий": the systems of `trivekta-table generate` for a count, a seed, a number of
+// equations, decimals and a range, laid out for A4: the tasks first, then the key (each system's table and answer) from a
 // new page. The browser's print makes the PDF.
 
 const TITLE = 'Решите системы уравнений методом Гаусса (схема единственного деления)';
@@ -66,7 +66,8 @@ export class SheetScreen {
     const separator = this.getSeparator();
     let systems;
     try {
-      systems = await engine.generate({ count: value('count'), seed: form.elements.seed.value.trim(), decimals: value('decimals'), range: value('range') }, separator);
+      systems = await engine.generate({ count: value('count'), seed: form.elements.seed.value.trim(), size: value('size'),
+        decimals: value('decimals'), range: value('range') }, separator);
     } catch (error) {
       this.sheet.replaceChildren(el('p', error.message, 'sheet-error'));
       return;

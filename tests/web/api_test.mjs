@@ -74,6 +74,9 @@ test('generate gives the same systems for the same seed, split into fields', asy
   assert.equal(a.systems.length, 3);
   assert.ok(a.systems.every((fields) => fields.length === 12));
   assert.equal(a.text, b.text);
+  const four = await generate({ count: 2, seed: 2026, size: 4, separator: ',' });
+  assert.equal(four.status, 0);
+  assert.ok(four.systems.every((fields) => fields.length === 20));
   await assert.rejects(generate({ format: 'pdf' }), /PDF/);
 });
 

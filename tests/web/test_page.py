@@ -548,6 +548,24 @@ class PageTest(unittest.TestCase):
 
     # ---- any screen, any user ------------------------------------------------------------------
 
+    def test_worksheet_of_four_equations(self):
+        self.open('#sheets')
+        d = self.driver
+        for name, value in (('count', '2'), ('seed', '2026'), ('size', '4')):
+            field = d.find_element(By.ID, f'sheet-{name}')
+            field.clear()
+            field.send_keys(value)
+        d.find_element(By.ID, 'sheet-make').click()
+        WebDriverWait(d, 10).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, '.key-item')) == 2)
+        lines = tool(['generate', '--count', '2', '--seed', '2026', '--size', '4', '--separator', ',']).stdout.decode().split()
+        self.assertEqual([self.js("return arguments[0].querySelectorAll('.task-equation').length", t)
+                          for t in d.find_elements(By.CSS_SELECTOR, '.task')], [4, 4])
+        for fields, item in zip(lines, d.find_elements(By.CSS_SELECTOR, '.key-item')):
+            want, _ = tool_json(fields.split(';'))
+            self.assertEqual(len(want['cells']), 19)
+            got = self.js("""return [...arguments[0].querySelectorAll('tr')].map((tr) => [...tr.cells].map((c) => c.querySelector('.t').textContent));""", item)
+            self.assertEqual(got, want['cells'])
+
     def test_no_sideways_scroll_from_360_px_to_1920_px_and_at_200_percent_zoom(self):
         d = self.driver
         for width, height, scale in ((360, 740, 3), (390, 844, 3), (640, 400, 2), (1920, 1080, 1)):
