@@ -61,16 +61,19 @@ double CellNumber(std::string text) {
   return std::stod(text);
 }
 
+// A setting of the generator and the bounds it promises.
+struct Setting {
+  int count;
+  std::uint64_t seed;
+  int decimals;
+  int range;
+  double maxCell, minPivot;
+};
+
 TEST(Generate, EverySystemKeepsEveryPromise) {
   // The default settings with the bounds a person is promised, then other settings with theirs
   // scaled by the range.
-  const struct {
-    int count;
-    std::uint64_t seed;
-    int decimals;
-    int range;
-    double maxCell, minPivot;
-  } settings[] = {{2000, 1, 2, 10, 1000, 0.5},   {400, 99, 0, 20, 2000, 1},  {400, 7, 4, 3, 300, 0.15},
+  const Setting settings[] = {{2000, 1, 2, 10, 1000, 0.5},   {400, 99, 0, 20, 2000, 1},  {400, 7, 4, 3, 300, 0.15},
                   {300, 12345, 1, 1000, 1e5, 50}, {300, 2026, 1, 1, 100, 0.05}};
   for (const auto& s : settings) {
     SCOPED_TRACE(testing::Message() << "seed " << s.seed << ", decimals " << s.decimals << ", range " << s.range);
@@ -130,13 +133,7 @@ mpq_class InverseNorm(std::vector<mpq_class> elements, int n) {
 // Every size from 2 to 9 keeps the promises of three equations, checked on the table as printed
 // and against the exact solution found here.
 TEST(Generate, EverySizeKeepsEveryPromise) {
-  const struct {
-    int count;
-    std::uint64_t seed;
-    int decimals;
-    int range;
-    double maxCell, minPivot;
-  } settings[] = {{150, 1, 2, 10, 1000, 0.5}, {40, 2026, 0, 1, 100, 0.05}, {40, 77, 4, 1000, 1e5, 50}};
+  const Setting settings[] = {{150, 1, 2, 10, 1000, 0.5}, {40, 2026, 0, 1, 100, 0.05}, {40, 77, 4, 1000, 1e5, 50}};
   for (int n = solver::kMinEquations; n <= solver::kMaxEquations; ++n) {
     const solver::SchemeLayout layout{n};
     for (const auto& s : settings) {
