@@ -142,7 +142,7 @@ TEST(HandTable, ExampleSystemIsAllCorrect) {
   teach::ReadError error;
   const teach::Marking marking = Mark(hand.Csv(), error);
   ASSERT_TRUE(error.message.empty()) << error.Text();
-  EXPECT_TRUE(marking.AllCorrect()) << Faults(marking) << "\n" << hand.Csv();
+  EXPECT_TRUE(marking.AllCorrect() && Faults(marking).empty()) << Faults(marking) << "\n" << hand.Csv();
 }
 
 // Worksheet systems of every setting, values of 100 and more among them (range 300): each
@@ -168,7 +168,7 @@ TEST(HandTable, GeneratedSystemsAreAllCorrect) {
       teach::ReadError error;
       const teach::Marking marking = Mark(hand.Csv(), error);
       ASSERT_TRUE(error.message.empty()) << error.Text();
-      EXPECT_TRUE(marking.AllCorrect()) << "seed " << s.seed << " task " << i + 1 << ":" << Faults(marking) << "\n"
+      EXPECT_TRUE(marking.AllCorrect() && Faults(marking).empty()) << "seed " << s.seed << " task " << i + 1 << ":" << Faults(marking) << "\n"
                                         << hand.Csv();
     }
   }

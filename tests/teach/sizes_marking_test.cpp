@@ -14,6 +14,7 @@
 #include "report/system_run.h"
 #include "solver/exact_solution.h"
 #include "solver/scheme_layout.h"
+#include "teach/generate.h"
 #include "teach/gradebook.h"
 #include "teach/marking.h"
 #include "teach/marking_report.h"
@@ -215,6 +216,27 @@ TEST(MarkingSizes, FaultlessTablesOfEverySizeAreCorrect) {
         ASSERT_TRUE(own) << error.Text();
         EXPECT_TRUE(own->AllCorrect() && Faults(*own).empty()) << Faults(*own) << "\n" << csv;
       }
+    }
+  }
+}
+
+// The systems a worksheet of each size hands out, worked faultlessly by hand, are correct.
+TEST(MarkingSizes, WorksheetSystemsOfEverySizeWorkedByHandAreCorrect) {
+  for (int n = solver::kMinEquations; n <= solver::kMaxEquations; ++n) {
+    SCOPED_TRACE("n = " + std::to_string(n));
+    teach::GenerateOptions options;
+    options.count = 10;
+    options.seed = 2026;
+    options.equations = n;
+    std::string error;
+    const std::vector<teach::GeneratedSystem> systems = teach::GenerateSystems(options, error);
+    ASSERT_EQ(systems.size(), 10u) << error;
+    for (const teach::GeneratedSystem& system : systems) {
+      const HandTable hand(system.FieldList(), n);
+      teach::ReadError readError;
+      const auto marking = Mark(hand.Csv(), readError);
+      ASSERT_TRUE(marking) << readError.Text();
+      EXPECT_TRUE(marking->AllCorrect() && Faults(*marking).empty()) << Faults(*marking) << "\n" << hand.Csv();
     }
   }
 }
