@@ -23,6 +23,7 @@
 #include "base/utf8.h"
 #include "cli/check_command.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/text_checks.h"
 #include "fuzz/json_check.h"
 #include "numtext/faults.h"
 #include "report/report.h"
@@ -32,32 +33,11 @@
 
 namespace {
 
+using fuzzcheck::HoldsTerminalControls;
+using fuzzcheck::WellFormedUtf8;
+
 constexpr std::string_view kSeparators[] = {",", ".", ";", "\u066B"};
 constexpr const char* kFormats[] = {"text", "markdown", "html", "json"};
-
-bool WellFormedUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = base::Utf8SequenceLength(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
-// C0 and C1 controls but the line end and tab, DEL, and the bidirectional formatting characters.
-bool HoldsTerminalControls(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if ((b < 0x20 && b != '\n' && b != '\t') || b == 0x7F) return true;
-    if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
-    if (b == 0xE2 && i + 2 < text.size()) {
-      const auto b1 = static_cast<unsigned char>(text[i + 1]), b2 = static_cast<unsigned char>(text[i + 2]);
-      if (b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE))) return true;
-      if (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9) return true;
-    }
-  }
-  return false;
-}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -167,8 +147,8 @@ void FuzzRaw(std::string_view table, numtext::DecimalSeparator separator) {
     const Run run = Check(input, {"--format", format}, separator);
     FUZZ_CHECK(run.status == 0 || run.status == 1 || run.status == 2);
     FUZZ_CHECK((run.status == 2) == !run.err.empty());
-    FUZZ_CHECK(WellFormedUtf8(run.err) && !HoldsTerminalControls(run.err));
-    FUZZ_CHECK(WellFormedUtf8(run.out) && !HoldsTerminalControls(run.out));
+    FUZZ_CHECK(WellFormedUtf8(run.err) && !HoldsTerminalControls(run.err, /*tabAllowed=*/true));
+    FUZZ_CHECK(WellFormedUtf8(run.out) && !HoldsTerminalControls(run.out, /*tabAllowed=*/true));
     if (run.status == 2) {
       FUZZ_CHECK(run.out.empty());
       continue;

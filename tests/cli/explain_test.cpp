@@ -9,6 +9,7 @@
 
 namespace {
 
+using clitest::Lines;
 using clitest::RunTool;
 using clitest::ToolRun;
 
@@ -21,14 +22,6 @@ constexpr const char* kSecondPivotZeroLine = "1;2;3;6;2;4;1;7;1;1;1;3\n";
 std::vector<std::string> With(std::vector<std::string> front, const std::vector<std::string>& back) {
   front.insert(front.end(), back.begin(), back.end());
   return front;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

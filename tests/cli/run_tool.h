@@ -28,6 +28,15 @@ struct ToolRun {
   int status = -1;  // exit status, or -1 when the process did not exit normally (a crash)
 };
 
+// The lines of an output, each without its "\n"; a last line without one is left out.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;

@@ -12,6 +12,7 @@
 
 namespace {
 
+using clitest::Lines;
 using clitest::RunTool;
 using clitest::ToolRun;
 
@@ -20,14 +21,6 @@ const std::vector<std::string> kTwoFields = {"2", "1", "5", "1", "3", "10"};
 constexpr const char* kTwoLine = "2;1;5;1;3;10";
 // x = (−2, −1, 2, 1).
 constexpr const char* kFourLine = "4;1;3;-2;-5;-2;2;3;-1;7;-2;-3;1;-4;5;2;-3;1;4;5";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
 
 TEST(Sizes, TwoEquationsInEveryFormat) {
   struct Case {

@@ -12,6 +12,7 @@
 
 namespace {
 
+using clitest::Lines;
 using clitest::RunTool;
 using clitest::ToolRun;
 
@@ -71,14 +72,6 @@ constexpr const char* kExampleText =
     "ОТВЕТ: x1= 0,2266\n"
     "       x2= 0,0100\n"
     "       x3= 0,8604\n";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
 
 TEST(Formats, ExampleSystemInEachFormat) {
   struct Case {
