@@ -2,17 +2,11 @@
 // roundings that its rules name, and the rules that a test may break.
 #include <vector>
 
-#include "tests/reference/reference.h"
+#include "tests/reference/entry_stage.h"
 
 namespace reference {
 
 namespace {
-
-// Ends the solve with an error class and message; cells written so far stay.
-struct Stop {
-  std::string errorClass;
-  std::string message;
-};
 
 const Format& OperationFormat(const Rules& rules) { return rules.everyOperationInDouble ? kDoubleFormat : kExtendedFormat; }
 
@@ -21,12 +15,8 @@ class Solver {
   Solver(Outcome& out, std::string_view separator, const Rules& rules) : out_(out), separator_(separator), rules_(rules) {}
 
   void Run(const std::array<std::string, 12>& fields) {
-    // Completeness: first an empty field, then a field of exactly "0".
-    for (const std::string& f : fields)
-      if (f.empty()) return Refuse();
-    for (const std::string& f : fields)
-      if (f == "0") return Refuse();
-    for (std::size_t k = 0; k < 12; ++k) m_[k] = StoreCoefficient(fields[k]);
+    if (Refused(fields)) return Refuse();
+    for (std::size_t k = 0; k < 12; ++k) m_[k] = StoreCoefficient(fields[k], separator_);
     WriteGivenSystem();
     Eliminate();
     SubstituteBack();
@@ -35,26 +25,6 @@ class Solver {
 
  private:
   void Refuse() { out_.refused = true; }
-
-  Q StoreCoefficient(const std::string& text) {
-    const bool minus = !text.empty() && text[0] == '-';
-    const std::string rest = minus ? text.substr(1) : text;
-    const Q value = KeepAsDouble(ParseOrStop(rest));
-    return minus ? Q(-value) : value;
-  }
-
-  Q ParseOrStop(const std::string& text) {
-    std::optional<Q> value = Parse(text, separator_);
-    if (!value) throw Stop{"EConvertError", "'" + text + "' is not a valid floating point value"};
-    return *value;
-  }
-
-  // A formula's result kept as a double; beyond the double range it is the overflow fault.
-  static Q KeepAsDouble(const Q& x) {
-    std::optional<Q> d = RoundDouble(x);
-    if (!d) throw Stop{"EOverflow", "Floating point overflow"};
-    return *d;
-  }
 
   // One operation of a formula, rounded to a 64-bit significand (or to a double when that rule
   // is broken). The values stay far inside the extended range, so only a double can overflow.
@@ -96,7 +66,7 @@ class Solver {
   void Commit(const Q& result, int c, int r, bool shortGeneral = false) {
     const Q stored = KeepAsDouble(result);
     Write(c, r, shortGeneral ? ShortGeneralText(stored, separator_) : FixedText(stored, separator_));
-    out_.kept[Index(c, r)] = KeepAsDouble(ParseOrStop(out_.cells[Index(c, r)])).get_d();
+    out_.kept[Index(c, r)] = KeepAsDouble(ParseOrStop(out_.cells[Index(c, r)], separator_)).get_d();
   }
   void Show(const Q& value, int c, int r) { Write(c, r, FixedText(value, separator_)); }
 

@@ -2,27 +2,19 @@
 // equations held as rows of values, eliminated block by block, rather than a list of formulas.
 #include <functional>
 
-#include "tests/reference/reference.h"
+#include "tests/reference/entry_stage.h"
 
 namespace reference {
 
 namespace {
-
-struct Stop {
-  std::string errorClass;
-  std::string message;
-};
 
 class SolverOfSize {
  public:
   SolverOfSize(OutcomeOfSize& out, std::string_view separator) : out_(out), separator_(separator), n_(out.n) {}
 
   void Run(const std::vector<std::string>& fields) {
-    for (const std::string& f : fields)
-      if (f.empty()) return Refuse();
-    for (const std::string& f : fields)
-      if (f == "0") return Refuse();
-    for (const std::string& f : fields) m_.push_back(StoreCoefficient(f));
+    if (Refused(fields)) return Refuse();
+    for (const std::string& f : fields) m_.push_back(StoreCoefficient(f, separator_));
     WriteGivenSystem();
     Eliminate();
     SubstituteBack();
@@ -32,21 +24,6 @@ class SolverOfSize {
  private:
   void Refuse() { out_.refused = true; }
 
-  Q StoreCoefficient(const std::string& text) {
-    const bool minus = !text.empty() && text[0] == '-';
-    const Q value = KeepAsDouble(ParseOrStop(minus ? text.substr(1) : text));
-    return minus ? Q(-value) : value;
-  }
-  Q ParseOrStop(const std::string& text) {
-    std::optional<Q> value = Parse(text, separator_);
-    if (!value) throw Stop{"EConvertError", "'" + text + "' is not a valid floating point value"};
-    return *value;
-  }
-  static Q KeepAsDouble(const Q& x) {
-    std::optional<Q> d = RoundDouble(x);
-    if (!d) throw Stop{"EOverflow", "Floating point overflow"};
-    return *d;
-  }
   static Q Op(const Q& exact) {
     std::optional<Q> r = RoundExtended(exact);
     if (!r) throw Stop{"EOverflow", "Floating point overflow"};
@@ -77,7 +54,7 @@ class SolverOfSize {
   void Commit(const Q& result, int c, int r, bool shortGeneral = false) {
     const Q stored = KeepAsDouble(result);
     Write(c, r, shortGeneral ? ShortGeneralText(stored, separator_) : FixedText(stored, separator_));
-    out_.kept[Index(c, r)] = KeepAsDouble(ParseOrStop(out_.cells[Index(c, r)])).get_d();
+    out_.kept[Index(c, r)] = KeepAsDouble(ParseOrStop(out_.cells[Index(c, r)], separator_)).get_d();
   }
   void Show(const Q& value, int c, int r) { Write(c, r, FixedText(value, separator_)); }
   // The residual column keeps its unrounded doubles.
