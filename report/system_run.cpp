@@ -29,18 +29,19 @@ std::vector<std::string> SystemRun::AnswerLines() const {
   return {answer.x1Line, answer.x2Line, answer.x3Line};
 }
 
-SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, bool explain, bool exact) {
-  SystemRun run;
-  run.explain = explain;
-  run.exact = exact;
-  run.separator = separator;
+namespace {
+
+// The entry stage, then the solve once the fields are accepted; the outcome and any error in
+// `run`, whichever calculation holds the table.
+template <typename ReadFields, typename Solve>
+void RunStages(SystemRun& run, ReadFields readFields, Solve solve) {
   try {
-    if (!entry::ReadFields(fields, run.calculation.Coefficients(), separator)) {
+    if (!readFields()) {
       run.outcome = Outcome::kRefused;
-      return run;
+      return;
     }
     run.tableShown = true;
-    run.calculation.Solve(separator, nullptr, explain ? &run.record : nullptr);
+    solve();
     run.outcome = Outcome::kSolved;
   } catch (const base::Exception& error) {
     run.outcome = Outcome::kStopped;
@@ -49,6 +50,18 @@ SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator s
     // As the window does once an error has been shown: back to the start-up settings.
     numtext::ResetFloatingPoint();
   }
+}
+
+}  // namespace
+
+SystemRun RunSystem(const entry::FieldTexts& fields, numtext::DecimalSeparator separator, bool explain, bool exact) {
+  SystemRun run;
+  run.explain = explain;
+  run.exact = exact;
+  run.separator = separator;
+  RunStages(
+      run, [&] { return entry::ReadFields(fields, run.calculation.Coefficients(), separator); },
+      [&] { run.calculation.Solve(separator, nullptr, explain ? &run.record : nullptr); });
   if (exact && run.tableShown)
     run.check = solver::CheckAnswer(fields, run.outcome == Outcome::kSolved ? &run.calculation.LastAnswer() : nullptr,
                                     separator);
@@ -66,20 +79,9 @@ SystemRun RunSystem(std::span<const std::string> fields, numtext::DecimalSeparat
   run.exact = exact;
   run.separator = separator;
   run.general.emplace(solver::EquationsForFieldCount(fields.size()).value());
-  try {
-    if (!solver::ReadFields(fields, *run.general, separator)) {
-      run.outcome = Outcome::kRefused;
-      return run;
-    }
-    run.tableShown = true;
-    run.general->Solve(separator, explain ? &run.generalRecord : nullptr);
-    run.outcome = Outcome::kSolved;
-  } catch (const base::Exception& error) {
-    run.outcome = Outcome::kStopped;
-    run.errorClass = error.ClassName();
-    run.errorMessage = error.Message();
-    numtext::ResetFloatingPoint();
-  }
+  RunStages(
+      run, [&] { return solver::ReadFields(fields, *run.general, separator); },
+      [&] { run.general->Solve(separator, explain ? &run.generalRecord : nullptr); });
   if (exact && run.tableShown) {
     const bool solved = run.outcome == Outcome::kSolved;
     run.generalCheck = solver::CheckAnswer(fields, run.general->Equations(), solved ? &run.general->AnswerLines() : nullptr, separator);
