@@ -15,6 +15,7 @@
 
 #include "entry/entry.h"
 #include "solver/calculation.h"
+#include "solver/table.h"
 #include "solver/solve_record.h"
 
 class QLabel;
@@ -35,7 +36,9 @@ class TSolveHints {
   static QString EarlierMark();
 
  private:
+  static constexpr solver::SchemeLayout kLayout{3};
   static constexpr int kCells = solver::kColumns * solver::kRows;
+  static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row * solver::kColumns + column); }
   std::array<QString, kCells> hints_;
   std::array<bool, kCells> earlier_{};  // hint of a text from an earlier solve
   std::array<bool, kCells> fault_{};    // hint that explains a stop

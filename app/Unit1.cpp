@@ -285,19 +285,21 @@ void TForm1::Guarded() {
 void TForm1::Button1Click() {
   entry::FieldTexts texts;
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = Edit[i]->text().toStdString();
-  if (!entry::ReadFields(texts, calculation_.Coefficients(), separator_)) {
-    boxes_.ShowMessage(QString::fromUtf8(entry::kIncompleteMessage.data(),
-                                         static_cast<qsizetype>(entry::kIncompleteMessage.size())));
-    return;
-  }
-  solvedFields_ = texts;
+  bool solved = false;
   try {
-    calculation_.Solve(separator_, this, &record_);
+    // The fields go to the answer's hints once the solve has begun (the entry accepted them).
+    solvedFields_ = texts;
+    solved = solver::EnterAndSolve(calculation_, texts, separator_, this, &record_);
   } catch (...) {
     hints_.Update(*StringGrid1, record_);  // a stopped solve explains where it stopped
     hints_.MarkAnswersEarlier({Label15, Label14, Label13});
     MarkCopiedAnswerEarlier();
     throw;
+  }
+  if (!solved) {
+    boxes_.ShowMessage(QString::fromUtf8(entry::kIncompleteMessage.data(),
+                                         static_cast<qsizetype>(entry::kIncompleteMessage.size())));
+    return;
   }
   hints_.Update(*StringGrid1, record_);
 }
@@ -333,15 +335,15 @@ void TForm1::ShowTable() {
 // The grid shows each cell as soon as the solver has written it, so after a fault it shows
 // exactly the cells that the stopped solve reached.
 void TForm1::CellWritten(int column, int row) {
-  StringGrid1->SetCell(column, row, QString::fromStdString(calculation_.Table().Cell(column, row)));
+  StringGrid1->SetCell(column, row, QString::fromStdString(calculation_.Cell(column, row)));
 }
 
 void TForm1::ShowAnswer(const solver::Answer& answer) {
   for (QLabel* label : {Label12, Label13, Label14, Label15, Label17}) label->show();
   SetLabelText(Label12, answer.heading);
-  SetLabelText(Label13, answer.x3Line);
-  SetLabelText(Label14, answer.x2Line);
-  SetLabelText(Label15, answer.x1Line);
+  SetLabelText(Label13, answer.lines[2]);
+  SetLabelText(Label14, answer.lines[1]);
+  SetLabelText(Label15, answer.lines[0]);
   const QString exact = hints_.SetAnswerHints({Label15, Label14, Label13}, calculation_, solvedFields_, separator_);
   // A copy of the table carries the answer below it, in the order the window shows it.
   StringGrid1->SetCopyAppendix({Label12->text(), Label15->text(), Label14->text(), Label13->text(), exact});

@@ -9,8 +9,9 @@
 // The pieces: TEdit (the fields) with TFieldFilter (their key filter), TStringGrid (the table),
 // TImage (the pictures), TBoxes (message and error box), TSolveHints (the hints of the table's
 // cells and of the answer lines, made from what each solve records); FixedFrame.h announces the
-// fixed frame. The solve itself is solver::Calculation, which this window drives through the
-// solver::SolveView callbacks.
+// fixed frame. The solve itself is solver::Calculation of three equations, which this window runs
+// as every front end does (solver::EnterAndSolve) and follows through the solver::SolveView
+// callbacks.
 //
 // A screen reader reads the labels and buttons by their texts; the window names the fields after
 // the elements they fill ("a11" … "b3"), the table "Расчетная таблица" and the logo "О программе".
@@ -24,6 +25,7 @@
 #include "numtext/separator.h"
 #include "app/SolveHints.h"
 #include "solver/calculation.h"
+#include "solver/system_run.h"
 #include "solver/solve_record.h"
 #include "solver/solve_view.h"
 

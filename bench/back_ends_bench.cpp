@@ -3,6 +3,7 @@
 // the ratio compares like with like. Goal: a solve no slower than its round trips with the
 // standard library. scripts/bench-back-ends.sh runs it in a build of each back end and compares
 // their solves (goal: the soft back end no slower than x87).
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -50,7 +51,7 @@ const std::vector<std::vector<double>>& CommittedValues() {
     std::vector<std::vector<double>> all;
     solver::Calculation calc;
     for (const auto& m : Systems()) {
-      calc.Coefficients().element = m;
+      std::copy(m.begin(), m.end(), calc.Elements().begin());
       calc.Solve(numtext::kComma);
       std::vector<double> v;
       for (int r = 1; r <= 12; ++r)
@@ -71,7 +72,7 @@ void BM_Solve(benchmark::State& state) {
   solver::Calculation calc;
   std::size_t i = 0;
   for (auto _ : state) {
-    calc.Coefficients().element = systems[i];
+    std::copy(systems[i].begin(), systems[i].end(), calc.Elements().begin());
     calc.Solve(numtext::kComma);
     benchmark::DoNotOptimize(calc.Corrected()[0]);
     i = (i + 1) % systems.size();

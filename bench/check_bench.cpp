@@ -10,7 +10,7 @@
 
 #include "numtext/faults.h"
 #include "report/report.h"
-#include "report/system_run.h"
+#include "solver/system_run.h"
 #include "teach/marking.h"
 #include "teach/student_table.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 std::string ExampleCsv() {
   std::string csv;
-  report::AppendCsvReport(report::RunSystem(entry::kExampleSystem, numtext::kComma), csv);
+  report::AppendCsvReport(solver::RunSystem(entry::kExampleSystem, numtext::kComma), csv);
   return csv;
 }
 
@@ -42,7 +42,7 @@ std::string SizedCsv(int n) {
     for (int j = 1; j <= n + 1; ++j)
       fields.push_back(j == n + 1 ? std::to_string(i) : i == j ? std::to_string(n * (n + 1)) : (i + j) % 2 ? "-1" : "1");
   std::string csv;
-  report::AppendCsvReport(report::RunSystem(std::span<const std::string>(fields), numtext::kComma), csv);
+  report::AppendCsvReport(solver::RunSystem(std::span<const std::string>(fields), numtext::kComma), csv);
   return csv;
 }
 

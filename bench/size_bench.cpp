@@ -1,6 +1,7 @@
 // Solves of 2 to 9 equations: the time of one solve and of one written cell, for each size, beside
-// the window's three-equation solve. Goal: a cell of a 4 × 4 solve costs at most 1.2 times a cell
-// of the three-equation solve; the ratio is printed at the end.
+// the window's three-equation solve (the same engine, followed cell by cell through a view as the
+// window follows it). Goal: a cell of a 4 × 4 solve costs at most 1.2 times a cell of the
+// three-equation solve; the ratio is printed at the end.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -12,7 +13,7 @@
 #include "numtext/faults.h"
 #include "solver/calculation.h"
 #include "solver/cell_formula.h"
-#include "solver/general_calculation.h"
+#include "solver/solve_view.h"
 
 namespace {
 
@@ -39,32 +40,44 @@ void SetCellRate(benchmark::State& state, std::size_t cells) {
                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Counts the cells as the window's grid would take them in.
+class CountingView : public solver::SolveView {
+ public:
+  void CellWritten(int, int) override { ++cells_; }
+  std::size_t Cells() const { return cells_; }
+
+ private:
+  std::size_t cells_ = 0;
+};
+
 void BM_WindowSolve3(benchmark::State& state) {
   const std::vector<std::vector<double>> systems = RandomSystems(3);
   solver::Calculation calc;
+  CountingView view;
   std::size_t i = 0;
   for (auto _ : state) {
-    std::copy(systems[i].begin(), systems[i].end(), calc.Coefficients().element.begin());
-    calc.Solve(kComma);
-    benchmark::DoNotOptimize(calc.LastAnswer().x1Line.data());
+    std::copy(systems[i].begin(), systems[i].end(), calc.Elements().begin());
+    calc.Solve(kComma, &view);
+    benchmark::DoNotOptimize(calc.LastAnswer().lines[0].data());
     i = (i + 1) % systems.size();
   }
-  SetCellRate(state, solver::CellFormulas().size());
+  benchmark::DoNotOptimize(view.Cells());
+  SetCellRate(state, solver::CellFormulas(3).size());
 }
 BENCHMARK(BM_WindowSolve3)->Unit(benchmark::kMicrosecond);
 
 void BM_GeneralSolve(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<std::vector<double>> systems = RandomSystems(n);
-  solver::GeneralCalculation calc(n);
+  solver::Calculation calc(n);
   std::size_t i = 0;
   for (auto _ : state) {
     std::copy(systems[i].begin(), systems[i].end(), calc.Elements().begin());
     calc.Solve(kComma);
-    benchmark::DoNotOptimize(calc.AnswerLines().data());
+    benchmark::DoNotOptimize(calc.LastAnswer().lines.data());
     i = (i + 1) % systems.size();
   }
-  SetCellRate(state, solver::GeneralFormulas(n).size());
+  SetCellRate(state, solver::CellFormulas(n).size());
 }
 BENCHMARK(BM_GeneralSolve)->DenseRange(2, 9)->Unit(benchmark::kMicrosecond);
 
@@ -96,13 +109,13 @@ int main(int argc, char** argv) {
   CpuTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // Per cell: the solve's time over its number of written cells.
-  const double cells3 = static_cast<double>(solver::CellFormulas().size());
-  const double cells4 = static_cast<double>(solver::GeneralFormulas(4).size());
+  const double cells3 = static_cast<double>(solver::CellFormulas(3).size());
+  const double cells4 = static_cast<double>(solver::CellFormulas(4).size());
   const double solves = reporter.Ratio("BM_GeneralSolve/4", "BM_WindowSolve3");
   if (solves > 0)
     std::printf("A cell of a 4 x 4 solve costs %.3f times a cell of the three-equation solve (goal: at most 1.2)\n",
                 solves * cells3 / cells4);
-  const double general3 = reporter.Ratio("BM_GeneralSolve/3", "BM_WindowSolve3");
-  if (general3 > 0) std::printf("The general solve of three equations takes %.3f times the window's\n", general3);
+  const double window3 = reporter.Ratio("BM_WindowSolve3", "BM_GeneralSolve/3");
+  if (window3 > 0) std::printf("Followed by the window's view, a solve of three equations takes %.3f times\n", window3);
   benchmark::Shutdown();
 }

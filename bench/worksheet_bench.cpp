@@ -36,7 +36,7 @@ void BM_DrawSizedSystems(benchmark::State& state) {
   std::string error;
   for (auto _ : state) {
     if (!source.Next(system, error)) state.SkipWithError(error.c_str());
-    benchmark::DoNotOptimize(system.generalFields);
+    benchmark::DoNotOptimize(system.fields);
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["draws_per_system"] = static_cast<double>(source.Draws()) / static_cast<double>(state.iterations());

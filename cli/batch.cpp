@@ -7,7 +7,7 @@
 
 #include "cli/line_reader.h"
 #include "cli/parallel_for.h"
-#include "report/system_run.h"
+#include "solver/system_run.h"
 #include "report/utf8.h"
 #include "solver/scheme_layout.h"
 
@@ -35,9 +35,9 @@ struct Result {
 
 template <class Fields>
 void Solve(const Fields& fields, const RunOptions& options, Result& result) {
-  const report::SystemRun run = report::RunSystem(fields, options.separator, options.explain, options.exact);
+  const solver::SystemRun run = solver::RunSystem(fields, options.separator, options.explain, options.exact);
   report::AppendReport(run, options.format, result.report);
-  if (run.outcome != report::Outcome::kSolved) result.message = run.BoxText();
+  if (run.outcome != solver::Outcome::kSolved) result.message = run.BoxText();
 }
 
 struct InputLine {

@@ -1,12 +1,14 @@
 #include "entry/entry.h"
 
+#include <algorithm>
+
 #include "numtext/parse.h"
 
 namespace entry {
 
 bool KeyAccepted(char32_t typed) { return typed == U',' || typed == U'-' || (typed >= U'0' && typed <= U'9'); }
 
-bool FieldsComplete(const FieldTexts& fields) {
+bool FieldsComplete(std::span<const std::string> fields) {
   // Two passes, as the refusal is specified: every field for emptiness first, then for "0".
   for (const std::string& text : fields)
     if (text.empty()) return false;
@@ -15,18 +17,20 @@ bool FieldsComplete(const FieldTexts& fields) {
   return true;
 }
 
-void StoreCoefficient(Coefficients& matrix, std::string_view text, int k, numtext::DecimalSeparator separator) {
+void StoreCoefficient(std::span<double> elements, std::string_view text, int k, numtext::DecimalSeparator separator) {
+  double& element = elements[static_cast<std::size_t>(k - 1)];
   if (!text.empty() && text.front() == '-') {
-    matrix[k] = numtext::ParseToDouble(text.substr(1), separator);
-    matrix[k] = -matrix[k];
+    element = numtext::ParseToDouble(text.substr(1), separator);
+    element = -element;
     return;
   }
-  matrix[k] = numtext::ParseToDouble(text, separator);
+  element = numtext::ParseToDouble(text, separator);
 }
 
-bool ReadFields(const FieldTexts& fields, Coefficients& matrix, numtext::DecimalSeparator separator) {
+bool ReadFields(std::span<const std::string> fields, std::span<double> elements, numtext::DecimalSeparator separator) {
   if (!FieldsComplete(fields)) return false;
-  for (int k = 1; k <= kFieldCount; ++k) StoreCoefficient(matrix, fields[static_cast<std::size_t>(k - 1)], k, separator);
+  const std::size_t count = std::min(fields.size(), elements.size());
+  for (std::size_t k = 1; k <= count; ++k) StoreCoefficient(elements, fields[k - 1], static_cast<int>(k), separator);
   return true;
 }
 

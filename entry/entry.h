@@ -1,18 +1,23 @@
-// Coefficient entry: what may be typed into the twelve fields, when a system is refused, and how
-// each field's text becomes an element of the coefficient matrix.
+// Coefficient entry: what may be typed into the window's twelve fields, when a system is refused,
+// and how each field's text becomes an element of the system. The same rules hold for the n(n+1)
+// fields of a system of n equations, a11 … a1n, b1, a21 … bn, row by row: element k (counted
+// from 1) belongs to field k.
 //
-// The windows hook KeyAccepted into every field and call ReadFields at the start of a solve; the
+// The window hooks KeyAccepted into every field and calls ReadFields at the start of a solve; the
 // command-line tool calls ReadFields on the texts it is given. No Qt in here.
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "entry/coefficients.h"
 #include "numtext/separator.h"
 
 namespace entry {
+
+// The window's system: three equations, twelve fields.
+inline constexpr int kFieldCount = 12;
 
 using FieldTexts = std::array<std::string, kFieldCount>;
 
@@ -30,19 +35,19 @@ bool KeyAccepted(char32_t typed);
 
 // The completeness check: false when a field is empty, or else when a field is exactly "0".
 // "0,0", "00" and "-0" pass.
-bool FieldsComplete(const FieldTexts& fields);
+bool FieldsComplete(std::span<const std::string> fields);
 
-// Sets element k (1 to 12) from a field's text. A text that begins with "-" parses the rest
+// Sets element k (counted from 1) from a field's text. A text that begins with "-" parses the rest
 // (from its second character) and then negates the stored element, so "-0" stores negative zero
 // and "--2,5" stores 2.5; the conversion error then quotes the rest without that minus. Raises
 // EConvertError for a text that is not a number and EOverflow for one beyond the double range;
 // the element is written only after its text has parsed.
-void StoreCoefficient(Coefficients& matrix, std::string_view text, int k, numtext::DecimalSeparator separator);
+void StoreCoefficient(std::span<double> elements, std::string_view text, int k, numtext::DecimalSeparator separator);
 
 // The entry stage of a solve. Returns false, with nothing changed, when FieldsComplete refuses the
-// fields (the caller shows kIncompleteMessage). Otherwise stores all twelve elements in field
-// order with StoreCoefficient and returns true; an error from field k leaves the elements before
-// it stored and those from k on as they were.
-bool ReadFields(const FieldTexts& fields, Coefficients& matrix, numtext::DecimalSeparator separator);
+// fields (the caller shows kIncompleteMessage). Otherwise stores every element in field order
+// with StoreCoefficient and returns true; an error from field k leaves the elements before it
+// stored and those from k on as they were. `elements` has one place a field.
+bool ReadFields(std::span<const std::string> fields, std::span<double> elements, numtext::DecimalSeparator separator);
 
 }  // namespace entry

@@ -27,7 +27,7 @@
 #include "fuzz/json_check.h"
 #include "numtext/faults.h"
 #include "report/report.h"
-#include "report/system_run.h"
+#include "solver/system_run.h"
 #include "teach/marking.h"
 #include "teach/student_table.h"
 
@@ -219,8 +219,8 @@ void FuzzOwn(const std::uint8_t* data, std::size_t size, int n, numtext::Decimal
     fields[k] = (tenths < 0 || (tenths == 0 && data[k] >= 128) ? "-" : "") + std::to_string(magnitude / 10) +
                 std::string(separator.Text()) + std::to_string(magnitude % 10);
   }
-  const report::SystemRun run = report::RunSystem(std::span<const std::string>(fields), separator);
-  if (run.outcome != report::Outcome::kSolved) return;
+  const solver::SystemRun run = solver::RunSystem(std::span<const std::string>(fields), separator);
+  if (run.outcome != solver::Outcome::kSolved) return;
   std::string csv;
   report::AppendCsvReport(run, csv);
   const std::string input = Variant(csv, run.Rows(), data[count]);

@@ -6,31 +6,13 @@
 #include "report/report.h"
 #include "report/shortest_double.h"
 #include "solver/cell_hint.h"
-#include "solver/general_hint.h"
 
 namespace report {
 
 namespace {
 
-// The check of either solve, in the n-equation form.
-solver::GeneralAnswerCheck CheckOf(const SystemRun& run) {
-  if (run.generalCheck) return *run.generalCheck;
-  const solver::AnswerCheck& three = *run.check;
-  solver::GeneralAnswerCheck check;
-  check.singular = three.singular;
-  check.exact.assign(three.exact.begin(), three.exact.end());
-  check.x.assign(three.x.begin(), three.x.end());
-  check.hasAnswer = three.hasAnswer;
-  check.error.assign(three.error.begin(), three.error.end());
-  check.errorText.assign(three.errorText.begin(), three.errorText.end());
-  check.within = three.within;
-  return check;
-}
-
-bool HasCheck(const SystemRun& run) { return run.check.has_value() || run.generalCheck.has_value(); }
-
 void AppendExactText(const SystemRun& run, std::string& out) {
-  const solver::GeneralAnswerCheck check = CheckOf(run);
+  const solver::AnswerCheck& check = *run.check;
   if (check.singular) {
     out += "Точного решения нет: определитель системы равен нулю.\n";
     return;
@@ -58,22 +40,21 @@ void AppendJsonNumber(double value, std::string& out) {
   AppendShortestDouble(value, out);
 }
 
-// One recorded cell of either solve, with the names of its formula and operands.
-template <class Record, class Formula>
-void AppendJsonRecord(const Record& cell, const Formula& formula, std::span<const std::string> names,
+// One recorded cell, with the names of its formula and operands.
+void AppendJsonRecord(const solver::CellRecord& cell, const solver::SchemeLayout& layout,
                       numtext::DecimalSeparator separator, std::string& out) {
-  const auto& f = *cell.formula;
+  const solver::CellFormula& f = *cell.formula;
   out += "{\"cell\": [";
   out += std::to_string(f.column);
   out += ", ";
   out += std::to_string(f.row);
   out += "], \"formula\": ";
-  AppendJsonString(formula, out);
+  AppendJsonString(solver::FormulaText(f, layout), out);
   out += ", \"operands\": [";
   for (std::size_t i = 0; i < cell.operands.size(); ++i) {
     if (i > 0) out += ", ";
     out += "{\"name\": ";
-    AppendJsonString(names[i], out);
+    AppendJsonString(solver::OperandName(f.operands[i], layout), out);
     out += ", \"text\": ";
     AppendJsonString(cell.operands[i], out);
     out += '}';
@@ -120,21 +101,11 @@ void AppendTextExtras(const SystemRun& run, std::string& out) {
     for (const solver::CellRecord& cell : run.record.cells) {
       out += std::to_string(++number);
       out += ". ";
-      out += solver::CellHint(cell, run.separator);
+      out += solver::CellHint(cell, run.calculation.Layout(), run.separator);
       out += '\n';
     }
   }
-  if (run.explain && run.general && !run.generalRecord.cells.empty()) {
-    out += '\n';
-    int number = 0;
-    for (const solver::GeneralCellRecord& cell : run.generalRecord.cells) {
-      out += std::to_string(++number);
-      out += ". ";
-      out += solver::CellHint(cell, run.general->Layout(), run.separator);
-      out += '\n';
-    }
-  }
-  if (run.exact && HasCheck(run)) {
+  if (run.exact && run.check) {
     out += '\n';
     AppendExactText(run, out);
   }
@@ -145,30 +116,17 @@ void AppendJsonExtras(const SystemRun& run, std::string& out) {
     out += ", \"explain\": [";
     for (std::size_t i = 0; i < run.record.cells.size(); ++i) {
       if (i > 0) out += ", ";
-      const solver::CellRecord& cell = run.record.cells[i];
-      std::vector<std::string> names;
-      for (std::size_t k = 0; k < cell.operands.size(); ++k) names.push_back(solver::OperandName(cell.formula->operands[k]));
-      AppendJsonRecord(cell, solver::FormulaText(*cell.formula), names, run.separator, out);
-    }
-    if (run.general) {
-      const solver::SchemeLayout& layout = run.general->Layout();
-      for (std::size_t i = 0; i < run.generalRecord.cells.size(); ++i) {
-        if (i > 0) out += ", ";
-        const solver::GeneralCellRecord& cell = run.generalRecord.cells[i];
-        std::vector<std::string> names;
-        for (const solver::Operand& operand : cell.formula->operands) names.push_back(solver::OperandName(operand, layout));
-        AppendJsonRecord(cell, solver::FormulaText(*cell.formula, layout), names, run.separator, out);
-      }
+      AppendJsonRecord(run.record.cells[i], run.calculation.Layout(), run.separator, out);
     }
     out += ']';
   }
   if (run.exact) {
     out += ", \"exact\": ";
-    if (!HasCheck(run) || CheckOf(run).singular) {
+    if (!run.check || run.check->singular) {
       out += "null";
       return;
     }
-    const solver::GeneralAnswerCheck check = CheckOf(run);
+    const solver::AnswerCheck& check = *run.check;
     out += "{\"x\": ";
     AppendJsonTexts(check.x, out);
     out += ", \"error\": ";

@@ -1,5 +1,6 @@
 #include "base/utf8.h"
 #include "report/report.h"
+#include "entry/entry.h"
 
 namespace report {
 

@@ -17,9 +17,12 @@
 #include <string>
 #include <string_view>
 
-#include "report/system_run.h"
+#include "solver/system_run.h"
 
 namespace report {
+
+using solver::Outcome;
+using solver::SystemRun;
 
 enum class Format { kText, kCsv, kMarkdown, kJson, kHtml, kLatex };
 

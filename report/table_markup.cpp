@@ -41,20 +41,9 @@ void AppendHtml(int columns, int rows, const CellText& cell, std::string& out, c
 
 }  // namespace
 
-void AppendHtmlTable(const solver::Table& table, std::string& out, const CellClass& cellClass,
-                     const CellTitle& cellTitle) {
-  AppendHtml(solver::kColumns, solver::kRows, [&table](int c, int r) -> const std::string& { return table.Cell(c, r); },
-             out, cellClass, cellTitle);
-}
-
 void AppendHtmlTable(int columns, int rows, const CellText& cell, std::string& out, const CellClass& cellClass,
                      const CellTitle& cellTitle) {
   AppendHtml(columns, rows, cell, out, cellClass, cellTitle);
-}
-
-void AppendLatexTable(const solver::Table& table, std::string& out) {
-  AppendLatexTable(solver::kColumns, solver::kRows, [&table](int c, int r) -> const std::string& { return table.Cell(c, r); },
-                   out);
 }
 
 void AppendLatexTable(int columns, int rows, const CellText& cell, std::string& out) {

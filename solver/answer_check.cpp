@@ -1,41 +1,55 @@
 #include "solver/answer_check.h"
 
+#include "solver/scheme_layout.h"
+
 namespace solver {
 
 namespace {
 
 constexpr int kDigits = 10;
 
-// The number in an answer line: the text after "x1= ".
-std::string_view AnswerNumber(const std::string& line) {
-  const std::size_t blank = line.find(' ');
-  return blank == std::string::npos ? std::string_view(line) : std::string_view(line).substr(blank + 1);
+// The exact value of an answer line's number.
+mpq_class AnswerValue(std::string_view line, numtext::DecimalSeparator separator) {
+  return ExactFieldValue(AnswerNumber(line), separator);
 }
 
 }  // namespace
 
 bool WithinTolerance(const mpq_class& error) { return abs(error) < kAnswerTolerance; }
 
-AnswerCheck CheckAnswer(const entry::FieldTexts& fields, const Answer* answer, numtext::DecimalSeparator separator) {
+std::string_view AnswerNumber(std::string_view line) {
+  const std::size_t blank = line.find(' ');
+  return blank == std::string_view::npos ? line : line.substr(blank + 1);
+}
+
+AnswerCheck CheckAnswer(std::span<const std::string> fields, const std::vector<std::string>* answerLines,
+                        numtext::DecimalSeparator separator) {
   AnswerCheck check;
-  const std::optional<ExactVector> exact = SolveExactly(ExactFieldValues(fields, separator));
+  const int n = EquationsForFieldCount(fields.size()).value();
+  std::optional<std::vector<mpq_class>> exact = SolveExactly(ExactFieldValues(fields, separator), n);
   if (!exact) {
     check.singular = true;
     return check;
   }
-  check.exact = *exact;
-  for (std::size_t i = 0; i < 3; ++i) check.x[i] = ExactDecimalText(check.exact[i], kDigits, separator);
-  if (answer == nullptr) return check;
+  check.exact = std::move(*exact);
+  for (const mpq_class& x : check.exact) check.x.push_back(ExactDecimalText(x, kDigits, separator));
+  if (answerLines == nullptr) return check;
 
   check.hasAnswer = true;
   check.within = true;
-  const std::array<const std::string*, 3> lines = {&answer->x1Line, &answer->x2Line, &answer->x3Line};
-  for (std::size_t i = 0; i < 3; ++i) {
-    check.error[i] = ExactFieldValue(AnswerNumber(*lines[i]), separator) - check.exact[i];
-    check.errorText[i] = ExactDecimalText(check.error[i], kDigits, separator);
-    if (!WithinTolerance(check.error[i])) check.within = false;
+  for (std::size_t i = 0; i < check.exact.size(); ++i) {
+    check.error.push_back(AnswerValue((*answerLines)[i], separator) - check.exact[i]);
+    check.errorText.push_back(ExactDecimalText(check.error.back(), kDigits, separator));
+    if (!WithinTolerance(check.error.back())) check.within = false;
   }
   return check;
+}
+
+std::string AnswerFault(std::span<const std::string> lines, std::span<const mpq_class> exact,
+                        numtext::DecimalSeparator separator) {
+  for (std::size_t i = 0; i < lines.size() && i < exact.size(); ++i)
+    if (!WithinTolerance(AnswerValue(lines[i], separator) - exact[i])) return "the answer is off by 0,0001 or more";
+  return {};
 }
 
 }  // namespace solver

@@ -1,7 +1,8 @@
 #include "solver/cell_formula.h"
 
-#include <stdexcept>
+#include <array>
 #include <utility>
+#include <vector>
 
 #include "numtext/faults.h"
 
@@ -13,15 +14,6 @@ using numtext::Divide;
 using numtext::Extended;
 using numtext::StoreDouble;
 
-// Operands: aij, bi and v(c,r).
-constexpr Operand A(int i, int j) { return {static_cast<signed char>(4 * (i - 1) + j), 0, 0}; }
-constexpr Operand B(int i) { return {static_cast<signed char>(4 * (i - 1) + 4), 0, 0}; }
-constexpr Operand V(int column, int row) { return {0, static_cast<signed char>(column), static_cast<signed char>(row)}; }
-
-constexpr CellFormula F(int column, int row, CellKind kind, Shape shape, std::array<Operand, kMaxOperands> operands = {}) {
-  return {static_cast<signed char>(column), static_cast<signed char>(row), kind, shape, operands};
-}
-
 constexpr CellKind G = CellKind::kGiven;
 constexpr CellKind C = CellKind::kCommitted;
 constexpr CellKind C5 = CellKind::kCommittedShort;
@@ -29,231 +21,255 @@ constexpr CellKind W = CellKind::kShown;
 
 using enum Shape;
 
-constexpr std::array<CellFormula, 65> kFormulas = {{
-    // The given system as general text, column by column, each top to bottom.
-    F(1, 1, G, kValue, {A(1, 1)}), F(1, 2, G, kValue, {A(2, 1)}), F(1, 3, G, kValue, {A(3, 1)}),
-    F(2, 1, G, kValue, {A(1, 2)}), F(2, 2, G, kValue, {A(2, 2)}), F(2, 3, G, kValue, {A(3, 2)}),
-    F(3, 1, G, kValue, {A(1, 3)}), F(3, 2, G, kValue, {A(2, 3)}), F(3, 3, G, kValue, {A(3, 3)}),
-    F(4, 1, G, kValue, {B(1)}), F(4, 2, G, kValue, {B(2)}), F(4, 3, G, kValue, {B(3)}),
-    // Control sums E of the given rows.
-    F(5, 1, C, kSum4, {A(1, 1), A(1, 2), A(1, 3), B(1)}),
-    F(5, 2, C, kSum4, {A(2, 1), A(2, 2), A(2, 3), B(2)}),
-    F(5, 3, C, kSum4, {A(3, 1), A(3, 2), A(3, 3), B(3)}),
-    // Row 4: the first equation over the raw a11; its E divides the committed control sum.
-    F(1, 4, C, kOne),
-    F(2, 4, C, kQuotient, {A(1, 2), A(1, 1)}),
-    F(3, 4, C, kQuotient, {A(1, 3), A(1, 1)}),
-    F(4, 4, C, kQuotient, {B(1), A(1, 1)}),
-    F(5, 4, C, kQuotient, {V(5, 1), A(1, 1)}),
-    F(6, 4, C5, kSum4, {V(1, 4), V(2, 4), V(3, 4), V(4, 4)}),
-    // Rows 5 and 6: x1 eliminated with the raw multipliers a21 and a31.
-    F(2, 5, C, kDifferenceOfProduct, {A(2, 2), A(2, 1), V(2, 4)}),
-    F(3, 5, C, kDifferenceOfProduct, {A(2, 3), A(2, 1), V(3, 4)}),
-    F(4, 5, C, kDifferenceOfProduct, {B(2), A(2, 1), V(4, 4)}),
-    F(5, 5, C, kDifferenceOfProduct, {V(5, 2), A(2, 1), V(5, 4)}),
-    F(6, 5, C, kSum3, {V(2, 5), V(3, 5), V(4, 5)}),
-    F(2, 6, C, kDifferenceOfProduct, {A(3, 2), A(3, 1), V(2, 4)}),
-    F(3, 6, C, kDifferenceOfProduct, {A(3, 3), A(3, 1), V(3, 4)}),
-    F(4, 6, C, kDifferenceOfProduct, {B(3), A(3, 1), V(4, 4)}),
-    F(5, 6, C, kDifferenceOfProduct, {V(5, 3), A(3, 1), V(5, 4)}),
-    F(6, 6, C, kSum3, {V(2, 6), V(3, 6), V(4, 6)}),
-    // Row 7: row 5 over its committed pivot; 0/0 when the pivot's text is "0,0000".
-    F(2, 7, C, kQuotient, {V(2, 5), V(2, 5)}),
-    F(3, 7, C, kQuotient, {V(3, 5), V(2, 5)}),
-    F(4, 7, C, kQuotient, {V(4, 5), V(2, 5)}),
-    F(5, 7, C, kQuotient, {V(5, 5), V(2, 5)}),
-    F(6, 7, C, kSum3, {V(2, 7), V(3, 7), V(4, 7)}),
-    // Row 8: x2 eliminated from row 6; the products keep the order of the written formulas.
-    F(3, 8, C, kDifferenceOfProduct, {V(3, 6), V(3, 7), V(2, 6)}),
-    F(4, 8, C, kDifferenceOfProduct, {V(4, 6), V(2, 6), V(4, 7)}),
-    F(5, 8, C, kDifferenceOfProduct, {V(5, 6), V(5, 7), V(2, 6)}),
-    F(6, 8, C, kSum2, {V(3, 8), V(4, 8)}),
-    // Row 9: row 8 over its committed pivot.
-    F(3, 9, C, kQuotient, {V(3, 8), V(3, 8)}),
-    F(4, 9, C, kQuotient, {V(4, 8), V(3, 8)}),
-    F(5, 9, C, kQuotient, {V(5, 8), V(3, 8)}),
-    F(6, 9, C, kSum2, {V(3, 9), V(4, 9)}),
-    // Rows 10 to 12: x3, x2, x1 with their 1-cells (shown, holding no value) and checks.
-    F(3, 10, W, kValue, {V(3, 9)}),
-    F(4, 10, C, kValue, {V(4, 9)}),
-    F(5, 10, C, kValue, {V(5, 9)}),
-    F(2, 11, W, kValue, {V(2, 7)}),
-    F(4, 11, C, kDifferenceOfProduct, {V(4, 7), V(4, 10), V(3, 7)}),
-    F(5, 11, C, kSum2, {V(2, 7), V(4, 11)}),
-    F(1, 12, W, kValue, {V(1, 4)}),
-    F(4, 12, C, kTwoProducts, {V(4, 4), V(2, 4), V(4, 11), V(3, 4), V(4, 10)}),
-    F(5, 12, C, kSum2, {V(1, 4), V(4, 12)}),
-    // Column 7: residuals at the rounded x1 = v(4,12), x2 = v(4,11), x3 = v(4,10), then the same
-    // elimination and back substitution on unrounded doubles.
-    F(7, 1, W, kResidual, {B(1), A(1, 1), V(4, 12), A(1, 2), V(4, 11), A(1, 3), V(4, 10)}),
-    F(7, 2, W, kResidual, {B(2), A(2, 1), V(4, 12), A(2, 2), V(4, 11), A(2, 3), V(4, 10)}),
-    F(7, 3, W, kResidual, {B(3), A(3, 1), V(4, 12), A(3, 2), V(4, 11), A(3, 3), V(4, 10)}),
-    F(7, 4, W, kQuotient, {V(7, 1), A(1, 1)}),
-    F(7, 5, W, kDifferenceOfProduct, {V(7, 2), A(2, 1), V(7, 4)}),
-    F(7, 6, W, kDifferenceOfProduct, {V(7, 3), A(3, 1), V(7, 4)}),
-    F(7, 7, W, kQuotient, {V(7, 5), V(2, 5)}),
-    F(7, 8, W, kDifferenceOfProduct, {V(7, 6), V(2, 6), V(7, 7)}),
-    F(7, 9, W, kQuotient, {V(7, 8), V(3, 8)}),
-    F(7, 10, W, kValue, {V(7, 9)}),
-    F(7, 11, W, kDifferenceOfProduct, {V(7, 7), V(7, 10), V(3, 7)}),
-    F(7, 12, W, kTwoProducts, {V(7, 4), V(2, 4), V(7, 11), V(3, 4), V(7, 10)}),
-}};
+Operand Element(int k) { return {static_cast<signed char>(k), 0, 0}; }
+Operand V(int column, int row) { return {0, static_cast<signed char>(column), static_cast<signed char>(row)}; }
 
-// Index into kFormulas by cell, -1 where no formula writes.
-constexpr std::array<signed char, kColumns * kRows> MakeCellIndex() {
-  std::array<signed char, kColumns * kRows> index{};
-  for (auto& i : index) i = -1;
-  for (std::size_t i = 0; i < kFormulas.size(); ++i)
-    index[KeptIndex(kFormulas[i].column, kFormulas[i].row)] = static_cast<signed char>(i);
-  return index;
-}
-constexpr std::array<signed char, kColumns * kRows> kCellIndex = MakeCellIndex();
+// The cells of the three-equation table whose product is written the other way round,
+// "v(3,6) − v(3,7)·v(2,6)" where the rule gives "v(3,6) − v(2,6)·v(3,7)": the same value, since a
+// product is rounded once whatever its order, but the names stay as the table has always read.
+constexpr std::array<std::pair<int, int>, 4> kThreeEquationProductsTurned = {{{3, 8}, {5, 8}, {4, 11}, {7, 11}}};
 
-// Each entry's evaluator is compiled from the table itself: with the shape and the operands known
-// at compile time, a formula costs what it would written out by hand, and the table stays the one
-// place where it is stated.
-template <Operand kOperand>
-Extended Load(const entry::Coefficients& m, const KeptValues& kept) {
-  if constexpr (kOperand.IsElement())
-    return m[kOperand.element];
-  else
-    return kept[KeptIndex(kOperand.column, kOperand.row)];
-}
+class Builder {
+ public:
+  explicit Builder(int n) : l_{n} {}
 
-template <std::size_t kIndex>
-double EvaluateEntry(const entry::Coefficients& m, const KeptValues& kept) {
-  static constexpr CellFormula f = kFormulas[kIndex];
-  // Every operand widened exactly; the loads a shape does not use are dropped by the compiler.
-  const std::array<Extended, kMaxOperands> x = {Load<f.operands[0]>(m, kept), Load<f.operands[1]>(m, kept),
-                                                Load<f.operands[2]>(m, kept), Load<f.operands[3]>(m, kept),
-                                                Load<f.operands[4]>(m, kept), Load<f.operands[5]>(m, kept),
-                                                Load<f.operands[6]>(m, kept)};
-  if constexpr (f.shape == kOne) {
-    return 1.0;
-  } else if constexpr (f.shape == kValue) {
-    return static_cast<double>(x[0]);  // a double widened and narrowed again: the same double
-  } else if constexpr (f.shape == kQuotient) {
-    return StoreDouble(Divide(x[0], x[1]));
-  } else if constexpr (f.shape == kDifferenceOfProduct) {
-    return StoreDouble(x[0] - x[1] * x[2]);
-  } else if constexpr (f.shape == kSum2) {
-    return StoreDouble(x[0] + x[1]);
-  } else if constexpr (f.shape == kSum3) {
-    return StoreDouble((x[0] + x[1]) + x[2]);
-  } else if constexpr (f.shape == kSum4) {
-    return StoreDouble(((x[0] + x[1]) + x[2]) + x[3]);
-  } else if constexpr (f.shape == kTwoProducts) {
-    return StoreDouble((x[0] - x[1] * x[2]) - x[3] * x[4]);
-  } else {
-    static_assert(f.shape == kResidual);
-    const double leftHandSide = StoreDouble((x[1] * x[2] + x[3] * x[4]) + x[5] * x[6]);
-    return StoreDouble(x[0] - Extended(leftHandSide));
+  std::vector<CellFormula> Build() {
+    const int n = l_.n;
+    // 1. The given system, column by column, each top to bottom.
+    for (int j = 1; j <= n + 1; ++j)
+      for (int i = 1; i <= n; ++i) Add(j, i, G, kValue, {A(i, j)});
+    // 2. Control sums of the given rows.
+    for (int i = 1; i <= n; ++i) {
+      Operands terms;
+      for (int j = 1; j <= n + 1; ++j) terms.push_back(A(i, j));
+      Add(E(), i, C, kSum, terms);
+    }
+    // 3. Block 0's divided row: the raw elements over the raw a11, the committed E over a11.
+    const int d0 = l_.DividedRow(0);
+    Add(1, d0, C, kOne, {});
+    for (int j = 2; j <= n + 1; ++j) Add(j, d0, C, kQuotient, {A(1, j), A(1, 1)});
+    Add(E(), d0, C, kQuotient, {V(E(), 1), A(1, 1)});
+    AddRowSum(1, d0, C5);
+    // 4. Blocks 1 … n−1.
+    for (int k = 1; k < n; ++k) {
+      for (int i = k + 1; i <= n; ++i) {
+        const int row = l_.EquationRow(k, i);
+        for (int j = k + 1; j <= E(); ++j) Add(j, row, C, kDifferenceOfProducts, {Before(k, i, j), Multiplier(k, i), V(j, l_.DividedRow(k - 1))});
+        AddRowSum(k + 1, row, C);
+      }
+      const int first = l_.EquationRow(k, k + 1);
+      const int divided = l_.DividedRow(k);
+      for (int j = k + 1; j <= E(); ++j) Add(j, divided, C, kQuotient, {V(j, first), V(k + 1, first)});
+      AddRowSum(k + 1, divided, C);
+    }
+    // 5. Block B, xn first.
+    for (int j = n; j >= 1; --j) {
+      const int row = l_.UnknownRow(j);
+      const int divided = l_.DividedRow(j - 1);
+      Add(j, row, W, kValue, {V(j, divided)});
+      if (j == n) {
+        Add(Free(), row, C, kValue, {V(Free(), divided)});
+        Add(E(), row, C, kValue, {V(E(), divided)});
+      } else {
+        Operands operands = {V(Free(), divided)};
+        for (int t = j + 1; t <= n; ++t) {
+          operands.push_back(V(t, divided));
+          operands.push_back(V(Free(), l_.UnknownRow(t)));
+        }
+        Add(Free(), row, C, kDifferenceOfProducts, operands);
+        Add(E(), row, C, kSum, {V(j, divided), V(Free(), row)});
+      }
+    }
+    // 6. The residuals at the rounded unknowns, then the free-term formulas on them, row by row.
+    const int r = l_.ResidualColumn();
+    for (int i = 1; i <= n; ++i) {
+      Operands operands = {A(i, n + 1)};
+      for (int j = 1; j <= n; ++j) {
+        operands.push_back(A(i, j));
+        operands.push_back(V(Free(), l_.UnknownRow(j)));
+      }
+      Add(r, i, W, kResidual, operands);
+    }
+    Add(r, d0, W, kQuotient, {V(r, 1), A(1, 1)});
+    for (int k = 1; k < n; ++k) {
+      for (int i = k + 1; i <= n; ++i) {
+        const int before = k == 1 ? i : l_.EquationRow(k - 1, i);
+        Add(r, l_.EquationRow(k, i), W, kDifferenceOfProducts, {V(r, before), Multiplier(k, i), V(r, l_.DividedRow(k - 1))});
+      }
+      const int first = l_.EquationRow(k, k + 1);
+      Add(r, l_.DividedRow(k), W, kQuotient, {V(r, first), V(k + 1, first)});
+    }
+    for (int j = n; j >= 1; --j) {
+      const int divided = l_.DividedRow(j - 1);
+      if (j == n) {
+        Add(r, l_.UnknownRow(j), W, kValue, {V(r, divided)});
+        continue;
+      }
+      Operands operands = {V(r, divided)};
+      for (int t = j + 1; t <= n; ++t) {
+        operands.push_back(V(t, divided));
+        operands.push_back(V(r, l_.UnknownRow(t)));
+      }
+      Add(r, l_.UnknownRow(j), W, kDifferenceOfProducts, operands);
+    }
+    if (n == 3) {
+      for (CellFormula& f : formulas_)
+        for (const auto& [column, row] : kThreeEquationProductsTurned)
+          if (f.column == column && f.row == row) std::swap(f.operands[1], f.operands[2]);
+    }
+    return std::move(formulas_);
   }
+
+ private:
+  int Free() const { return l_.FreeColumn(); }
+  int E() const { return l_.ControlColumn(); }
+  Operand A(int i, int j) const { return Element(l_.Element(i, j)); }
+
+  // Equation i's value in column j before elimination step k: the raw element (or the committed
+  // E of the given row) for k = 1, the committed cell of block k−1 after that.
+  Operand Before(int k, int i, int j) const {
+    if (k > 1) return V(j, l_.EquationRow(k - 1, i));
+    return j == E() ? V(E(), i) : A(i, j);
+  }
+  // The multiplier of step k for equation i: its value in column k before the step.
+  Operand Multiplier(int k, int i) const { return Before(k, i, k); }
+
+  void Add(int column, int row, CellKind kind, Shape shape, const Operands& operands) {
+    formulas_.push_back({column, row, kind, shape, operands});
+  }
+  // S: the row's cells from `first` to the free-term column, added left to right.
+  void AddRowSum(int first, int row, CellKind kind) {
+    Operands terms;
+    for (int j = first; j <= Free(); ++j) terms.push_back(V(j, row));
+    Add(l_.SumColumn(), row, kind, kSum, terms);
+  }
+
+  SchemeLayout l_;
+  std::vector<CellFormula> formulas_;
+};
+
+// Each size's list, and for each cell (at row · columns + column) its entry's index or -1.
+struct FormulaList {
+  std::vector<CellFormula> formulas;
+  std::vector<int> byCell;
+};
+using FormulaLists = std::array<FormulaList, kMaxEquations + 1>;
+
+FormulaLists MakeFormulaLists() {
+  FormulaLists lists;
+  for (int n = kMinEquations; n <= kMaxEquations; ++n) {
+    FormulaList& list = lists[static_cast<std::size_t>(n)];
+    const SchemeLayout layout{n};
+    list.formulas = Builder(n).Build();
+    list.byCell.assign(static_cast<std::size_t>(layout.Cells()), -1);
+    for (std::size_t i = 0; i < list.formulas.size(); ++i)
+      list.byCell[static_cast<std::size_t>(list.formulas[i].row * layout.Columns() + list.formulas[i].column)] = static_cast<int>(i);
+  }
+  return lists;
 }
 
-using Evaluator = double (*)(const entry::Coefficients&, const KeptValues&);
-
-template <std::size_t... kIndices>
-constexpr std::array<Evaluator, sizeof...(kIndices)> MakeEvaluators(std::index_sequence<kIndices...>) {
-  return {&EvaluateEntry<kIndices>...};
+const FormulaList& ListOf(int n) {
+  static const FormulaLists lists = MakeFormulaLists();  // thread-safe: batch threads share it
+  return lists.at(static_cast<std::size_t>(n));
 }
-constexpr std::array<Evaluator, kFormulas.size()> kEvaluators = MakeEvaluators(std::make_index_sequence<kFormulas.size()>());
 
 }  // namespace
 
-int OperandCount(Shape shape) {
-  switch (shape) {
+std::span<const CellFormula> CellFormulas(int n) { return ListOf(n).formulas; }
+
+const CellFormula* FormulaOf(int n, int column, int row) {
+  if (n < kMinEquations || n > kMaxEquations) return nullptr;
+  const SchemeLayout layout{n};
+  if (column < 0 || column >= layout.Columns() || row < 0 || row >= layout.Rows()) return nullptr;
+  const FormulaList& list = ListOf(n);
+  const int i = list.byCell[static_cast<std::size_t>(row * layout.Columns() + column)];
+  return i < 0 ? nullptr : &list.formulas[static_cast<std::size_t>(i)];
+}
+
+double Evaluate(const CellFormula& f, const SchemeLayout& layout, std::span<const double> elements,
+                std::span<const double> kept) {
+  const std::size_t columns = static_cast<std::size_t>(layout.Columns());
+  const Operand* o = f.operands.begin();
+  const std::size_t count = f.operands.size();
+  auto x = [&](std::size_t i) -> Extended {
+    const Operand& operand = o[i];
+    if (operand.IsElement()) return elements[static_cast<std::size_t>(operand.element - 1)];
+    return kept[static_cast<std::size_t>(operand.row) * columns + static_cast<std::size_t>(operand.column)];
+  };
+  switch (f.shape) {
     case kOne:
-      return 0;
+      return 1.0;
     case kValue:
-      return 1;
+      return static_cast<double>(x(0));  // a double widened and narrowed again: the same double
     case kQuotient:
-    case kSum2:
-      return 2;
-    case kDifferenceOfProduct:
-    case kSum3:
-      return 3;
-    case kSum4:
-      return 4;
-    case kTwoProducts:
-      return 5;
-    case kResidual:
-      return 7;
+      return StoreDouble(Divide(x(0), x(1)));
+    case kSum: {
+      Extended sum = x(0);
+      for (std::size_t i = 1; i < count; ++i) sum = sum + x(i);
+      return StoreDouble(sum);
+    }
+    case kDifferenceOfProducts: {
+      Extended difference = x(0);
+      for (std::size_t i = 1; i + 1 < count; i += 2) difference = difference - x(i) * x(i + 1);
+      return StoreDouble(difference);
+    }
+    case kResidual: {
+      Extended sum = x(1) * x(2);
+      for (std::size_t i = 3; i + 1 < count; i += 2) sum = sum + x(i) * x(i + 1);
+      const double leftHandSide = StoreDouble(sum);
+      return StoreDouble(x(0) - Extended(leftHandSide));
+    }
   }
   return 0;
 }
 
-std::span<const CellFormula> CellFormulas() { return kFormulas; }
-
-const CellFormula* FormulaOf(int column, int row) {
-  if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return nullptr;
-  const int i = kCellIndex[KeptIndex(column, row)];
-  return i < 0 ? nullptr : &kFormulas[static_cast<std::size_t>(i)];
+std::string OperandName(const Operand& operand, const SchemeLayout& layout) {
+  if (!operand.IsElement())
+    return "v(" + std::to_string(operand.column) + "," + std::to_string(operand.row) + ")";
+  const int equation = (operand.element - 1) / (layout.n + 1) + 1;
+  const int place = (operand.element - 1) % (layout.n + 1) + 1;
+  if (place == layout.n + 1) return "b" + std::to_string(equation);
+  return "a" + std::to_string(equation) + std::to_string(place);
 }
 
-double Evaluate(const CellFormula& f, const entry::Coefficients& m, const KeptValues& kept) {
-  // The entry is found by its cell, so that a copy of it evaluates the same.
-  const CellFormula* entry = FormulaOf(f.column, f.row);
-  if (entry == nullptr) throw std::invalid_argument("Evaluate: no formula writes this cell");
-  return kEvaluators[static_cast<std::size_t>(entry - kFormulas.data())](m, kept);
-}
-
-std::string OperandName(const Operand& operand) {
-  std::string name;
-  if (!operand.IsElement()) {
-    name = "v(";
-    name += std::to_string(operand.column);
-    name += ',';
-    name += std::to_string(operand.row);
-    name += ')';
-    return name;
-  }
-  const int equation = (operand.element - 1) / 4 + 1;
-  const int place = (operand.element - 1) % 4 + 1;
-  name = place == 4 ? 'b' : 'a';
-  name += static_cast<char>('0' + equation);
-  if (place != 4) name += static_cast<char>('0' + place);
-  return name;
-}
-
-std::string FormulaText(const CellFormula& f) {
-  const int count = OperandCount(f.shape);
-  std::array<std::string, kMaxOperands> names;
-  for (int i = 0; i < count; ++i) names[static_cast<std::size_t>(i)] = OperandName(f.operands[static_cast<std::size_t>(i)]);
-  return FormulaText(f, std::span<const std::string>(names.data(), static_cast<std::size_t>(count)));
+std::string FormulaText(const CellFormula& f, const SchemeLayout& layout) {
+  std::vector<std::string> names;
+  names.reserve(f.operands.size());
+  for (const Operand& operand : f.operands) names.push_back(OperandName(operand, layout));
+  return FormulaText(f, names);
 }
 
 std::string FormulaText(const CellFormula& f, std::span<const std::string> names) {
   static constexpr std::string_view kMinus = " \u2212 ";
   static constexpr std::string_view kTimes = "\u00b7";
   // A negative number after the first place reads better in parentheses: "1,0000 + (-1,8860)".
-  std::array<std::string, kMaxOperands> n;
-  for (std::size_t i = 0; i < n.size() && i < names.size(); ++i)
-    n[i] = i > 0 && !names[i].empty() && names[i].front() == '-' ? "(" + names[i] + ")" : names[i];
-  auto join = [](std::initializer_list<std::string_view> pieces) {
-    std::string out;
-    for (std::string_view piece : pieces) out += piece;
-    return out;
-  };
+  std::vector<std::string> n(names.begin(), names.end());
+  for (std::size_t i = 1; i < n.size(); ++i)
+    if (!n[i].empty() && n[i].front() == '-') n[i] = "(" + n[i] + ")";
+  auto product = [&n](std::size_t i) { return n[i] + std::string(kTimes) + n[i + 1]; };
   switch (f.shape) {
     case kOne:
       return "1";
     case kValue:
       return n[0];
     case kQuotient:
-      return join({n[0], " / ", n[1]});
-    case kDifferenceOfProduct:
-      return join({n[0], kMinus, n[1], kTimes, n[2]});
-    case kSum2:
-      return join({n[0], " + ", n[1]});
-    case kSum3:
-      return join({"(", n[0], " + ", n[1], ") + ", n[2]});
-    case kSum4:
-      return join({"((", n[0], " + ", n[1], ") + ", n[2], ") + ", n[3]});
-    case kTwoProducts:
-      return join({"(", n[0], kMinus, n[1], kTimes, n[2], ")", kMinus, n[3], kTimes, n[4]});
-    case kResidual:
-      return join({n[0], kMinus, "((", n[1], kTimes, n[2], " + ", n[3], kTimes, n[4], ") + ", n[5], kTimes, n[6], ")"});
+      return n[0] + " / " + n[1];
+    case kSum: {
+      std::string text = n[0];
+      for (std::size_t i = 1; i < n.size(); ++i) text = (i > 1 ? "(" + text + ")" : text) + " + " + n[i];
+      return text;
+    }
+    case kDifferenceOfProducts: {
+      std::string text = n[0];
+      for (std::size_t i = 1; i + 1 < n.size(); i += 2)
+        text = (i > 1 ? "(" + text + ")" : text) + std::string(kMinus) + product(i);
+      return text;
+    }
+    case kResidual: {
+      std::string sum = product(1);
+      for (std::size_t i = 3; i + 1 < n.size(); i += 2) sum = (i > 3 ? "(" + sum + ")" : sum) + " + " + product(i);
+      return n[0] + std::string(kMinus) + "(" + sum + ")";
+    }
   }
   return {};
 }

@@ -4,43 +4,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "solver/table.h"
 
 namespace solver {
 
 namespace {
-
-constexpr SchemeLayout kThree{3};
-
-constexpr std::array<std::string_view, kColumns> kColumnHints = {
-    "Расчётная таблица схемы единственного деления с контрольными суммами: слева блоки, сверху столбцы. "
-    "Наведите указатель на клетку, чтобы увидеть, как получено её число.",
-    "Столбец x1: коэффициенты при x1. В строке 12 — единица при найденном x1.",
-    "Столбец x2: коэффициенты при x2. В строке 11 — единица при найденном x2.",
-    "Столбец x3: коэффициенты при x3. В строке 10 — единица при найденном x3.",
-    "Столбец «свободные»: свободные члены (правые части) уравнений; в строках 10–12 — найденные x3, x2, x1 "
-    "до поправки.",
-    "Столбец E: контрольные суммы. В строках 1–3 — сумма коэффициентов и свободного члена уравнения; дальше с "
-    "ними делают то же, что со свободными членами, и до округления E совпадает с S своей строки. В строках 10–12 "
-    "— проверка найденных x.",
-    "Столбец S: сумма чисел своей строки, от первого записанного коэффициента до свободного члена. Сравните с E "
-    "той же строки: они расходятся лишь на округление.",
-    "Столбец «невязки»: в строках 1–3 — невязки уравнений при найденных x (свободный член минус левая часть); в "
-    "строках 4–12 их проводят по той же схеме, что и свободные члены, и получают поправки δx3, δx2, δx1 (строки "
-    "10–12), которые прибавляются к ответу. Эти числа дальше не округляются: таблица лишь показывает их с "
-    "четырьмя знаками.",
-};
-
-std::string_view BlockHint(int row) {
-  if (row <= 4)
-    return "Блок A: данная система (строки 1–3) и первое уравнение, делённое на ведущий элемент a11 (строка 4).";
-  if (row <= 7)
-    return "Блок A1: x1 исключён из уравнений 2 и 3 (строки 5 и 6); строка 7 — строка 5, делённая на ведущий "
-           "элемент a′22.";
-  if (row <= 9)
-    return "Блок A2: x2 исключён из уравнения 3 (строка 8); строка 9 — строка 8, делённая на ведущий элемент a″33.";
-  return "Блок B, обратный ход: x3 (строка 10), затем x2 (строка 11) и x1 (строка 12).";
-}
 
 std::string Digit(int n) { return std::string(1, static_cast<char>('0' + n)); }
 
@@ -98,6 +65,81 @@ std::string RowName(int row, const SchemeLayout& layout) {
   return Join({block, ", уравнение ", Digit(equation), " без ", Eliminated(k)});
 }
 
+
+// Numbers as a reader takes them in: "3"; "2 и 3"; "1–3" for a longer run.
+std::string Run(int first, int last) {
+  if (first == last) return std::to_string(first);
+  if (last == first + 1) return Join({std::to_string(first), " и ", std::to_string(last)});
+  return Join({std::to_string(first), "–", std::to_string(last)});
+}
+
+// "x3, x2, x1" (or with a prefix, "δx3, δx2, δx1"): the unknowns in the order block B finds them.
+std::string UnknownsFromLast(int n, std::string_view prefix) {
+  std::string out;
+  for (int j = n; j >= 1; --j) {
+    if (j < n) out += ", ";
+    out += Join({prefix, "x", Digit(j)});
+  }
+  return out;
+}
+
+std::string ColumnHint(int column, const SchemeLayout& layout) {
+  const int n = layout.n;
+  const std::string given = Run(1, n);
+  const std::string blockB = Run(layout.BlockStart(n), layout.Rows() - 1);
+  if (column == 0)
+    return "Расчётная таблица схемы единственного деления с контрольными суммами: слева блоки, сверху столбцы. "
+           "Наведите указатель на клетку, чтобы увидеть, как получено её число.";
+  if (column <= n) {
+    const std::string x = Join({"x", Digit(column)});
+    return Join({"Столбец ", x, ": коэффициенты при ", x, ". В строке ", std::to_string(layout.UnknownRow(column)),
+                 " — единица при найденном ", x, "."});
+  }
+  if (column == layout.FreeColumn())
+    return Join({"Столбец «свободные»: свободные члены (правые части) уравнений; в строках ", blockB, " — найденные ",
+                 UnknownsFromLast(n, ""), " до поправки."});
+  if (column == layout.ControlColumn())
+    return Join({"Столбец E: контрольные суммы. В строках ", given,
+                 " — сумма коэффициентов и свободного члена уравнения; дальше с ними делают то же, что со свободными "
+                 "членами, и до округления E совпадает с S своей строки. В строках ",
+                 blockB, " — проверка найденных x."});
+  if (column == layout.SumColumn())
+    return "Столбец S: сумма чисел своей строки, от первого записанного коэффициента до свободного члена. Сравните с "
+           "E той же строки: они расходятся лишь на округление.";
+  if (column == layout.ResidualColumn())
+    return Join({"Столбец «невязки»: в строках ", given,
+                 " — невязки уравнений при найденных x (свободный член минус левая часть); в строках ",
+                 Run(n + 1, layout.Rows() - 1),
+                 " их проводят по той же схеме, что и свободные члены, и получают поправки ", UnknownsFromLast(n, "δ"),
+                 " (строки ", blockB,
+                 "), которые прибавляются к ответу. Эти числа дальше не округляются: таблица лишь показывает их с "
+                 "четырьмя знаками."});
+  return {};
+}
+
+// What block k (0 … n−1, or n for block B) holds, for the cells of column 0.
+std::string BlockHint(int k, const SchemeLayout& layout) {
+  const int n = layout.n;
+  if (k == 0)
+    return Join({"Блок A: данная система (строки ", Run(1, n),
+                 ") и первое уравнение, делённое на ведущий элемент a11 (строка ", std::to_string(layout.DividedRow(0)),
+                 ")."});
+  if (k == n) {
+    std::string text = Join({"Блок B, обратный ход: x", Digit(n), " (строка ", std::to_string(layout.UnknownRow(n)), ")"});
+    for (int j = n - 1; j >= 1; --j) {
+      text += j == n - 1 ? ", затем " : j == 1 ? " и " : ", ";
+      text += Join({"x", Digit(j), " (строка ", std::to_string(layout.UnknownRow(j)), ")"});
+    }
+    return text + ".";
+  }
+  const int first = layout.EquationRow(k, k + 1);
+  const int last = layout.EquationRow(k, n);
+  return Join({"Блок ", layout.BlockLabel(k), ": x", Digit(k), " исключён из ",
+               k + 1 == n ? "уравнения " : "уравнений ", Run(k + 1, n), " (", first == last ? "строка " : "строки ",
+               Run(first, last), "); строка ", std::to_string(layout.DividedRow(k)), " — строка ",
+               std::to_string(first), ", делённая на ведущий элемент ", ValueName(k + 1, first, layout), "."});
+}
+
 }  // namespace
 
 std::string CellName(int column, int row, const SchemeLayout& layout) {
@@ -137,17 +179,9 @@ std::string OperandLabel(const Operand& operand, const SchemeLayout& layout) {
   return place == width ? Join({"b", Digit(equation)}) : Join({"a", Digit(equation), Digit(place)});
 }
 
-std::string CellName(int column, int row) { return CellName(column, row, kThree); }
-
-std::string ShortCellName(int column, int row) { return ShortCellName(column, row, kThree); }
-
-std::string ValueName(int column, int row) { return ValueName(column, row, kThree); }
-
-std::string OperandLabel(const Operand& operand) { return OperandLabel(operand, kThree); }
-
-std::string HeadingHint(int column, int row) {
-  if (row == 0) return std::string(kColumnHints[static_cast<std::size_t>(column)]);
-  if (column == 0) return std::string(BlockHint(row));
+std::string HeadingHint(int column, int row, const SchemeLayout& layout) {
+  if (row == 0) return ColumnHint(column, layout);
+  if (column == 0) return BlockHint(BlockOf(row, layout), layout);
   return {};
 }
 

@@ -20,30 +20,27 @@
 namespace solver {
 
 // "Строка 5 (блок A1, уравнение 2 без x1), столбец x2"; "Строка 1 (блок A, уравнение 1), столбец
-// «свободные»".
-std::string CellName(int column, int row);
+// «свободные»". The blocks are A, A1 … A(n−1), B; a value gets one prime for each elimination
+// step, "⁽⁴⁾" and up from the fourth ("a⁽⁴⁾55").
+std::string CellName(int column, int row, const SchemeLayout& layout);
 
-// "Строка 5, столбец x2": where a cell is, without the row's description.
-std::string ShortCellName(int column, int row);
+// "строка 5, столбец x2": where a cell is, without the row's description.
+std::string ShortCellName(int column, int row, const SchemeLayout& layout);
 
 // The textbook name of the value a written cell holds: "a′22" for (2,5), "x1" for (4,12),
-// "δx2" for (7,11); "контроль x2" for the checks of rows 10 to 12 in column E.
-std::string ValueName(int column, int row);
+// "δx2" for (7,11); "контроль x2" for the checks of block B in column E.
+std::string ValueName(int column, int row, const SchemeLayout& layout);
 
 // An operand's name: "a21", "b1" for the elements, ValueName for kept values.
-std::string OperandLabel(const Operand& operand);
+std::string OperandLabel(const Operand& operand, const SchemeLayout& layout);
 
 // What a heading of row 0 or a cell of column 0 stands for; empty for the other cells. Column 0
 // is described by the block that its row belongs to, so the block's label and the empty cells
-// below it tell the same.
-std::string HeadingHint(int column, int row);
-
-// The same names in the table of a system of n equations (scheme_layout.h): the blocks A, A1 …
-// A(n−1), B; a value gets one prime for each elimination step, "⁽⁴⁾" and up from the fourth
-// ("a⁽⁴⁾55"). For n = 3 these are the names above.
-std::string CellName(int column, int row, const SchemeLayout& layout);
-std::string ShortCellName(int column, int row, const SchemeLayout& layout);
-std::string ValueName(int column, int row, const SchemeLayout& layout);
-std::string OperandLabel(const Operand& operand, const SchemeLayout& layout);
+// below it tell the same. For three equations:
+//   (4,0) "Столбец «свободные»: свободные члены (правые части) уравнений; в строках 10–12 —
+//          найденные x3, x2, x1 до поправки."
+//   (0,8) "Блок A2: x2 исключён из уравнения 3 (строка 8); строка 9 — строка 8, делённая на
+//          ведущий элемент a″33."
+std::string HeadingHint(int column, int row, const SchemeLayout& layout);
 
 }  // namespace solver

@@ -81,10 +81,11 @@ mpq_class ExactFieldValue(std::string_view text, numtext::DecimalSeparator separ
   return negated ? mpq_class(-value) : value;
 }
 
-ExactMatrix ExactFieldValues(const entry::FieldTexts& fields, numtext::DecimalSeparator separator) {
-  ExactMatrix m;
-  for (std::size_t k = 0; k < m.size(); ++k) m[k] = ExactFieldValue(fields[k], separator);
-  return m;
+std::vector<mpq_class> ExactFieldValues(std::span<const std::string> fields, numtext::DecimalSeparator separator) {
+  std::vector<mpq_class> values;
+  values.reserve(fields.size());
+  for (const std::string& text : fields) values.push_back(ExactFieldValue(text, separator));
+  return values;
 }
 
 mpq_class ExactValueOf(double value) {
@@ -92,28 +93,29 @@ mpq_class ExactValueOf(double value) {
   return q;
 }
 
-std::optional<ExactVector> SolveExactly(const ExactMatrix& m) {
-  // Gaussian elimination with row exchanges on the augmented 3 × 4 matrix; exact, so any
+std::optional<std::vector<mpq_class>> SolveExactly(std::span<const mpq_class> elements, int n) {
+  // Gaussian elimination with row exchanges on the augmented n × (n+1) matrix; exact, so any
   // non-zero pivot will do.
-  std::array<std::array<mpq_class, 4>, 3> a;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 4; ++j) a[i][j] = m[static_cast<std::size_t>(4 * i + j)];
-  for (int col = 0; col < 3; ++col) {
-    int pivot = col;
-    while (pivot < 3 && sgn(a[pivot][col]) == 0) ++pivot;
-    if (pivot == 3) return std::nullopt;
+  const std::size_t size = static_cast<std::size_t>(n);
+  std::vector<std::vector<mpq_class>> a(size, std::vector<mpq_class>(size + 1));
+  for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t j = 0; j <= size; ++j) a[i][j] = elements[i * (size + 1) + j];
+  for (std::size_t col = 0; col < size; ++col) {
+    std::size_t pivot = col;
+    while (pivot < size && sgn(a[pivot][col]) == 0) ++pivot;
+    if (pivot == size) return std::nullopt;
     std::swap(a[col], a[pivot]);
-    for (int r = col + 1; r < 3; ++r) {
+    for (std::size_t r = col + 1; r < size; ++r) {
       if (sgn(a[r][col]) == 0) continue;
       const mpq_class factor = a[r][col] / a[col][col];
-      for (int j = col; j < 4; ++j) a[r][j] -= factor * a[col][j];
+      for (std::size_t j = col; j <= size; ++j) a[r][j] -= factor * a[col][j];
     }
   }
-  ExactVector x;
-  for (int i = 2; i >= 0; --i) {
-    mpq_class sum = a[i][3];
-    for (int j = i + 1; j < 3; ++j) sum -= a[i][j] * x[static_cast<std::size_t>(j)];
-    x[static_cast<std::size_t>(i)] = sum / a[i][i];
+  std::vector<mpq_class> x(size);
+  for (std::size_t i = size; i-- > 0;) {
+    mpq_class sum = a[i][size];
+    for (std::size_t j = i + 1; j < size; ++j) sum -= a[i][j] * x[j];
+    x[i] = sum / a[i][i];
   }
   return x;
 }

@@ -10,32 +10,31 @@
 
 #include <gmpxx.h>
 
-#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "entry/entry.h"
 #include "numtext/separator.h"
 
 namespace solver {
-
-using ExactMatrix = std::array<mpq_class, entry::kFieldCount>;  // a11, a12, a13, b1, a21, … b3
-using ExactVector = std::array<mpq_class, 3>;                   // x1, x2, x3
 
 // The exact decimal value of a field's text. Accepts exactly the texts that the entry accepts
 // (raises the same EConvertError for the others); "1E400", which the entry refuses only when it
 // keeps the value as a double, has its exact value here.
 mpq_class ExactFieldValue(std::string_view text, numtext::DecimalSeparator separator);
 
-// All twelve fields, in field order.
-ExactMatrix ExactFieldValues(const entry::FieldTexts& fields, numtext::DecimalSeparator separator);
+// Every field, in field order.
+std::vector<mpq_class> ExactFieldValues(std::span<const std::string> fields, numtext::DecimalSeparator separator);
 
 // The exact double as a rational (finite values only).
 mpq_class ExactValueOf(double value);
 
-// x1, x2, x3 of the system, or nothing when its determinant is zero.
-std::optional<ExactVector> SolveExactly(const ExactMatrix& m);
+// x1 … xn of the system whose n(n+1) exact elements are given row by row (a11 … a1n, b1, a21 …),
+// or nothing when its determinant is zero:
+//   2 equations 1, 1, 3; 1, -1, 1  -> exactly x1 = 2, x2 = 1
+std::optional<std::vector<mpq_class>> SolveExactly(std::span<const mpq_class> elements, int n);
 
 // An exact value as a decimal rounded to `significant` significant digits, half away from zero,
 // trailing zeros dropped, with the given separator. Plain notation from 10^-5 up to below

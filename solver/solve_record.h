@@ -4,7 +4,8 @@
 // formula faulted, with the fault's message and no value or text.
 //
 // Calculation::Solve fills a SolveRecord when it is given one; the window's hints, the screen
-// reader's descriptions and the command-line tool's --explain are made from it (cell_hint.h).
+// reader's descriptions and the command-line tool's --explain are made from it (cell_hint.h). A
+// marker builds the same record from a student's numbers.
 #pragma once
 
 #include <array>
@@ -21,9 +22,9 @@ namespace solver {
 struct CellRecord {
   const CellFormula* formula = nullptr;  // the cell, its kind and its formula
 
-  // Each operand as the table shows it: an element as its general text in rows 1 to 3, a
-  // committed cell as its text; a column-7 value is not read back from its cell, so it appears
-  // unrounded (UnroundedText).
+  // Each operand as the table shows it: an element as its general text in the given rows, a
+  // committed cell as its text; a residual-column value is not read back from its cell, so it
+  // appears unrounded (UnroundedText).
   std::vector<std::string> operands;
 
   double value = 0;   // the result as stored, before any rounding to a text

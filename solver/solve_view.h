@@ -3,15 +3,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace solver {
 
-// The answer block: the heading and the three lines, "x1= " … followed by fixed texts.
+// The answer block: the heading and one line a unknown, "x1= " … followed by fixed texts.
 struct Answer {
-  std::string heading;  // "ОТВЕТ:"
-  std::string x1Line;
-  std::string x2Line;
-  std::string x3Line;
+  std::string heading;              // "ОТВЕТ:"
+  std::vector<std::string> lines;   // "x1= …" first; empty before the first complete solve
 };
 
 class SolveView {
@@ -24,8 +23,8 @@ class SolveView {
   // A cell has just been written; the table already holds its new text.
   virtual void CellWritten(int /*column*/, int /*row*/) {}
 
-  // The last thing a complete solve does: make the answer heading, the x3, x2 and x1 lines and
-  // the table caption visible (in that order), then set the heading and the x3, x2, x1 texts.
+  // The last thing a complete solve does: make the answer heading, the lines from xn up to x1 and
+  // the table caption visible (in that order), then set the heading and the texts xn … x1.
   virtual void ShowAnswer(const Answer& /*answer*/) {}
 };
 

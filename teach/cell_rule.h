@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "numtext/separator.h"
-#include "solver/general_formula.h"
+#include "solver/cell_formula.h"
 
 namespace teach {
 
@@ -46,7 +46,7 @@ mpq_class JudgedUnit(std::string_view text, numtext::DecimalSeparator separator)
 // The formula's exact value on exact operands, or std::nullopt for a division by zero.
 // `operand(o)` gives each operand's value.
 template <typename OperandValue>
-std::optional<mpq_class> ExactValue(const solver::GeneralFormula& f, OperandValue operand);
+std::optional<mpq_class> ExactValue(const solver::CellFormula& f, OperandValue operand);
 
 // How far the written number `written` (with its text) is from the exact value: right when it is
 // a rounding of `exact` at the written precision (at least four decimals), or at five significant
@@ -63,31 +63,31 @@ std::string FixedExactText(const mpq_class& value, int decimals, numtext::Decima
 std::string_view RuleText();
 
 template <typename OperandValue>
-std::optional<mpq_class> ExactValue(const solver::GeneralFormula& f, OperandValue operand) {
-  using solver::GeneralShape;
+std::optional<mpq_class> ExactValue(const solver::CellFormula& f, OperandValue operand) {
+  using solver::Shape;
   auto p = [&](std::size_t i) -> mpq_class { return operand(f.operands[i]); };
   const std::size_t count = f.operands.size();
   switch (f.shape) {
-    case GeneralShape::kOne:
+    case Shape::kOne:
       return mpq_class(1);
-    case GeneralShape::kValue:
+    case Shape::kValue:
       return p(0);
-    case GeneralShape::kQuotient: {
+    case Shape::kQuotient: {
       const mpq_class q = p(1);
       if (sgn(q) == 0) return std::nullopt;
       return mpq_class(p(0) / q);
     }
-    case GeneralShape::kSum: {
+    case Shape::kSum: {
       mpq_class sum = p(0);
       for (std::size_t i = 1; i < count; ++i) sum += p(i);
       return sum;
     }
-    case GeneralShape::kDifferenceOfProducts: {
+    case Shape::kDifferenceOfProducts: {
       mpq_class difference = p(0);
       for (std::size_t i = 1; i + 1 < count; i += 2) difference -= p(i) * p(i + 1);
       return difference;
     }
-    case GeneralShape::kResidual: {
+    case Shape::kResidual: {
       mpq_class sum = 0;
       for (std::size_t i = 1; i + 1 < count; i += 2) sum += p(i) * p(i + 1);
       return mpq_class(p(0) - sum);

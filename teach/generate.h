@@ -20,12 +20,10 @@
 //     that the four-decimal rounding of the table cannot move the solution far;
 //   - the table's own answer (x1 … xn of block B's free-term column, before the correction; rows
 //     12, 11, 10 for n = 3) lies within 0,001 of the exact solution of the system as typed;
-//   - each answer line (after the correction) lies within 0,0001 of it (tolerance.h). Kept for
+//   - each answer line (after the correction) lies within 0,0001 of it (solver/answer_check.h). Kept for
 //     every n as the promise itself; after the promises above it rarely rejects a system (at the
 //     defaults, seed 5: 1 in 50 000 draws of two equations, none in 100 000 of each n from 6
 //     to 9).
-// Systems of three equations are solved by the window's own Calculation, the others by the
-// GeneralCalculation of the same scheme; for n = 3 every seed gives the systems it always gave.
 #pragma once
 
 #include <cstdint>
@@ -34,11 +32,9 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry.h"
 #include "numtext/separator.h"
 #include "solver/calculation.h"
 #include "solver/exact_solution.h"
-#include "solver/general_calculation.h"
 #include "solver/scheme_layout.h"
 #include "teach/random.h"
 
@@ -76,51 +72,31 @@ struct GenerateOptions {
   int equations = kDefaultEquations;  // solver::kMinEquations to solver::kMaxEquations
 };
 
-// A kept system. Three equations fill `fields`, `calculation` and `exact`, the forms the window
-// and its callers know; any other number fills `generalFields`, `general` and `generalExact`.
-// The members below read either, for a caller that takes any n.
+// A kept system of n equations.
 struct GeneratedSystem {
   int equations = kDefaultEquations;
-  entry::FieldTexts fields;
-  solver::Calculation calculation;  // the solved table and answer
-  solver::ExactVector exact;        // x1, x2, x3 of the system as typed
-
-  std::vector<std::string> generalFields;             // the n(n+1) texts, a11 … a1n, b1, a21 …
-  std::optional<solver::GeneralCalculation> general;  // the solved table and answer
-  std::vector<mpq_class> generalExact;                // x1 … xn
+  std::vector<std::string> fields;                        // the n(n+1) texts, a11 … a1n, b1, a21 …
+  solver::Calculation calculation{kDefaultEquations};     // the solved table and answer
+  std::vector<mpq_class> exact;                           // x1 … xn of the system as typed
 
   solver::SchemeLayout Layout() const { return {equations}; }
-  // The n(n+1) field texts in field order, whatever n.
-  std::vector<std::string> FieldList() const;
-  // x1 … xn of the system as typed.
-  std::vector<mpq_class> Solution() const;
+  const std::vector<std::string>& FieldList() const { return fields; }
+  const std::vector<mpq_class>& Solution() const { return exact; }
   // The solved table: Layout().Rows() × Layout().Columns() cells.
-  const std::string& Cell(int column, int row) const;
-  const std::string& AnswerHeading() const;
-  std::vector<std::string> AnswerLines() const;  // "x1= …" first
+  const std::string& Cell(int column, int row) const { return calculation.Cell(column, row); }
+  const std::string& AnswerHeading() const { return calculation.LastAnswer().heading; }
+  const std::vector<std::string>& AnswerLines() const { return calculation.LastAnswer().lines; }  // "x1= …" first
 };
 
 // The text of the whole number `units` scaled by 10^-decimals, trailing zeros dropped:
 //   (-215, 2) -> "-2,15"    (110, 2) -> "1,1"    (300, 2) -> "3"    (5, 2) -> "0,05"
 std::string UnitsText(std::int64_t units, int decimals, numtext::DecimalSeparator separator);
 
-// Why the answer lines miss the exact solution, or "" when each is within 0,0001 of it.
-//   "x1= 0,2001" against exactly 0,2     -> "the answer is off by 0,0001 or more"
-//   "x1= 0,2001" against 0,20000001      -> ""
-std::string AnswerFault(const solver::Answer& answer, const solver::ExactVector& exact,
-                        numtext::DecimalSeparator separator);
-// The same for the n answer lines of a system of n equations.
-std::string AnswerFault(const std::vector<std::string>& lines, const std::vector<mpq_class>& exact,
-                        numtext::DecimalSeparator separator);
-
-// Why the system fails a promise for fields within ±range, or "" when it keeps them all.
-// `calculation` receives the solve and `exact` the exact solution when there is one.
-std::string WorksheetFault(const entry::FieldTexts& fields, int range, numtext::DecimalSeparator separator,
-                           solver::Calculation& calculation, solver::ExactVector& exact);
-// The same for a system of n equations, given by its n(n+1) field texts; `calculation` must be a
-// fresh table of n equations.
+// Why the system of n(n+1) field texts fails a promise for fields within ±range, or "" when it
+// keeps them all. `calculation` must be a fresh table of n equations; it receives the solve, and
+// `exact` the exact solution when there is one.
 std::string WorksheetFault(std::span<const std::string> fields, int range, numtext::DecimalSeparator separator,
-                           solver::GeneralCalculation& calculation, std::vector<mpq_class>& exact);
+                           solver::Calculation& calculation, std::vector<mpq_class>& exact);
 
 // Draws the systems of a seed one at a time, in order, so that a long worksheet needs only the
 // system at hand in memory.

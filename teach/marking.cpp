@@ -14,10 +14,10 @@ namespace teach {
 namespace {
 
 using solver::CellKind;
-using solver::GeneralFormula;
+using solver::CellFormula;
 using solver::SchemeLayout;
 
-bool IsGiven(const GeneralFormula& f) { return f.kind == CellKind::kGiven; }
+bool IsGiven(const CellFormula& f) { return f.kind == CellKind::kGiven; }
 
 // Half a unit of the last digit that the key's text keeps for x, for a cell the student left
 // blank: fixed text keeps four decimals up to six significant digits, the short text of block
@@ -54,7 +54,7 @@ std::pair<int, int> ElementCell(const SchemeLayout& layout, int k) {
 // left the cell blank or wrote something that is not a number.
 class Numbers {
  public:
-  Numbers(const StudentTable& table, const report::SystemRun& key, numtext::DecimalSeparator separator)
+  Numbers(const StudentTable& table, const solver::SystemRun& key, numtext::DecimalSeparator separator)
       : table_(table),
         key_(key),
         readable_(table.cells.size()),
@@ -92,7 +92,7 @@ class Numbers {
   std::size_t Index(int c, int r) const { return table_.Index(c, r); }
 
   const StudentTable& table_;
-  const report::SystemRun& key_;
+  const solver::SystemRun& key_;
   std::vector<char> readable_;
   std::vector<double> double_;
   std::vector<std::optional<mpq_class>> exact_;
@@ -102,10 +102,10 @@ class Numbers {
 // the operands as the student wrote them, the result and the text the solve would write for it.
 // A formula that faults on them (a pivot of 0) leaves its message and no text. A given cell has
 // nothing to work; its record is the key's.
-solver::GeneralCellRecord StudentRecord(const GeneralFormula& f, const Numbers& numbers, std::span<const double> elements,
+solver::CellRecord StudentRecord(const CellFormula& f, const Numbers& numbers, std::span<const double> elements,
                                         std::span<const double> kept, numtext::DecimalSeparator separator) {
   const SchemeLayout& layout = numbers.Layout();
-  solver::GeneralCellRecord record;
+  solver::CellRecord record;
   record.formula = &f;
   if (IsGiven(f)) {
     record.text = numbers.KeyText(f.column, f.row);
@@ -140,7 +140,7 @@ solver::GeneralCellRecord StudentRecord(const GeneralFormula& f, const Numbers& 
 // routes.
 class ExactWork {
  public:
-  ExactWork(const Numbers& numbers, const std::vector<mpq_class>& system, const report::SystemRun& key,
+  ExactWork(const Numbers& numbers, const std::vector<mpq_class>& system, const solver::SystemRun& key,
             numtext::DecimalSeparator separator)
       : numbers_(numbers),
         system_(system),
@@ -164,7 +164,7 @@ class ExactWork {
 
   // The formula on the student's numbers; residual-column operands as the student wrote them
   // (by hand).
-  std::optional<mpq_class> ByHand(const GeneralFormula& f) const {
+  std::optional<mpq_class> ByHand(const CellFormula& f) const {
     return ExactValue(f, [&](const solver::Operand& o) -> mpq_class {
       if (o.IsElement()) return system_[static_cast<std::size_t>(o.element - 1)];
       if (o.column == residual_ && !numbers_.Exact(o.column, o.row)) return Unrounded(o.column, o.row);
@@ -174,7 +174,7 @@ class ExactWork {
 
   // The residual column the program's way: its operands unrounded, worked from the student's
   // numbers.
-  std::optional<mpq_class> Unrounded(const GeneralFormula& f) {
+  std::optional<mpq_class> Unrounded(const CellFormula& f) {
     const std::optional<mpq_class> value = ExactValue(f, [&](const solver::Operand& o) -> mpq_class {
       if (o.IsElement()) return system_[static_cast<std::size_t>(o.element - 1)];
       if (o.column == residual_) return Unrounded(o.column, o.row);
@@ -195,7 +195,7 @@ class ExactWork {
 
   const Numbers& numbers_;
   const std::vector<mpq_class>& system_;
-  const report::SystemRun& key_;
+  const solver::SystemRun& key_;
   numtext::DecimalSeparator separator_;
   int residual_;
   std::vector<std::optional<mpq_class>> unrounded_;
@@ -266,7 +266,7 @@ void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marki
   // What a row hands on to the rows made from it: E less the sum of the row's own cells. Its S
   // is left out: a slip in S alone goes no further than its own row.
   auto carried = [&](int r) {
-    const GeneralFormula* sum = solver::GeneralFormulaOf(n, S, r);
+    const CellFormula* sum = solver::FormulaOf(n, S, r);
     double cells = 0;
     for (const solver::Operand& o : sum->operands) cells += value(o.column, o.row);
     const double d = value(E, r) - cells;
@@ -414,8 +414,8 @@ std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std:
 
   Marking marking;
   marking.layout = l;
-  marking.key = report::RunSystem(std::span<const std::string>(system), separator);
-  if (marking.key.outcome != report::Outcome::kSolved) {
+  marking.key = solver::RunSystem(std::span<const std::string>(system), separator);
+  if (marking.key.outcome != solver::Outcome::kSolved) {
     error = {0, 0, "the program cannot solve this system: " + marking.key.BoxText()};
     return std::nullopt;
   }
@@ -429,9 +429,9 @@ std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std:
     const auto [c, r] = ElementCell(l, k);
     elements[static_cast<std::size_t>(k - 1)] = numbers.Value(c, r);
   }
-  const std::span<const GeneralFormula> formulas = solver::GeneralFormulas(n);
+  const std::span<const CellFormula> formulas = solver::CellFormulas(n);
   std::vector<double> kept(static_cast<std::size_t>(l.Cells()));
-  for (const GeneralFormula& f : formulas)
+  for (const CellFormula& f : formulas)
     if (!IsGiven(f)) kept[table.Index(f.column, f.row)] = numbers.Value(f.column, f.row);
 
   std::vector<mpq_class> exactSystem;
@@ -442,7 +442,7 @@ std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std:
   auto reliable = [&](int c, int r) { return Reliable(verdicts[table.Index(c, r)]); };
   const int residual = l.ResidualColumn();
 
-  for (const GeneralFormula& f : formulas) {
+  for (const CellFormula& f : formulas) {
     // The residual column's unrounded route runs through every one of its cells, written or not.
     std::optional<mpq_class> unrounded;
     if (f.column == residual) unrounded = work.Unrounded(f);
@@ -452,7 +452,7 @@ std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std:
     mark.row = f.row;
     mark.expected = numbers.KeyText(f.column, f.row);
     mark.student = table.Cell(f.column, f.row);
-    solver::GeneralCellRecord record = StudentRecord(f, numbers, elements, kept, separator);
+    solver::CellRecord record = StudentRecord(f, numbers, elements, kept, separator);
     const std::optional<mpq_class> byHand = IsGiven(f) ? std::nullopt : work.ByHand(f);
     const std::optional<mpq_class>& written = numbers.Exact(f.column, f.row);
     if (mark.student.empty()) {
@@ -495,7 +495,7 @@ std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std:
     answer.student = table.answers[static_cast<std::size_t>(j - 1)];
     const mpq_class x = work.Own(free, row);
     const std::optional<mpq_class> byHand = x + work.Own(residual, row);
-    const GeneralFormula* correction = solver::GeneralFormulaOf(n, residual, row);
+    const CellFormula* correction = solver::FormulaOf(n, residual, row);
     const std::optional<mpq_class> unroundedCorrection = work.Unrounded(*correction);
     const std::optional<mpq_class> unrounded =
         unroundedCorrection ? std::optional<mpq_class>(x + *unroundedCorrection) : std::nullopt;

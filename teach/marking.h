@@ -53,8 +53,8 @@
 
 #include "entry/entry.h"
 #include "numtext/separator.h"
-#include "report/system_run.h"
-#include "solver/general_calculation.h"
+#include "solver/system_run.h"
+#include "solver/calculation.h"
 #include "solver/scheme_layout.h"
 #include "teach/student_table.h"
 
@@ -103,7 +103,7 @@ struct RowCheck {
 
 struct Marking {
   solver::SchemeLayout layout;  // the table's number of equations and its places
-  report::SystemRun key;
+  solver::SystemRun key;
   std::vector<CellMark> marks;  // in the order the solve writes the cells
   std::vector<AnswerMark> answers;  // x1 … xn
   std::vector<RowCheck> rows;   // the rows with both E and S, after the given ones: 4 to 9 for n = 3
@@ -111,7 +111,7 @@ struct Marking {
   // Its cell worked on the student's numbers and recorded as the solve records its own cells, so
   // that it reads as the cell's hint (solver::CellHint): the formula, the student's operands, the
   // result and the text they give. A given cell's record is the key's: copying has no formula.
-  solver::GeneralCellRecord firstErrorRecord;
+  solver::CellRecord firstErrorRecord;
   std::array<int, kVerdictCount> counts{};
 
   // Every cell and every answer line correct.

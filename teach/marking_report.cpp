@@ -6,7 +6,7 @@
 #include "report/report.h"
 #include "report/table_markup.h"
 #include "report/utf8.h"
-#include "solver/general_hint.h"
+#include "solver/cell_hint.h"
 #include "solver/exact_solution.h"
 
 namespace teach {
@@ -302,7 +302,7 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
     const CellMark& mark = marking.marks[*marking.firstError];
     out += "{\"cell\": ";
     AppendCell(mark.column, mark.row, out);
-    const solver::GeneralCellRecord& record = marking.firstErrorRecord;
+    const solver::CellRecord& record = marking.firstErrorRecord;
     out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"formula\": ";
     report::AppendJsonString(solver::FormulaText(*record.formula, marking.layout), out);
     out += ", \"with_numbers\": ";

@@ -252,8 +252,8 @@ TEST(Markup, HostileTextsEscaped) {
 TEST(Markup, SolveReportsWithAHostileSeparator) {
   // Any one character may be the separator, so it reaches every cell of the table.
   const entry::FieldTexts fields = {"1&5", "2", "3", "4", "5", "6", "8", "9", "1", "2", "4", "7"};
-  const report::SystemRun run = report::RunSystem(fields, numtext::DecimalSeparator('&'));
-  ASSERT_EQ(run.outcome, report::Outcome::kSolved);
+  const solver::SystemRun run = solver::RunSystem(fields, numtext::DecimalSeparator('&'));
+  ASSERT_EQ(run.outcome, solver::Outcome::kSolved);
   std::string html, latex;
   report::AppendReport(run, report::Format::kHtml, html);
   report::AppendReport(run, report::Format::kLatex, latex);

@@ -288,7 +288,7 @@ void MainWindowTest::refusal() {
   QFETCH(QString, text);
 
   if (afterSolve) ClickSolve();
-  const entry::Coefficients before = form_->Calculation().Coefficients();
+  const std::vector<double> before(form_->Calculation().Elements().begin(), form_->Calculation().Elements().end());
   const QString cell = Grid()->Cell(7, 12);
   const QString answer = Text("Label15");
   Edit(field)->setText(text);
@@ -301,7 +301,7 @@ void MainWindowTest::refusal() {
   } else {
     VerifyEntryState();
   }
-  QVERIFY(form_->Calculation().Coefficients().element == before.element);
+  QVERIFY(std::equal(before.begin(), before.end(), form_->Calculation().Elements().begin()));
   QCOMPARE(Grid()->Cell(7, 12), cell);
   QCOMPARE(Text("Label15"), answer);
   QCOMPARE(Edit(field)->text(), text);

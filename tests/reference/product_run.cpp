@@ -5,25 +5,22 @@
 #include "base/exception.h"
 #include "entry/entry.h"
 #include "solver/calculation.h"
-#include "solver/general_calculation.h"
 
 namespace reference {
 
 Outcome ProductSolve(const std::array<std::string, 12>& fields, std::string_view separator) {
   Outcome out;
   solver::Calculation calc;
-  entry::FieldTexts texts;
-  for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = fields[k];
   const auto decimal = numtext::DecimalSeparator::FromLocaleText(separator);
   try {
-    if (!entry::ReadFields(texts, calc.Coefficients(), decimal)) {
+    if (!entry::ReadFields(fields, calc.Elements(), decimal)) {
       out.refused = true;
       return out;
     }
     calc.Solve(decimal);
-    out.x1Line = calc.LastAnswer().x1Line;
-    out.x2Line = calc.LastAnswer().x2Line;
-    out.x3Line = calc.LastAnswer().x3Line;
+    out.x1Line = calc.LastAnswer().lines[0];
+    out.x2Line = calc.LastAnswer().lines[1];
+    out.x3Line = calc.LastAnswer().lines[2];
   } catch (const base::Exception& e) {
     out.errorClass = e.ClassName();
     out.errorMessage = e.Message();
@@ -40,14 +37,14 @@ Outcome ProductSolve(const std::array<std::string, 12>& fields, std::string_view
 OutcomeOfSize ProductSolveOfSize(const std::vector<std::string>& fields, std::string_view separator) {
   OutcomeOfSize out;
   out.n = solver::EquationsForFieldCount(fields.size()).value();
-  solver::GeneralCalculation calc(out.n);
+  solver::Calculation calc(out.n);
   const auto decimal = numtext::DecimalSeparator::FromLocaleText(separator);
   try {
-    if (!solver::ReadFields(fields, calc, decimal)) {
+    if (!entry::ReadFields(fields, calc.Elements(), decimal)) {
       out.refused = true;
     } else {
       calc.Solve(decimal);
-      out.answerLines = calc.AnswerLines();
+      out.answerLines = calc.LastAnswer().lines;
     }
   } catch (const base::Exception& e) {
     out.errorClass = e.ClassName();

@@ -14,7 +14,7 @@ namespace reference {
 // The entry stage and the solve of the program (numtext, entry, solver), from an empty table.
 Outcome ProductSolve(const std::array<std::string, 12>& fields, std::string_view separator);
 
-// The same with the solve of n equations (GeneralCalculation), whatever n the fields make.
+// The same with the solve of n equations (Calculation), whatever n the fields make.
 OutcomeOfSize ProductSolveOfSize(const std::vector<std::string>& fields, std::string_view separator);
 
 // Every difference between the product's outcome and the reference's, one line each: refusal,

@@ -32,7 +32,7 @@ struct RecordedSolve {
   std::optional<std::string> stopped;
 
   RecordedSolve(const FieldTexts& fields, numtext::DecimalSeparator separator) {
-    EXPECT_TRUE(entry::ReadFields(fields, calc.Coefficients(), separator));
+    EXPECT_TRUE(entry::ReadFields(fields, calc.Elements(), separator));
     try {
       calc.Solve(separator, nullptr, &record);
     } catch (const base::Exception& e) {
@@ -47,17 +47,17 @@ struct RecordedSolve {
   }
   std::string Hint(int column, int row) const {
     const solver::CellRecord* cell = At(column, row);
-    return cell != nullptr ? solver::CellHint(*cell, record.separator) : "(no record)";
+    return cell != nullptr ? solver::CellHint(*cell, solver::SchemeLayout{3}, record.separator) : "(no record)";
   }
 };
 
 TEST(CellRecord, ACompleteSolveRecordsEveryFormulaCellAsWritten) {
   const RecordedSolve solve(entry::kExampleSystem, kComma);
   ASSERT_FALSE(solve.stopped);
-  ASSERT_EQ(solve.record.cells.size(), solver::CellFormulas().size());
+  ASSERT_EQ(solve.record.cells.size(), solver::CellFormulas(3).size());
   for (std::size_t i = 0; i < solve.record.cells.size(); ++i) {
     const solver::CellRecord& cell = solve.record.cells[i];
-    EXPECT_EQ(cell.formula, &solver::CellFormulas()[i]);
+    EXPECT_EQ(cell.formula, &solver::CellFormulas(3)[i]);
     EXPECT_EQ(cell.text, solve.calc.Table().Cell(cell.Column(), cell.Row()));
     EXPECT_FALSE(cell.Faulted());
   }
@@ -160,7 +160,7 @@ TEST(CellHint, EachKindOfCellOfTheExampleSystem) {
 
 TEST(CellHint, AnswerLinesShowCorrectionExactSolutionAndError) {
   const RecordedSolve solve(entry::kExampleSystem, kComma);
-  const solver::AnswerCheck check = solver::CheckAnswer(entry::kExampleSystem, &solve.calc.LastAnswer(), kComma);
+  const solver::AnswerCheck check = solver::CheckAnswer(entry::kExampleSystem, &solve.calc.LastAnswer().lines, kComma);
   EXPECT_EQ(solver::AnswerHint(1, solve.calc, check, kComma),
             "x1 = x1 из таблицы + поправка δx1 = 0,2269 + (-0,000320910204969063) = 0,226579089795031 → 0,2266. "
             "Точное решение: x1 = 0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.");
@@ -169,7 +169,7 @@ TEST(CellHint, AnswerLinesShowCorrectionExactSolutionAndError) {
             "Точное решение: x3 = 0,8604409679…; погрешность ответа -0,00004096790613… — меньше 0,0001.");
 
   const RecordedSolve hilbert(kNearlyHilbert, kComma);
-  const solver::AnswerCheck off = solver::CheckAnswer(kNearlyHilbert, &hilbert.calc.LastAnswer(), kComma);
+  const solver::AnswerCheck off = solver::CheckAnswer(kNearlyHilbert, &hilbert.calc.LastAnswer().lines, kComma);
   EXPECT_EQ(solver::AnswerHint(2, hilbert.calc, off, kComma),
             "x2 = x2 из таблицы + поправка δx2 = 0,9803 + 0,0201031255332744 = 1,00040312553327 → 1,0004. Точное "
             "решение: x2 = 1; погрешность ответа 0,0004 — не меньше 0,0001.");
@@ -185,7 +185,7 @@ TEST(CellHint, UseTheSolvesSeparator) {
   EXPECT_EQ(solve.Hint(2, 4),
             "Строка 4 (блок A, уравнение 1, делённое на a11), столбец x2: a′12 = a12 / a11 = -2#15 / 1#14 = "
             "-1#8859649122807 → -1#8860 (дальше в расчёте используется -1#8860)");
-  const solver::AnswerCheck check = solver::CheckAnswer(fields, &solve.calc.LastAnswer(), hash);
+  const solver::AnswerCheck check = solver::CheckAnswer(fields, &solve.calc.LastAnswer().lines, hash);
   EXPECT_NE(solver::AnswerHint(2, solve.calc, check, hash).find("— меньше 0#0001."), std::string::npos);
 }
 
@@ -212,7 +212,7 @@ TEST(AnswerCheck, ExactSolutionsOfTheWorkedSystems) {
     SCOPED_TRACE(c.name);
     const RecordedSolve solve(c.fields, kComma);
     const solver::AnswerCheck check =
-        solver::CheckAnswer(c.fields, solve.stopped ? nullptr : &solve.calc.LastAnswer(), kComma);
+        solver::CheckAnswer(c.fields, solve.stopped ? nullptr : &solve.calc.LastAnswer().lines, kComma);
     EXPECT_EQ(check.singular, c.singular);
     if (!c.singular) {
       EXPECT_EQ(std::vector<std::string>(check.x.begin(), check.x.end()), c.x);
@@ -295,7 +295,7 @@ TEST(AnswerCheck, AnErrorOfExactlyOneUnitIsNotWithin) {
     bool within;
   } cases[] = {{"x1= 1,0000", true}, {"x1= 1,0001", false}, {"x1= 0,9999", false}, {"x1= 1,00009", true}};
   for (const auto& c : cases) {
-    const solver::Answer answer{"ОТВЕТ:", c.x1, "x2= 2,0000", "x3= 3,0000"};
+    const std::vector<std::string> answer = {c.x1, "x2= 2,0000", "x3= 3,0000"};
     EXPECT_EQ(solver::CheckAnswer(identity, &answer, kComma).within, c.within) << c.x1;
   }
   EXPECT_TRUE(solver::WithinTolerance(mpq_class(9999, 100000000)));

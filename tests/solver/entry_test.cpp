@@ -1,5 +1,7 @@
 // Coefficient entry: the key filter, the completeness check and StoreCoefficient.
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,13 @@ namespace {
 
 using entry::FieldTexts;
 using numtext::kComma;
+
+// Twelve elements, counted from 1 as the fields are.
+struct Matrix {
+  std::array<double, 12> element{};
+  double& operator[](int k) { return element[static_cast<std::size_t>(k - 1)]; }
+  operator std::span<double>() { return element; }
+};
 
 TEST(KeyFilter, KeepsOnlyCommaMinusAndDigits) {
   for (char32_t c = 0; c < 0x500; ++c) {
@@ -40,7 +49,7 @@ TEST(FieldsComplete, EmptyFieldsAndASingleZeroAreRefused) {
 }
 
 TEST(ReadFields, RefusalChangesNothing) {
-  entry::Coefficients matrix;
+  Matrix matrix;
   matrix[3] = 42;
   FieldTexts fields = entry::kExampleSystem;
   fields[7] = "0";
@@ -51,16 +60,16 @@ TEST(ReadFields, RefusalChangesNothing) {
 }
 
 TEST(ReadFields, ExampleSystemStoresTheTwelveElementsInFieldOrder) {
-  entry::Coefficients matrix;
+  Matrix matrix;
   ASSERT_TRUE(entry::ReadFields(entry::kExampleSystem, matrix, kComma));
   const double expected[12] = {1.14, -2.15, -5.11, -4.16, -0.71, 0.81, -0.02, -0.17, 0.42, -1.13, 7.05, 6.15};
   for (int k = 1; k <= 12; ++k) EXPECT_EQ(matrix[k], expected[k - 1]) << k;
-  EXPECT_EQ(matrix.a(2, 3), -0.02);
-  EXPECT_EQ(matrix.b(3), 6.15);
+  EXPECT_EQ(matrix[7], -0.02);  // a23
+  EXPECT_EQ(matrix[12], 6.15);  // b3
 }
 
 TEST(ReadFields, AConversionErrorKeepsEarlierElementsAndLeavesLaterOnes) {
-  entry::Coefficients matrix;
+  Matrix matrix;
   matrix.element.fill(9);
   FieldTexts fields = entry::kExampleSystem;
   fields[4] = "1-2";
@@ -79,7 +88,7 @@ TEST(StoreCoefficient, LeadingMinusParsesTheRestThenNegates) {
       {"-0", -0.0}, {"0,0", 0.0}, {"--2,5", 2.5}, {"--3", 3}, {"-2,5", -2.5}, {"+2,5", 2.5}, {"- 1", -1}, {"-,5", -0.5},
   };
   for (const Case& c : cases) {
-    entry::Coefficients matrix;
+    Matrix matrix;
     entry::StoreCoefficient(matrix, c.text, 7, kComma);
     EXPECT_EQ(matrix[7], c.expected) << c.text;
     EXPECT_EQ(std::signbit(matrix[7]), std::signbit(c.expected)) << c.text;
@@ -99,7 +108,7 @@ TEST(StoreCoefficient, ErrorsQuoteTheTextWithoutItsLeadingMinus) {
       {"1.14", "'1.14' is not a valid floating point value"},
   };
   for (const Case& c : cases) {
-    entry::Coefficients matrix;
+    Matrix matrix;
     matrix[1] = 5;
     try {
       entry::StoreCoefficient(matrix, c.text, 1, kComma);
@@ -109,13 +118,13 @@ TEST(StoreCoefficient, ErrorsQuoteTheTextWithoutItsLeadingMinus) {
     }
     EXPECT_EQ(matrix[1], 5) << "written only after a successful parse: " << c.text;
   }
-  entry::Coefficients matrix;
+  Matrix matrix;
   EXPECT_THROW(entry::StoreCoefficient(matrix, "-1E400", 1, kComma), numtext::EOverflow);
   EXPECT_EQ(matrix[1], 0);
 }
 
 TEST(StoreCoefficient, PointLocaleRefusesEveryComma) {
-  entry::Coefficients matrix;
+  Matrix matrix;
   EXPECT_THROW(entry::ReadFields(entry::kExampleSystem, matrix, numtext::kPoint), numtext::EConvertError);
   entry::StoreCoefficient(matrix, "-3", 1, numtext::kPoint);
   EXPECT_EQ(matrix[1], -3);

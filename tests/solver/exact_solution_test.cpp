@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "numtext/errors.h"
+#include "entry/entry.h"
 #include "solver/exact_solution.h"
 #include "solver/solve_record.h"
 
@@ -50,7 +51,7 @@ TEST(ExactSolution, RefusesWhatTheEntryRefuses) {
 
 TEST(ExactSolution, SolvesExactly) {
   const entry::FieldTexts solution231 = {"2", "1", "-1", "8", "-3", "-1", "2", "-11", "-2", "1", "2", "-3"};
-  const auto x = solver::SolveExactly(solver::ExactFieldValues(solution231, kComma));
+  const auto x = solver::SolveExactly(solver::ExactFieldValues(solution231, kComma), 3);
   ASSERT_TRUE(x.has_value());
   EXPECT_EQ((*x)[0], 2);
   EXPECT_EQ((*x)[1], 3);
@@ -58,13 +59,13 @@ TEST(ExactSolution, SolvesExactly) {
 
   // A zero in a11 needs a row exchange, not a division by zero.
   const entry::FieldTexts zeroCorner = {"0,0", "1", "1", "2", "1", "0,0", "1", "2", "1", "1", "0,0", "2"};
-  const auto y = solver::SolveExactly(solver::ExactFieldValues(zeroCorner, kComma));
+  const auto y = solver::SolveExactly(solver::ExactFieldValues(zeroCorner, kComma), 3);
   ASSERT_TRUE(y.has_value());
   for (const mpq_class& xi : *y) EXPECT_EQ(xi, 1);
 
   // The example system: the exact solution satisfies every equation.
-  const solver::ExactMatrix m = solver::ExactFieldValues(entry::kExampleSystem, kComma);
-  const auto z = solver::SolveExactly(m);
+  const std::vector<mpq_class> m = solver::ExactFieldValues(entry::kExampleSystem, kComma);
+  const auto z = solver::SolveExactly(m, 3);
   ASSERT_TRUE(z.has_value());
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(m[4 * i] * (*z)[0] + m[4 * i + 1] * (*z)[1] + m[4 * i + 2] * (*z)[2], m[4 * i + 3]) << "row " << i + 1;
@@ -78,7 +79,7 @@ TEST(ExactSolution, SingularSystemHasNoSolution) {
       {"0,0", "1", "1", "1", "0,0", "2", "1", "1", "0,0", "3", "1", "5"},  // a column of zeros
   };
   for (const auto& fields : singular)
-    EXPECT_FALSE(solver::SolveExactly(solver::ExactFieldValues(fields, kComma)).has_value()) << fields[0];
+    EXPECT_FALSE(solver::SolveExactly(solver::ExactFieldValues(fields, kComma), 3).has_value()) << fields[0];
 }
 
 TEST(ExactSolution, DecimalTexts) {

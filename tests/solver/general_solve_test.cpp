@@ -1,27 +1,27 @@
 // The solve of n equations: the table's layout for every n, whole tables of a 2 × 2 and a 4 × 4
-// system that a person can check by hand, where a fault stops, and the formula list of three
-// equations against the window's own table.
+// system that a person can check by hand, where a fault stops, and the formula lists.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
+#include "entry/entry.h"
 #include "solver/cell_formula.h"
-#include "solver/general_calculation.h"
+#include "solver/calculation.h"
 
 namespace {
 
-using solver::GeneralCalculation;
+using solver::Calculation;
 using solver::SchemeLayout;
 using Rows = std::vector<std::vector<std::string>>;
 
 const numtext::DecimalSeparator kComma(',');
 
 // The entry stage and the solve; the class name of the error that stopped it, or "".
-std::string Solve(GeneralCalculation& calc, const std::vector<std::string>& fields) {
+std::string Solve(Calculation& calc, const std::vector<std::string>& fields) {
   try {
-    EXPECT_TRUE(solver::ReadFields(fields, calc, kComma));
+    EXPECT_TRUE(entry::ReadFields(fields, calc.Elements(), kComma));
     calc.Solve(kComma);
   } catch (const base::Exception& e) {
     return e.ClassName();
@@ -29,7 +29,7 @@ std::string Solve(GeneralCalculation& calc, const std::vector<std::string>& fiel
   return "";
 }
 
-void ExpectTable(const GeneralCalculation& calc, const Rows& rows) {
+void ExpectTable(const Calculation& calc, const Rows& rows) {
   ASSERT_EQ(static_cast<int>(rows.size()), calc.Layout().Rows());
   for (int r = 0; r < calc.Layout().Rows(); ++r) {
     ASSERT_EQ(static_cast<int>(rows[r].size()), calc.Layout().Columns()) << "row " << r;
@@ -66,7 +66,7 @@ TEST(SchemeLayout, RowsColumnsAndBlocksForEverySize) {
 
 // 2·x1 + x2 = 5, x1 + 3·x2 = 10: x1 = 1, x2 = 3, every step exact.
 TEST(GeneralSolve, TwoEquationsWholeTable) {
-  GeneralCalculation calc(2);
+  Calculation calc(2);
   ASSERT_EQ(Solve(calc, {"2", "1", "5", "1", "3", "10"}), "");
   ExpectTable(calc, {
                         {"", "x1", "x2", "свободные", "E", "S", "невязки"},
@@ -78,8 +78,8 @@ TEST(GeneralSolve, TwoEquationsWholeTable) {
                         {"B", "", "1,0000", "3,0000", "4,0000", "", "0,0000"},
                         {"", "1,0000", "", "1,0000", "2,0000", "", "0,0000"},
                     });
-  EXPECT_EQ(calc.AnswerHeading(), "ОТВЕТ:");
-  EXPECT_EQ(calc.AnswerLines(), (std::vector<std::string>{"x1= 1,0000", "x2= 3,0000"}));
+  EXPECT_EQ(calc.LastAnswer().heading, "ОТВЕТ:");
+  EXPECT_EQ(calc.LastAnswer().lines, (std::vector<std::string>{"x1= 1,0000", "x2= 3,0000"}));
 }
 
 // 4·x1 + x2 + 3·x3 − 2·x4 = −5, −2·x1 + 2·x2 + 3·x3 − x4 = 7, −2·x1 − 3·x2 + x3 − 4·x4 = 5,
@@ -87,7 +87,7 @@ TEST(GeneralSolve, TwoEquationsWholeTable) {
 // each cell can be worked out by hand: row 6 is row 2 less −2 times row 5, for example
 // 2 − (−2)·0,25 = 2,5 and its E 9 − (−2)·0,25 = 9,5.
 TEST(GeneralSolve, FourEquationsWholeTable) {
-  GeneralCalculation calc(4);
+  Calculation calc(4);
   ASSERT_EQ(Solve(calc, {"4", "1", "3", "-2", "-5", "-2", "2", "3", "-1", "7", "-2", "-3", "1", "-4", "5", "2", "-3", "1",
                          "4", "5"}),
             "");
@@ -112,14 +112,14 @@ TEST(GeneralSolve, FourEquationsWholeTable) {
                         {"", "", "1,0000", "", "", "-1,0000", "0,0000", "", "0,0000"},
                         {"", "1,0000", "", "", "", "-2,0000", "-1,0000", "", "0,0000"},
                     });
-  EXPECT_EQ(calc.AnswerLines(), (std::vector<std::string>{"x1= -2,0000", "x2= -1,0000", "x3= 2,0000", "x4= 1,0000"}));
+  EXPECT_EQ(calc.LastAnswer().lines, (std::vector<std::string>{"x1= -2,0000", "x2= -1,0000", "x3= 2,0000", "x4= 1,0000"}));
   EXPECT_EQ(calc.Kept(7, 5), 0.25);  // the short general S, read back
 }
 
 // The third equation is the sum of the first two, so block A2's pivot is 0: the divided row's
 // first cell, 0 / 0, stops the solve; everything before it stays, nothing after it is written.
 TEST(GeneralSolve, ZeroPivotOfALaterBlockStopsAtItsDividedRow) {
-  GeneralCalculation calc(4);
+  Calculation calc(4);
   ASSERT_EQ(Solve(calc, {"4", "1", "3", "-2", "-5", "-2", "2", "3", "-1", "7", "2", "3", "6", "-3", "2", "2", "-3", "1",
                          "4", "5"}),
             "EInvalidOp");
@@ -127,46 +127,24 @@ TEST(GeneralSolve, ZeroPivotOfALaterBlockStopsAtItsDividedRow) {
   EXPECT_EQ(calc.Cell(7, 11), "21,8000");  // the last cell written
   for (int c = 1; c < calc.Layout().Columns(); ++c) EXPECT_EQ(calc.Cell(c, 12), "") << c;
   EXPECT_EQ(calc.Cell(8, 1), "");  // no residual
-  EXPECT_TRUE(calc.AnswerLines().empty());
+  EXPECT_EQ(calc.LastAnswer().lines, std::vector<std::string>(4));  // no answer yet
 }
 
 TEST(GeneralSolve, FirstPivotZeroStopsAtTheFirstQuotient) {
-  GeneralCalculation calc(2);
+  Calculation calc(2);
   ASSERT_EQ(Solve(calc, {"0,0", "1", "5", "1", "3", "10"}), "EZeroDivide");
   EXPECT_EQ(calc.Cell(1, 3), "1,0000");
   EXPECT_EQ(calc.Cell(2, 3), "");
 }
 
 TEST(GeneralSolve, EmptyFieldOrZeroFieldIsRefusedWithNothingStored) {
-  GeneralCalculation calc(2);
-  EXPECT_FALSE(solver::ReadFields(std::vector<std::string>{"2", "1", "5", "1", "", "0"}, calc, kComma));
-  EXPECT_FALSE(solver::ReadFields(std::vector<std::string>{"2", "1", "5", "1", "3", "0"}, calc, kComma));
+  Calculation calc(2);
+  EXPECT_FALSE(entry::ReadFields(std::vector<std::string>{"2", "1", "5", "1", "", "0"}, calc.Elements(), kComma));
+  EXPECT_FALSE(entry::ReadFields(std::vector<std::string>{"2", "1", "5", "1", "3", "0"}, calc.Elements(), kComma));
   EXPECT_EQ(calc.Elements()[0], 0);
   // "0,0", "-0" and "--2" pass, as in the window.
-  EXPECT_TRUE(solver::ReadFields(std::vector<std::string>{"0,0", "-0", "--2", "1", "3", "10"}, calc, kComma));
+  EXPECT_TRUE(entry::ReadFields(std::vector<std::string>{"0,0", "-0", "--2", "1", "3", "10"}, calc.Elements(), kComma));
   EXPECT_EQ(calc.Elements()[2], 2);
-}
-
-// The rule that makes the list, at n = 3, gives the window's formula table entry for entry.
-TEST(GeneralFormulas, ThreeEquationsAreTheWindowsTable) {
-  const auto general = solver::GeneralFormulas(3);
-  const auto table = solver::CellFormulas();
-  ASSERT_EQ(general.size(), table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const solver::GeneralFormula& g = general[i];
-    const solver::CellFormula& t = table[i];
-    const std::string where = "entry " + std::to_string(i) + " (" + std::to_string(t.column) + "," + std::to_string(t.row) + ")";
-    EXPECT_EQ(g.column, t.column) << where;
-    EXPECT_EQ(g.row, t.row) << where;
-    EXPECT_EQ(g.kind, t.kind) << where;
-    ASSERT_EQ(static_cast<int>(g.operands.size()), solver::OperandCount(t.shape)) << where;
-    for (std::size_t k = 0; k < g.operands.size(); ++k) {
-      EXPECT_EQ(g.operands[k].element, t.operands[k].element) << where << " operand " << k;
-      EXPECT_EQ(g.operands[k].column, t.operands[k].column) << where << " operand " << k;
-      EXPECT_EQ(g.operands[k].row, t.operands[k].row) << where << " operand " << k;
-    }
-    EXPECT_EQ(solver::FormulaText(g, SchemeLayout{3}), solver::FormulaText(t)) << where;
-  }
 }
 
 // Every cell that a formula writes is found by its place, and only those.
@@ -176,21 +154,21 @@ TEST(GeneralFormulas, LookupByCellForEverySize) {
     int found = 0;
     for (int r = 0; r < layout.Rows(); ++r)
       for (int c = 0; c < layout.Columns(); ++c)
-        if (const solver::GeneralFormula* f = solver::GeneralFormulaOf(n, c, r)) {
+        if (const solver::CellFormula* f = solver::FormulaOf(n, c, r)) {
           EXPECT_EQ(f->column, c);
           EXPECT_EQ(f->row, r);
           ++found;
         }
-    EXPECT_EQ(found, static_cast<int>(solver::GeneralFormulas(n).size())) << "n = " << n << ": a cell written twice";
-    EXPECT_EQ(solver::GeneralFormulaOf(n, 0, 1), nullptr);                     // a block label
-    EXPECT_EQ(solver::GeneralFormulaOf(n, layout.SumColumn(), 1), nullptr);    // S of a given row
-    EXPECT_EQ(solver::GeneralFormulaOf(n, layout.Columns(), 1), nullptr);      // outside
+    EXPECT_EQ(found, static_cast<int>(solver::CellFormulas(n).size())) << "n = " << n << ": a cell written twice";
+    EXPECT_EQ(solver::FormulaOf(n, 0, 1), nullptr);                     // a block label
+    EXPECT_EQ(solver::FormulaOf(n, layout.SumColumn(), 1), nullptr);    // S of a given row
+    EXPECT_EQ(solver::FormulaOf(n, layout.Columns(), 1), nullptr);      // outside
   }
 }
 
 TEST(GeneralFormulas, LongFormulasOfNineEquations) {
   const SchemeLayout layout{9};
-  const auto formulas = solver::GeneralFormulas(9);
+  const auto formulas = solver::CellFormulas(9);
   auto text = [&](int column, int row) {
     for (const auto& f : formulas)
       if (f.column == column && f.row == row) return solver::FormulaText(f, layout);

@@ -21,7 +21,7 @@ using solver::Calculation;
 // it, or "" for a complete solve.
 std::string Solve(Calculation& calc, const FieldTexts& fields) {
   try {
-    EXPECT_TRUE(entry::ReadFields(fields, calc.Coefficients(), kComma));
+    EXPECT_TRUE(entry::ReadFields(fields, calc.Elements(), kComma));
     calc.Solve(kComma);
   } catch (const base::Exception& e) {
     return e.ClassName();
@@ -50,9 +50,9 @@ TEST(Solve, ExampleSystemWholeTable) {
     for (int c = 0; c < solver::kColumns; ++c)
       EXPECT_EQ(calc.Table().Cell(c, r), golden::kExampleTable[r][c]) << "cell (" << c << "," << r << ")";
   EXPECT_EQ(calc.LastAnswer().heading, "ОТВЕТ:");
-  EXPECT_EQ(calc.LastAnswer().x1Line, golden::kExampleAnswer[0]);
-  EXPECT_EQ(calc.LastAnswer().x2Line, golden::kExampleAnswer[1]);
-  EXPECT_EQ(calc.LastAnswer().x3Line, golden::kExampleAnswer[2]);
+  EXPECT_EQ(calc.LastAnswer().lines[0], golden::kExampleAnswer[0]);
+  EXPECT_EQ(calc.LastAnswer().lines[1], golden::kExampleAnswer[1]);
+  EXPECT_EQ(calc.LastAnswer().lines[2], golden::kExampleAnswer[2]);
   // The committed values are the parsed texts, not the unrounded results.
   EXPECT_EQ(calc.Kept(2, 4), -1.886);
   EXPECT_EQ(calc.Kept(6, 4), -9.0176);
@@ -74,9 +74,9 @@ TEST(Solve, SystemWithSolution231IsSolvedWithoutRounding) {
   ExpectRow(calc, 11, 2, {"1,0000", "", "3,0000", "4,0000"});
   ExpectRow(calc, 12, 1, {"1,0000", "", "", "2,0000", "3,0000"});
   for (int r = 1; r <= 12; ++r) ExpectRow(calc, r, 7, {"0,0000"});
-  EXPECT_EQ(calc.LastAnswer().x1Line, "x1= 2,0000");
-  EXPECT_EQ(calc.LastAnswer().x2Line, "x2= 3,0000");
-  EXPECT_EQ(calc.LastAnswer().x3Line, "x3= -1,0000");
+  EXPECT_EQ(calc.LastAnswer().lines[0], "x1= 2,0000");
+  EXPECT_EQ(calc.LastAnswer().lines[1], "x2= 3,0000");
+  EXPECT_EQ(calc.LastAnswer().lines[2], "x3= -1,0000");
 }
 
 TEST(Solve, ResidualCorrectionOfARoundedSolution) {
@@ -88,9 +88,9 @@ TEST(Solve, ResidualCorrectionOfARoundedSolution) {
   const char* column7[] = {"0,0000", "0,0001", "0,0000", "0,0000",  "0,0001",  "0,0000",
                            "0,0012", "-0,0001", "-0,0189", "-0,0189", "0,0201", "-0,0038"};
   for (int r = 1; r <= 12; ++r) ExpectRow(calc, r, 7, {column7[r - 1]});
-  EXPECT_EQ(calc.LastAnswer().x1Line, "x1= 0,9999");
-  EXPECT_EQ(calc.LastAnswer().x2Line, "x2= 1,0004");
-  EXPECT_EQ(calc.LastAnswer().x3Line, "x3= 0,9996");
+  EXPECT_EQ(calc.LastAnswer().lines[0], "x1= 0,9999");
+  EXPECT_EQ(calc.LastAnswer().lines[1], "x2= 1,0004");
+  EXPECT_EQ(calc.LastAnswer().lines[2], "x3= 0,9996");
 }
 
 TEST(Solve, GivenElementsAreShownAsGeneralText) {
@@ -123,7 +123,7 @@ TEST_P(SolveStops, AtTheFailingFormulaWithEarlierCellsWritten) {
   EXPECT_NE(calc.Table().Cell(c.lastCell.first, c.lastCell.second), "");
   EXPECT_EQ(calc.Table().Cell(c.failingCell.first, c.failingCell.second), "");
   EXPECT_EQ(calc.Table().Cell(4, 12), "");
-  EXPECT_EQ(calc.LastAnswer().x1Line, "");
+  EXPECT_EQ(calc.LastAnswer().lines[0], "");
 }
 
 FieldTexts With(FieldTexts fields, std::initializer_list<std::pair<int, const char*>> changes) {
@@ -180,7 +180,7 @@ TEST(Solve, AStoppedSolveLeavesTheEarlierSystemsCells) {
   ExpectRow(calc, 7, 2, {"1,0000", "6,0529", "5,2181"});      // still the first
   ExpectRow(calc, 12, 4, {"0,2269", "1,2269", "", "-0,0003"});
   ExpectRow(calc, 1, 7, {"-0,0001"});
-  EXPECT_EQ(calc.LastAnswer().x1Line, "x1= 0,2266") << "the answer is not updated by a stopped solve";
+  EXPECT_EQ(calc.LastAnswer().lines[0], "x1= 0,2266") << "the answer is not updated by a stopped solve";
 }
 
 TEST(Solve, SolvingAgainRewritesTheSameTexts) {
@@ -205,7 +205,7 @@ class RecordingView : public solver::SolveView {
 
 TEST(Solve, CellsAreWrittenInTheOrderOfTheScheme) {
   Calculation calc;
-  ASSERT_TRUE(entry::ReadFields(entry::kExampleSystem, calc.Coefficients(), kComma));
+  ASSERT_TRUE(entry::ReadFields(entry::kExampleSystem, calc.Elements(), kComma));
   RecordingView view;
   calc.Solve(kComma, &view);
   std::vector<std::string> expected = {"table"};

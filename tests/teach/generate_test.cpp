@@ -7,9 +7,9 @@
 
 #include "numtext/number_text.h"
 #include "solver/exact_solution.h"
-#include "solver/general_exact.h"
+#include "solver/exact_solution.h"
+#include "solver/answer_check.h"
 #include "teach/generate.h"
-#include "teach/tolerance.h"
 
 namespace {
 
@@ -40,20 +40,21 @@ std::string Lines(const std::vector<teach::GeneratedSystem>& systems) {
   return out;
 }
 
-// ‖A⁻¹‖∞ by another road than the generator's adjugate: the three columns of the inverse as
-// exact solutions of A·x = e_j.
-mpq_class InverseNorm(const solver::ExactMatrix& m) {
-  std::array<mpq_class, 3> rowSums{0, 0, 0};
-  for (int j = 0; j < 3; ++j) {
-    solver::ExactMatrix unit = m;
-    for (int i = 0; i < 3; ++i) unit[static_cast<std::size_t>(4 * i + 3)] = i == j ? 1 : 0;
-    const auto column = solver::SolveExactly(unit);
+// ‖A⁻¹‖∞ of n equations the same way: column j of the inverse solves A·x = e_j exactly.
+mpq_class InverseNorm(std::vector<mpq_class> elements, int n) {
+  std::vector<mpq_class> rowSums(static_cast<std::size_t>(n), 0);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) elements[static_cast<std::size_t>(i * (n + 1) + n)] = i == j ? 1 : 0;
+    const auto column = solver::SolveExactly(elements, n);
     EXPECT_TRUE(column);
-    for (int i = 0; i < 3; ++i) rowSums[static_cast<std::size_t>(i)] += abs((*column)[static_cast<std::size_t>(i)]);
+    if (!column) return 0;
+    for (int i = 0; i < n; ++i) rowSums[static_cast<std::size_t>(i)] += abs((*column)[static_cast<std::size_t>(i)]);
   }
-  return std::max({rowSums[0], rowSums[1], rowSums[2]});
+  return *std::max_element(rowSums.begin(), rowSums.end());
 }
 
+// Every size from 2 to 9 keeps the promises of three equations, checked on the table as printed
+// and against the exact solution found here.
 // A cell's text as a double, the way a person reads it: sign, digits, comma, digits.
 double CellNumber(std::string text) {
   for (char& c : text)
@@ -78,7 +79,7 @@ TEST(Generate, EverySystemKeepsEveryPromise) {
   for (const auto& s : settings) {
     SCOPED_TRACE(testing::Message() << "seed " << s.seed << ", decimals " << s.decimals << ", range " << s.range);
     for (const teach::GeneratedSystem& system : Generate(s.count, s.seed, s.decimals, s.range)) {
-      const solver::ExactMatrix m = solver::ExactFieldValues(system.fields, kComma);
+      const std::vector<mpq_class> m = solver::ExactFieldValues(system.fields, kComma);
       for (std::size_t k = 0; k < 12; ++k) {
         const std::string& text = system.fields[k];
         ASSERT_NE(text, "0");
@@ -88,7 +89,7 @@ TEST(Generate, EverySystemKeepsEveryPromise) {
         ASSERT_LE(comma == std::string::npos ? 0 : text.size() - comma - 1, static_cast<std::size_t>(s.decimals)) << text;
       }
       const solver::Calculation& calc = system.calculation;
-      ASSERT_FALSE(calc.LastAnswer().x1Line.empty()) << Lines({system});
+      ASSERT_FALSE(calc.LastAnswer().lines[0].empty()) << Lines({system});
       const solver::Table& table = calc.Table();
       for (int row = 1; row < solver::kRows; ++row) {
         for (int column = 1; column < solver::kColumns; ++column) {
@@ -101,10 +102,10 @@ TEST(Generate, EverySystemKeepsEveryPromise) {
       mpq_class norm = 0;
       for (int i = 0; i < 3; ++i)
         norm = std::max(norm, mpq_class(abs(m[4 * i]) + abs(m[4 * i + 1]) + abs(m[4 * i + 2])));
-      ASSERT_LE(norm * InverseNorm(m), teach::kMaxCondition) << Lines({system});
-      const auto exact = solver::SolveExactly(m);
+      ASSERT_LE(norm * InverseNorm(m, 3), teach::kMaxCondition) << Lines({system});
+      const auto exact = solver::SolveExactly(m, 3);
       ASSERT_TRUE(exact);
-      const std::array<double, 3>& answer = calc.Corrected();
+      const std::vector<double>& answer = calc.Corrected();
       for (int i = 0; i < 3; ++i) {
         const mpq_class& x = (*exact)[static_cast<std::size_t>(i)];
         // The table's own x before the correction: x1 in row 12, x3 in row 10.
@@ -117,21 +118,6 @@ TEST(Generate, EverySystemKeepsEveryPromise) {
   }
 }
 
-// ‖A⁻¹‖∞ of n equations the same way: column j of the inverse solves A·x = e_j exactly.
-mpq_class InverseNorm(std::vector<mpq_class> elements, int n) {
-  std::vector<mpq_class> rowSums(static_cast<std::size_t>(n), 0);
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < n; ++i) elements[static_cast<std::size_t>(i * (n + 1) + n)] = i == j ? 1 : 0;
-    const auto column = solver::SolveExactly(elements, n);
-    EXPECT_TRUE(column);
-    if (!column) return 0;
-    for (int i = 0; i < n; ++i) rowSums[static_cast<std::size_t>(i)] += abs((*column)[static_cast<std::size_t>(i)]);
-  }
-  return *std::max_element(rowSums.begin(), rowSums.end());
-}
-
-// Every size from 2 to 9 keeps the promises of three equations, checked on the table as printed
-// and against the exact solution found here.
 TEST(Generate, EverySizeKeepsEveryPromise) {
   const Setting settings[] = {{150, 1, 2, 10, 1000, 0.5}, {40, 2026, 0, 1, 100, 0.05}, {40, 77, 4, 1000, 1e5, 50}};
   for (int n = solver::kMinEquations; n <= solver::kMaxEquations; ++n) {
@@ -227,7 +213,7 @@ TEST(Generate, SizedSystemFaults) {
       {{"0,5", "10", "1", "10", "200,5", "10"}, 10, "ill-conditioned"},
   };
   for (const auto& c : cases) {
-    solver::GeneralCalculation calculation(2);
+    solver::Calculation calculation(2);
     std::vector<mpq_class> exact;
     const std::string fault = teach::WorksheetFault(c.fields, c.range, kComma, calculation, exact);
     EXPECT_EQ(fault.substr(0, c.fault.size()), c.fault) << c.fields[0] << ' ' << c.fields[4];
@@ -238,10 +224,7 @@ TEST(Generate, SizedSystemFaults) {
 // An error of exactly 0,0001 is one unit off in the fourth decimal: not within, for the
 // generator as for the answer check.
 TEST(Generate, AnErrorOfExactlyOneTenThousandthIsRejected) {
-  solver::Answer answer;
-  answer.x1Line = "x1= 0,2001";
-  answer.x2Line = "x2= -1,0000";
-  answer.x3Line = "x3= 3,5000";
+  const std::vector<std::string> answer = {"x1= 0,2001", "x2= -1,0000", "x3= 3,5000"};
   const struct {
     mpq_class x1;
     bool kept;
@@ -250,11 +233,11 @@ TEST(Generate, AnErrorOfExactlyOneTenThousandthIsRejected) {
                {mpq_class(200001, 1000000), true},      // off by 0,00009
                {mpq_class(2001, 10000), true}};
   for (const auto& c : cases) {
-    const solver::ExactVector exact{c.x1, mpq_class(-1), mpq_class(7, 2)};
-    EXPECT_EQ(teach::AnswerFault(answer, exact, kComma).empty(), c.kept) << c.x1.get_str();
+    const std::vector<mpq_class> exact{c.x1, mpq_class(-1), mpq_class(7, 2)};
+    EXPECT_EQ(solver::AnswerFault(answer, exact, kComma).empty(), c.kept) << c.x1.get_str();
   }
-  EXPECT_FALSE(teach::WithinAnswerTolerance(mpq_class(-1, 10000)));
-  EXPECT_TRUE(teach::WithinAnswerTolerance(mpq_class(9999, 100000000)));
+  EXPECT_FALSE(solver::WithinTolerance(mpq_class(-1, 10000)));
+  EXPECT_TRUE(solver::WithinTolerance(mpq_class(9999, 100000000)));
 }
 
 TEST(Generate, SameSeedSameSystems) {

@@ -5,6 +5,7 @@
 // not through the program's formula table, so that it is a second route to the same numbers.
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -164,7 +165,9 @@ TEST(HandTable, GeneratedSystemsAreAllCorrect) {
     const std::vector<teach::GeneratedSystem> systems = teach::GenerateSystems(options, generateError);
     ASSERT_EQ(static_cast<int>(systems.size()), s.count) << generateError;
     for (std::size_t i = 0; i < systems.size(); ++i) {
-      const HandTable hand(systems[i].fields);
+      entry::FieldTexts fields;
+      std::copy(systems[i].fields.begin(), systems[i].fields.end(), fields.begin());
+      const HandTable hand(fields);
       teach::ReadError error;
       const teach::Marking marking = Mark(hand.Csv(), error);
       ASSERT_TRUE(error.message.empty()) << error.Text();

@@ -14,7 +14,7 @@
 #include "report/report.h"
 #include "solver/cell_formula.h"
 #include "solver/cell_hint.h"
-#include "solver/general_hint.h"
+#include "solver/cell_hint.h"
 #include "teach/cell_rule.h"
 #include "teach/marking.h"
 #include "teach/marking_report.h"
@@ -27,7 +27,7 @@ using numtext::kComma;
 
 const entry::FieldTexts& Example() { return entry::kExampleSystem; }
 
-solver::Table KeyTable() { return report::RunSystem(Example(), kComma).calculation.Table(); }
+solver::Table KeyTable() { return solver::RunSystem(Example(), kComma).calculation.Table(); }
 
 // The table as `--format csv` writes it, with or without the heading row and column.
 std::string Csv(const solver::Table& table, bool headingRow = true, bool headingColumn = true) {
@@ -45,7 +45,7 @@ std::string Csv(const solver::Table& table, bool headingRow = true, bool heading
 // The answer lines that --format csv writes after the table.
 std::string AnswerLines(const solver::Calculation& calculation) {
   const solver::Answer& answer = calculation.LastAnswer();
-  return answer.x1Line + "\n" + answer.x2Line + "\n" + answer.x3Line + "\n";
+  return answer.lines[0] + "\n" + answer.lines[1] + "\n" + answer.lines[2] + "\n";
 }
 
 // A student who slips at one cell and then works every later cell correctly with their own
@@ -53,20 +53,22 @@ std::string AnswerLines(const solver::Calculation& calculation) {
 solver::Table WithCarriedSlip(int column, int row, const std::string& slip) {
   solver::Table table = KeyTable();
   table.SetCell(column, row, slip);
-  entry::Coefficients matrix;
-  for (int k = 1; k <= 12; ++k) matrix[k] = numtext::ParseToDouble(table.Cell((k - 1) % 4 + 1, (k - 1) / 4 + 1), kComma);
-  solver::KeptValues kept{};
+  const solver::SchemeLayout layout = table.Layout();
+  std::vector<double> elements(12);
+  for (int k = 1; k <= 12; ++k)
+    elements[static_cast<std::size_t>(k - 1)] = numtext::ParseToDouble(table.Cell((k - 1) % 4 + 1, (k - 1) / 4 + 1), kComma);
+  std::vector<double> kept(static_cast<std::size_t>(layout.Cells()));
   bool after = false;
-  for (const solver::CellFormula& f : solver::CellFormulas()) {
+  for (const solver::CellFormula& f : solver::CellFormulas(3)) {
     if (f.kind == solver::CellKind::kGiven) continue;
     if (after) {
-      const double value = solver::Evaluate(f, matrix, kept);
+      const double value = solver::Evaluate(f, layout, elements, kept);
       table.SetCell(f.column, f.row,
                     f.kind == solver::CellKind::kCommittedShort ? numtext::ShortGeneralText(value, kComma)
                                                                 : numtext::FixedText(value, kComma));
     }
     after = after || (f.column == column && f.row == row);
-    kept[solver::KeptIndex(f.column, f.row)] = numtext::ParseToDouble(table.Cell(f.column, f.row), kComma);
+    kept[table.Index(f.column, f.row)] = numtext::ParseToDouble(table.Cell(f.column, f.row), kComma);
   }
   return table;
 }
@@ -100,7 +102,7 @@ TEST(StudentTable, HeadingsPresentOrAbsent) {
       EXPECT_EQ(table->Cell(2, 5), "-0,5291");
       EXPECT_EQ(table->Cell(7, 12), "-0,0003");
       const teach::Marking marking =
-          Mark(Csv(key, headingRow, headingColumn) + AnswerLines(report::RunSystem(Example(), kComma).calculation));
+          Mark(Csv(key, headingRow, headingColumn) + AnswerLines(solver::RunSystem(Example(), kComma).calculation));
       EXPECT_TRUE(marking.AllCorrect());
     }
 }
@@ -131,7 +133,7 @@ TEST(StudentTable, CsvDetails) {
 // The program's own table as spreadsheets and people hand it back: each reads as the same table
 // and marks correct.
 TEST(StudentTable, ForgivingInput) {
-  const report::SystemRun run = report::RunSystem(Example(), kComma);
+  const solver::SystemRun run = solver::RunSystem(Example(), kComma);
   const std::string csv = Csv(run.calculation.Table()) + AnswerLines(run.calculation);
   auto each = [&csv](auto change) {
     std::istringstream lines(csv);
@@ -257,7 +259,7 @@ TEST(Marking, PlantedSlipIsCarriedForward) {
   const teach::CellMark& first = marking.marks[*marking.firstError];
   EXPECT_EQ(first.column, 2);
   EXPECT_EQ(first.row, 5);
-  const solver::GeneralCellRecord& record = marking.firstErrorRecord;
+  const solver::CellRecord& record = marking.firstErrorRecord;
   EXPECT_EQ(solver::FormulaText(*record.formula, marking.layout), "a22 − a21·v(2,4)");
   EXPECT_EQ(solver::FormulaText(*record.formula, record.operands), "0,81 − (-0,71)·(-1,8860)");
   EXPECT_EQ(solver::CellHint(record, marking.layout, kComma),
@@ -347,7 +349,7 @@ TEST(Marking, RuleForACorrectCell) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    solver::Table table = report::RunSystem(*c.fields, kComma).calculation.Table();
+    solver::Table table = solver::RunSystem(*c.fields, kComma).calculation.Table();
     table.SetCell(c.column, c.row, c.text);
     const teach::Marking marking = Mark(Csv(table));
     EXPECT_EQ(VerdictOf(marking, c.column, c.row), c.verdict);
@@ -391,7 +393,7 @@ TEST(Marking, KeyCopiedAfterASlipAndTheAnswerLines) {
 // say that their control check was not made.
 TEST(Marking, BlankCellsAreCountedAndSaidSo) {
   solver::Table table = KeyTable();
-  for (const solver::CellFormula& f : solver::CellFormulas())
+  for (const solver::CellFormula& f : solver::CellFormulas(3))
     if (f.kind != solver::CellKind::kGiven) table.SetCell(f.column, f.row, "");
   const teach::Marking marking = Mark(Csv(table));
   EXPECT_EQ(marking.counts[static_cast<int>(Verdict::kMissing)], 53);
@@ -409,7 +411,7 @@ TEST(Marking, BlankCellsAreCountedAndSaidSo) {
 
 TEST(Marking, GivenFieldsMarkTheCopiedSystemAndRefuseAnotherSystem) {
   // A faithful copy: the given cells are marked too.
-  const teach::Marking marking = Mark(Csv(KeyTable()) + AnswerLines(report::RunSystem(Example(), kComma).calculation), Example());
+  const teach::Marking marking = Mark(Csv(KeyTable()) + AnswerLines(solver::RunSystem(Example(), kComma).calculation), Example());
   EXPECT_EQ(marking.marks.size(), 65u);
   EXPECT_EQ(VerdictOf(marking, 1, 1), teach::Verdict::kCorrect);
   EXPECT_TRUE(marking.AllCorrect());
@@ -433,10 +435,10 @@ TEST(Marking, GivenFieldsMarkTheCopiedSystemAndRefuseAnotherSystem) {
 // very hint that the solve's own record gives, in every format, followed by the key and the
 // student's text.
 TEST(Marking, FirstErrorReadsAsTheCellsHint) {
-  const report::SystemRun explained = report::RunSystem(Example(), kComma, /*explain=*/true);
+  const solver::SystemRun explained = solver::RunSystem(Example(), kComma, /*explain=*/true);
   auto keyHint = [&explained](int column, int row) {
     for (const solver::CellRecord& record : explained.record.cells)
-      if (record.Column() == column && record.Row() == row) return solver::CellHint(record, kComma);
+      if (record.Column() == column && record.Row() == row) return solver::CellHint(record, solver::SchemeLayout{3}, kComma);
     ADD_FAILURE() << "no record of " << column << "," << row;
     return std::string();
   };

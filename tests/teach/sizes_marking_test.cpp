@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report/system_run.h"
+#include "solver/system_run.h"
 #include "solver/exact_solution.h"
 #include "solver/scheme_layout.h"
 #include "teach/generate.h"
@@ -203,8 +203,8 @@ TEST(MarkingSizes, FaultlessTablesOfEverySizeAreCorrect) {
       // The rows checked: every row of blocks A … A(n−1) after the given ones.
       EXPECT_EQ(static_cast<int>(marking->rows.size()), layout.BlockStart(n) - layout.BlockStart(0) - n);
 
-      const report::SystemRun run = report::RunSystem(std::span<const std::string>(fields), kComma);
-      ASSERT_EQ(run.outcome, report::Outcome::kSolved);
+      const solver::SystemRun run = solver::RunSystem(std::span<const std::string>(fields), kComma);
+      ASSERT_EQ(run.outcome, solver::Outcome::kSolved);
       for (const bool headings : {true, false}) {
         std::string csv;
         for (int r = headings ? 0 : 1; r < run.Rows(); ++r) {
