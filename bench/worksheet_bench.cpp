@@ -2,7 +2,7 @@
 // worksheet are made, per task, so that the time of a long --count can be told in advance.
 #include <benchmark/benchmark.h>
 
-#include "cli/worksheet.h"
+#include "report/worksheet_report.h"
 #include "teach/generate.h"
 
 namespace {
@@ -54,7 +54,7 @@ void BM_WorksheetPages(benchmark::State& state) {
     teach::Page page;
     std::size_t bytes = 0;
     for (bool first = true; pages.Next(page, error); first = false) {
-      cli::AppendWorksheetPage(page, first, cli::WorksheetFormat::kHtml, options, html);
+      report::AppendWorksheetPage(page, first, report::WorksheetFormat::kHtml, options, html);
       bytes += html.size();
       html.clear();  // written out, as the tool does
     }

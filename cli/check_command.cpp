@@ -11,8 +11,8 @@
 #include "cli/subcommand_options.h"
 #include "report/utf8.h"
 #include "solver/scheme_layout.h"
-#include "teach/gradebook.h"
-#include "teach/marking_report.h"
+#include "report/gradebook_report.h"
+#include "report/marking_report.h"
 #include "teach/table_check.h"
 
 namespace cli {
@@ -26,11 +26,11 @@ constexpr int kExitUnreadable = 2;
 // Distinct from "not correct", so that a script does not take a full disk for a student's slip.
 constexpr int kExitWriteFailed = 3;
 
-std::optional<teach::MarkingFormat> MarkingFormatNamed(std::string_view name) {
-  if (name == "text") return teach::MarkingFormat::kText;
-  if (name == "markdown") return teach::MarkingFormat::kMarkdown;
-  if (name == "html") return teach::MarkingFormat::kHtml;
-  if (name == "json") return teach::MarkingFormat::kJson;
+std::optional<report::MarkingFormat> MarkingFormatNamed(std::string_view name) {
+  if (name == "text") return report::MarkingFormat::kText;
+  if (name == "markdown") return report::MarkingFormat::kMarkdown;
+  if (name == "html") return report::MarkingFormat::kHtml;
+  if (name == "json") return report::MarkingFormat::kJson;
   return std::nullopt;
 }
 
@@ -126,9 +126,9 @@ int RunClass(const std::vector<std::string>& paths, const std::string& format, c
   }
   std::string book;
   if (format == "csv")
-    teach::AppendGradebookCsv(entries, book);
+    report::AppendGradebookCsv(entries, book);
   else
-    teach::AppendGradebookHtml(entries, book);
+    report::AppendGradebookHtml(entries, book);
   if (const int written = WriteOut(book, out, err); written != kExitAllSolved) return written;
   return unreadable ? kExitUnreadable : allCorrect ? kExitAllSolved : kExitNotAllSolved;
 }
@@ -166,7 +166,7 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
     return RunClass(parsed.positional, formatOption == parsed.values.end() ? "csv" : formatOption->second, variant,
                     separator, equations, out, err);
 
-  teach::MarkingFormat format = teach::MarkingFormat::kText;
+  report::MarkingFormat format = report::MarkingFormat::kText;
   if (formatOption != parsed.values.end()) {
     const auto f = MarkingFormatNamed(formatOption->second);
     if (!f) return UsageError(err, "unknown format '" + formatOption->second + "' (text, markdown, html or json)");
@@ -209,7 +209,7 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
     return kExitUnreadable;
   }
   std::string marked;
-  teach::AppendMarking(*mark.marking, *mark.table, format, mark.separator, marked);
+  report::AppendMarking(*mark.marking, *mark.table, format, mark.separator, marked);
   if (const int written = WriteOut(marked, out, err); written != kExitAllSolved) return written;
   return mark.marking->AllCorrect() ? kExitAllSolved : kExitNotAllSolved;
 }

@@ -1,5 +1,5 @@
 // trivekta-table check: marks a student's table (teach/student_table.h, teach/marking.h,
-// teach/marking_report.h).
+// report/marking_report.h).
 #pragma once
 
 #include <istream>

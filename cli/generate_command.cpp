@@ -1,18 +1,19 @@
 #include "cli/generate_command.h"
 
-
 #include "cli/batch.h"
 #include "cli/output_file.h"
 #include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
-#include "cli/worksheet.h"
 #include "report/utf8.h"
+#include "report/worksheet_report.h"
 #include "solver/scheme_layout.h"
 #include "teach/variant.h"
 
 namespace cli {
 
 namespace {
+
+using report::WorksheetFormat;
 
 constexpr int kMaxCount = teach::kMaxTask;  // a variant code names tasks up to this
 
@@ -142,30 +143,15 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
     teach::Page page;
     const PdfPageSource nextPage = [&](std::string& html) {
       if (!pages.Next(page, generateError)) return false;
-      html = PdfPageHtml(page, worksheet);
+      html = report::PdfPageHtml(page, worksheet);
       return true;
     };
     const std::string failure = writePdf(nextPage, file.Descriptor());
     if (!generateError.empty()) return Failed(err, generateError);
     if (!failure.empty()) return Failed(err, file.Failure(failure));
-  } else if (format == WorksheetFormat::kLines) {
-    teach::SystemSource source(options);
-    teach::GeneratedSystem system;
-    for (int i = 0; i < options.count; ++i) {
-      if (!source.Next(system, generateError)) return Failed(err, generateError);
-      AppendFieldsLine(system.FieldList(), pending);
-      if (!flushPending(kPiece)) return Failed(err, error);
-    }
-  } else {
-    AppendWorksheetStart(format, worksheet, pending);
-    teach::WorksheetPages pages(worksheet);
-    teach::Page page;
-    for (bool first = true; pages.Next(page, generateError); first = false) {
-      AppendWorksheetPage(page, first, format, worksheet, pending);
-      if (!flushPending(kPiece)) return Failed(err, error);
-    }
-    if (!generateError.empty()) return Failed(err, generateError);
-    AppendWorksheetEnd(format, pending);
+  } else if (!report::AppendWorksheet(worksheet, format, pending, generateError,
+                                      [&](std::string&) { return flushPending(kPiece); })) {
+    return Failed(err, generateError.empty() ? error : generateError);
   }
   if (!flushPending(0)) return Failed(err, error);
   if (!output.empty()) {

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "report/markup.h"
-
 namespace teach {
 
 namespace {
@@ -13,61 +11,6 @@ constexpr double kCellPoints = 70;
 constexpr double kAnswerPoints = 30;  // shared equally among the answer lines: 10 each of three
 
 bool Earns(Verdict verdict) { return verdict == Verdict::kCorrect || verdict == Verdict::kCarried; }
-
-std::string FirstError(const Marking& marking) {
-  if (!marking.firstError) return {};
-  const CellMark& mark = marking.marks[*marking.firstError];
-  return CellInWords(marking.layout, mark.column, mark.row) + ": " + std::string(VerdictName(mark.verdict));
-}
-
-void AppendCsvField(std::string_view text, std::string& out) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
-    out += text;
-    return;
-  }
-  out += '"';
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
-struct Row {
-  std::vector<std::string> cells;
-  bool faultless = false;
-};
-
-std::vector<Row> Rows(const std::vector<GradebookEntry>& entries) {
-  std::vector<Row> rows;
-  for (const GradebookEntry& entry : entries) {
-    Row row;
-    row.cells = {entry.student, entry.variant};
-    if (entry.marking) {
-      const Marking& marking = *entry.marking;
-      row.cells.push_back(std::to_string(Score(marking)));
-      row.cells.push_back(AnswerRight(marking) ? "yes" : "no");
-      for (const int count : marking.counts) row.cells.push_back(std::to_string(count));
-      row.cells.push_back(FirstError(marking));
-      row.faultless = marking.AllCorrect();
-    } else {
-      row.cells.push_back("0");
-      row.cells.push_back("no");
-      for (std::size_t v = 0; v < kVerdictCount; ++v) row.cells.emplace_back();
-      row.cells.emplace_back();
-    }
-    row.cells.push_back(entry.problem);
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-std::vector<std::string> Heading() {
-  std::vector<std::string> heading = {"student", "variant", "score", "answer"};
-  for (std::size_t v = 0; v < kVerdictCount; ++v) heading.emplace_back(VerdictName(static_cast<Verdict>(v)));
-  heading.insert(heading.end(), {"first_error", "problem"});
-  return heading;
-}
 
 }  // namespace
 
@@ -85,48 +28,6 @@ int Score(const Marking& marking) {
   const double linePoints = marking.answers.empty() ? 0 : kAnswerPoints / static_cast<double>(marking.answers.size());
   for (const AnswerMark& answer : marking.answers) score += Earns(answer.verdict) ? linePoints : 0;
   return static_cast<int>(std::lround(score));
-}
-
-void AppendGradebookCsv(const std::vector<GradebookEntry>& entries, std::string& out) {
-  auto line = [&](const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (i > 0) out += ';';
-      AppendCsvField(cells[i], out);
-    }
-    out += '\n';
-  };
-  line(Heading());
-  for (const Row& row : Rows(entries)) line(row.cells);
-}
-
-void AppendGradebookHtml(const std::vector<GradebookEntry>& entries, std::string& out) {
-  report::AppendHtmlDocumentStart("Ведомость", out);
-  out += "<h2>Ведомость</h2>\n<table class=\"trivekta\">\n<tr>";
-  static constexpr std::string_view kHeadings[] = {"Ученик", "Вариант", "Баллы", "Ответ"};
-  for (const std::string_view heading : kHeadings) {
-    out += "<th>";
-    report::AppendHtmlText(heading, out);
-    out += "</th>";
-  }
-  for (std::size_t v = 0; v < kVerdictCount; ++v) {
-    out += "<th class=\"";
-    out += VerdictName(static_cast<Verdict>(v));
-    out += "\">";
-    report::AppendHtmlText(VerdictName(static_cast<Verdict>(v)), out);
-    out += "</th>";
-  }
-  out += "<th>Первая ошибка</th><th>Не проверено</th></tr>\n";
-  for (const Row& row : Rows(entries)) {
-    out += row.faultless ? "<tr class=\"correct\">" : "<tr>";
-    for (std::size_t i = 0; i < row.cells.size(); ++i) {
-      out += "<td>";
-      report::AppendHtmlText(i == 3 ? (row.cells[i] == "yes" ? "верно" : "неверно") : row.cells[i], out);
-      out += "</td>";
-    }
-    out += "</tr>\n";
-  }
-  out += "</table>\n";
-  report::AppendHtmlDocumentEnd(out);
 }
 
 }  // namespace teach

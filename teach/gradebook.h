@@ -1,4 +1,4 @@
-// A class's tables marked at once: one row per student, in CSV or as an HTML page.
+// A class's tables marked at once: one entry per student, written out by report/gradebook_report.h.
 //
 // Each row: the student (the name of the file), the variant, the counts of the verdicts, whether
 // the answer is right, the first error in words, and a score out of 100:
@@ -32,12 +32,5 @@ int Score(const Marking& marking);
 
 // The answer right: every answer line correct or carried.
 bool AnswerRight(const Marking& marking);
-
-// ";"-separated with a heading row, quoted where needed; the answer "yes" or "no":
-// student;variant;score;answer;correct;carried;from_key;rounding;wrong;unreadable;missing;first_error;problem
-void AppendGradebookCsv(const std::vector<GradebookEntry>& entries, std::string& out);
-
-// A whole page with the same table, in Russian, rows coloured by whether the work is faultless.
-void AppendGradebookHtml(const std::vector<GradebookEntry>& entries, std::string& out);
 
 }  // namespace teach

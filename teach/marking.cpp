@@ -6,6 +6,7 @@
 #include "numtext/faults.h"
 #include "numtext/number_text.h"
 #include "numtext/parse.h"
+#include "solver/answer_check.h"
 #include "solver/exact_solution.h"
 #include "teach/cell_rule.h"
 
@@ -28,12 +29,6 @@ double KeyHalfUnit(double x, bool shortText) {
   const int digitsBeforePoint = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
   const int lastDigit = shortText ? digitsBeforePoint - 5 : std::max(-4, digitsBeforePoint - 6);
   return 0.5 * std::pow(10.0, lastDigit);
-}
-
-// The number after "x1= " in an answer line.
-std::string AnswerNumber(const std::string& line) {
-  const std::size_t blank = line.find(' ');
-  return blank == std::string::npos ? line : line.substr(blank + 1);
 }
 
 // The given system's texts as fields. The program writes an element typed "0,0" as "0" (and
@@ -491,7 +486,7 @@ std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std:
     AnswerMark& answer = marking.answers.emplace_back();
     const int row = l.UnknownRow(j);
     answer.index = j;
-    answer.expected = AnswerNumber(keyLines[static_cast<std::size_t>(j - 1)]);
+    answer.expected = solver::AnswerNumber(keyLines[static_cast<std::size_t>(j - 1)]);
     answer.student = table.answers[static_cast<std::size_t>(j - 1)];
     const mpq_class x = work.Own(free, row);
     const std::optional<mpq_class> byHand = x + work.Own(residual, row);

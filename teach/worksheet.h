@@ -1,6 +1,6 @@
 // The content of a worksheet, apart from its markup: which texts it prints, which systems go on
 // which page, and what a blank table for a task looks like. The tool writes these pages as
-// markdown, HTML, LaTeX or PDF (cli/worksheet.h); nothing here knows a markup language.
+// markdown, HTML, LaTeX or PDF (report/worksheet_report.h); nothing here knows a markup language.
 //
 // A worksheet has two parts, either of which may be left out so that tasks and key can be
 // printed apart:

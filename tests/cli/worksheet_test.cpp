@@ -7,7 +7,7 @@
 
 #include "report/markup.h"
 #include "report/report.h"
-#include "cli/worksheet.h"
+#include "report/worksheet_report.h"
 #include "teach/generate.h"
 #include "teach/worksheet.h"
 #include "numtext/number_text.h"
@@ -17,7 +17,7 @@ namespace {
 
 using numtext::kComma;
 
-std::string Worksheet(cli::WorksheetFormat format, int count, std::uint64_t seed, bool tasks = true, bool key = true,
+std::string Worksheet(report::WorksheetFormat format, int count, std::uint64_t seed, bool tasks = true, bool key = true,
                       bool blankTables = false, numtext::DecimalSeparator separator = kComma, int equations = 3) {
   teach::WorksheetOptions options;
   options.generate.equations = equations;
@@ -28,7 +28,7 @@ std::string Worksheet(cli::WorksheetFormat format, int count, std::uint64_t seed
   options.key = key;
   options.blankTables = blankTables;
   std::string out, error;
-  EXPECT_TRUE(cli::AppendWorksheet(options, format, out, error)) << error;
+  EXPECT_TRUE(report::AppendWorksheet(options, format, out, error)) << error;
   return out;
 }
 
@@ -74,7 +74,7 @@ TEST(Worksheet, EquationsOfEverySize) {
 // A worksheet of four equations: four equations a task, every table of the 19 rows of four, and
 // variant codes that name the size.
 TEST(Worksheet, FourEquations) {
-  const std::string html = Worksheet(cli::WorksheetFormat::kHtml, 2, 3, true, true, true, kComma, 4);
+  const std::string html = Worksheet(report::WorksheetFormat::kHtml, 2, 3, true, true, true, kComma, 4);
   // Each task's system, then its blank table; then the two keys.
   std::vector<std::size_t> rows;
   for (std::size_t at = html.find("<table class="); at != std::string::npos; at = html.find("<table class=", at + 1)) {
@@ -95,10 +95,10 @@ TEST(Worksheet, FourEquations) {
   EXPECT_EQ(Count(firstBlank, "<td class=\"blank\">"), 18u * 8u - 4u * 5u);
   // The pages: one sheet a task, one key a page.
   EXPECT_EQ(Count(html, "<div class=\"pagebreak\">"), 3u);
-  const std::string markdown = Worksheet(cli::WorksheetFormat::kMarkdown, 1, 3, true, false, false, kComma, 4);
+  const std::string markdown = Worksheet(report::WorksheetFormat::kMarkdown, 1, 3, true, false, false, kComma, 4);
   EXPECT_EQ(Count(markdown, "\n    "), 4u);  // four lines of the code block
   EXPECT_EQ(Count(markdown, "·x₄ = "), 4u);
-  const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 1, 3, true, true, true, kComma, 4);
+  const std::string latex = Worksheet(report::WorksheetFormat::kLatex, 1, 3, true, true, true, kComma, 4);
   EXPECT_NE(latex.find("\\begin{tabular}{|l|*{8}{p{1.55cm}|}}"), std::string::npos);
   EXPECT_NE(latex.find("\\begin{tabular}{l|rrrrrrrr}"), std::string::npos);
   EXPECT_EQ(Count(latex, "\\,x_4"), 4u);
@@ -108,16 +108,16 @@ TEST(Worksheet, FourEquations) {
 // Nine equations: the tables shrink to the width of the page, a blank one is a LaTeX longtable
 // that may run on, and a key has a page of its own.
 TEST(Worksheet, NineEquations) {
-  const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 2, 3, true, true, true, kComma, 9);
+  const std::string latex = Worksheet(report::WorksheetFormat::kLatex, 2, 3, true, true, true, kComma, 9);
   EXPECT_NE(latex.find("\\usepackage{longtable}\n"), std::string::npos);
   EXPECT_EQ(Count(latex, "\\begin{longtable}{|l|*{13}{p{0.94cm}|}}"), 2u);
   EXPECT_EQ(Count(latex, "\\begin{tabular}{l|rrrrrrrrrrrrr}"), 2u);
-  const std::string html = Worksheet(cli::WorksheetFormat::kHtml, 2, 3, false, true, false, kComma, 9);
+  const std::string html = Worksheet(report::WorksheetFormat::kHtml, 2, 3, false, true, false, kComma, 9);
   EXPECT_NE(html.find("table.trivekta th, table.trivekta td { padding: 0px 2px; font-size: 7.0pt; }"), std::string::npos);
   EXPECT_EQ(Count(html, "<div class=\"pagebreak\">"), 1u);
   EXPECT_EQ(Count(html, "<tr>"), 2u * 64u);
   // Three equations keep the style they always had.
-  EXPECT_EQ(Worksheet(cli::WorksheetFormat::kHtml, 1, 3).find("font-size: 7"), std::string::npos);
+  EXPECT_EQ(Worksheet(report::WorksheetFormat::kHtml, 1, 3).find("font-size: 7"), std::string::npos);
 }
 
 // Pages: the tasks part, then the key two systems a page; with blank tables a sheet a task.
@@ -136,8 +136,8 @@ TEST(Worksheet, PagesOfEachPart) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " tasks " << c.tasks << " key " << c.key << " blank " << c.blankTables);
-    const std::string html = Worksheet(cli::WorksheetFormat::kHtml, c.count, 3, c.tasks, c.key, c.blankTables);
-    const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, c.count, 3, c.tasks, c.key, c.blankTables);
+    const std::string html = Worksheet(report::WorksheetFormat::kHtml, c.count, 3, c.tasks, c.key, c.blankTables);
+    const std::string latex = Worksheet(report::WorksheetFormat::kLatex, c.count, 3, c.tasks, c.key, c.blankTables);
     EXPECT_EQ(Count(html, "<div class=\"pagebreak\">"), c.breaks);
     EXPECT_EQ(Count(latex, "\\newpage"), c.breaks);
     EXPECT_EQ(Count(html, "<td class=\"blank\">") > 0, c.blanks > 0);
@@ -157,18 +157,18 @@ TEST(Worksheet, PagesOfEachPart) {
 // No heading is left alone at the foot of a page: in HTML the heading sits in its task's block,
 // which the print style keeps whole; in LaTeX in a minipage.
 TEST(Worksheet, HeadingsStayWithTheirTasks) {
-  const std::string html = Worksheet(cli::WorksheetFormat::kHtml, 4, 3);
+  const std::string html = Worksheet(report::WorksheetFormat::kHtml, 4, 3);
   EXPECT_EQ(Count(html, "<div class=\"task\">\n<p class=\"task\">Задача "), 4u);
   EXPECT_EQ(Count(html, "<div class=\"key\">\n<p class=\"task\">Задача "), 4u);
   EXPECT_NE(html.find("div.task, div.key { page-break-inside: avoid; break-inside: avoid; }"), std::string::npos);
-  const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 4, 3);
+  const std::string latex = Worksheet(report::WorksheetFormat::kLatex, 4, 3);
   EXPECT_EQ(Count(latex, "\\begin{minipage}{\\linewidth}\n\\textbf{Задача "), 8u);
 }
 
 // The same minus everywhere: no number of a typeset worksheet starts with the ASCII hyphen. (The
 // variant codes' dashes are not signs.)
 TEST(Worksheet, OneMinusSignEverywhere) {
-  for (const auto format : {cli::WorksheetFormat::kHtml, cli::WorksheetFormat::kMarkdown}) {
+  for (const auto format : {report::WorksheetFormat::kHtml, report::WorksheetFormat::kMarkdown}) {
     std::string text = Worksheet(format, 6, 2026, true, true, true);
     for (const std::string_view notASign : {"Вариант 2026-", "utf-8"})
       for (std::size_t at; (at = text.find(notASign)) != std::string::npos;) text.erase(at, notASign.size());
@@ -177,7 +177,7 @@ TEST(Worksheet, OneMinusSignEverywhere) {
     EXPECT_GT(Count(text, "−"), 50u);
   }
   // In LaTeX every number is set in math mode, where "-" is the minus.
-  const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 2, 2026);
+  const std::string latex = Worksheet(report::WorksheetFormat::kLatex, 2, 2026);
   EXPECT_EQ(Count(latex, "-{}0"), 0u);
   EXPECT_GT(Count(latex, "$-"), 10u);
   EXPECT_NE(latex.find("1{,}"), std::string::npos);  // a decimal comma takes no space in math
@@ -190,7 +190,7 @@ TEST(Worksheet, LatexCompilesWithAnySeparator) {
     SCOPED_TRACE(separator);
     const auto sep = numtext::DecimalSeparator::FromText(separator);
     ASSERT_TRUE(sep);
-    const std::string latex = Worksheet(cli::WorksheetFormat::kLatex, 2, 5, true, true, true, *sep);
+    const std::string latex = Worksheet(report::WorksheetFormat::kLatex, 2, 5, true, true, true, *sep);
     const bool declared = latex.find("\\DeclareUnicodeCharacter{066B}{{,}}\n") != std::string::npos;
     EXPECT_EQ(declared, std::string_view(separator) == "\xD9\xAB");
     if (declared) {
@@ -219,7 +219,7 @@ TEST(Worksheet, GoldenMarkdown) {
   options.generate.decimals = 1;
   options.generate.range = 1;
   std::string out, error;
-  ASSERT_TRUE(cli::AppendWorksheet(options, cli::WorksheetFormat::kMarkdown, out, error)) << error;
+  ASSERT_TRUE(report::AppendWorksheet(options, report::WorksheetFormat::kMarkdown, out, error)) << error;
   std::ifstream file(TRIVEKTA_WORKSHEET_GOLDEN, std::ios::binary);
   std::ostringstream golden;
   golden << file.rdbuf();

@@ -17,7 +17,7 @@
 #include "solver/cell_hint.h"
 #include "teach/cell_rule.h"
 #include "teach/marking.h"
-#include "teach/marking_report.h"
+#include "report/marking_report.h"
 #include "teach/student_table.h"
 
 namespace {
@@ -384,7 +384,7 @@ TEST(Marking, KeyCopiedAfterASlipAndTheAnswerLines) {
     // Every cell is right: the summary says so only when the answer is too.
     teach::ReadError error;
     std::string text;
-    teach::AppendMarking(marking, *teach::ReadStudentTable(csv, error), teach::MarkingFormat::kText, kComma, text);
+    report::AppendMarking(marking, *teach::ReadStudentTable(csv, error), report::MarkingFormat::kText, kComma, text);
     EXPECT_EQ(text.find("Ошибок нет.") != std::string::npos, a.verdict == Verdict::kCorrect) << text;
   }
 }
@@ -401,7 +401,7 @@ TEST(Marking, BlankCellsAreCountedAndSaidSo) {
   teach::ReadError error;
   const auto student = teach::ReadStudentTable(Csv(table), error);
   std::string text;
-  teach::AppendMarking(marking, *student, teach::MarkingFormat::kText, kComma, text);
+  report::AppendMarking(marking, *student, report::MarkingFormat::kText, kComma, text);
   EXPECT_EQ(text.find("Ошибок нет."), std::string::npos) << text;
   EXPECT_NE(text.find("не заполнено клеток: 53, строк ответа: 3."), std::string::npos) << text;
   EXPECT_EQ(text.find("расхождений E и S сверх округления нет"), std::string::npos) << text;  // none was checked
@@ -471,15 +471,15 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
     ASSERT_TRUE(student) << error.Text();
     const std::string line = "Первая ошибка: " + teach::CellInWords(marking.layout, c.column, c.row) + " (" + c.label + "). " + hint +
                              ". В ключе " + expected + ", у вас " + c.slip + ".\n";
-    for (const auto format : {teach::MarkingFormat::kText, teach::MarkingFormat::kMarkdown, teach::MarkingFormat::kHtml,
-                              teach::MarkingFormat::kJson}) {
+    for (const auto format : {report::MarkingFormat::kText, report::MarkingFormat::kMarkdown, report::MarkingFormat::kHtml,
+                              report::MarkingFormat::kJson}) {
       std::string out;
-      teach::AppendMarking(marking, *student, format, kComma, out);
+      report::AppendMarking(marking, *student, format, kComma, out);
       EXPECT_NE(out.find(hint), std::string::npos) << out;
-      if (format == teach::MarkingFormat::kText) {
+      if (format == report::MarkingFormat::kText) {
         EXPECT_NE(out.find(line), std::string::npos) << out;
       }
-      if (format == teach::MarkingFormat::kJson) {
+      if (format == report::MarkingFormat::kJson) {
         EXPECT_NE(out.find("\"hint\": \"" + hint + "\""), std::string::npos) << out;
       }
     }
@@ -569,7 +569,7 @@ TEST(Marking, JsonHasOneVerdictPerCellAndTheCounts) {
   teach::ReadError error;
   const auto table = teach::ReadStudentTable(Csv(KeyTable()), error);
   std::string json;
-  teach::AppendMarking(marking, *table, teach::MarkingFormat::kJson, kComma, json);
+  report::AppendMarking(marking, *table, report::MarkingFormat::kJson, kComma, json);
   EXPECT_TRUE(json.starts_with("{\"verdicts\": [{\"cell\": [5, 1], \"verdict\": \"correct\", \"expected\": \"-10,2800\", "
                                "\"student\": \"-10,2800\", \"carried\": \"-10,2800\"}, "))
       << json.substr(0, 200);

@@ -15,9 +15,9 @@
 #include "solver/exact_solution.h"
 #include "solver/scheme_layout.h"
 #include "teach/generate.h"
-#include "teach/gradebook.h"
+#include "report/gradebook_report.h"
 #include "teach/marking.h"
-#include "teach/marking_report.h"
+#include "report/marking_report.h"
 #include "teach/student_table.h"
 #include "tests/teach/hand_numbers.h"
 
@@ -268,13 +268,13 @@ TEST(MarkingSizes, SlipInAFourByFourIsCarriedAndFlaggedInItsRow) {
   EXPECT_EQ(flagged, std::vector<int>{row});
 
   std::string text;
-  teach::AppendMarking(*marking, *teach::ReadStudentTable(slipped.Csv(), error), teach::MarkingFormat::kText, kComma, text);
+  report::AppendMarking(*marking, *teach::ReadStudentTable(slipped.Csv(), error), report::MarkingFormat::kText, kComma, text);
   EXPECT_NE(text.find("Первая ошибка: строка 11, столбец x4 (неверно). Строка 11 (блок A2, уравнение 4 без x1 и x2), "
                       "столбец x4: a″44 = a′44 − a′42·a″24 = "),
             std::string::npos)
       << text;
   std::string json;
-  teach::AppendMarking(*marking, *teach::ReadStudentTable(slipped.Csv(), error), teach::MarkingFormat::kJson, kComma, json);
+  report::AppendMarking(*marking, *teach::ReadStudentTable(slipped.Csv(), error), report::MarkingFormat::kJson, kComma, json);
   EXPECT_TRUE(json.starts_with("{\"size\": 4, \"verdicts\": [")) << json.substr(0, 80);
   EXPECT_NE(json.find("\"formula\": \"v(4,8) − v(2,8)·v(4,9)\""), std::string::npos) << json;
 

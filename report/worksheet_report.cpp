@@ -1,4 +1,4 @@
-#include "cli/worksheet.h"
+#include "report/worksheet_report.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,9 @@
 
 #include "report/markup.h"
 #include "report/table_markup.h"
+#include "solver/answer_check.h"
 
-namespace cli {
+namespace report {
 
 namespace {
 
@@ -25,16 +26,16 @@ std::string TaskLabel(const teach::Page& page, std::size_t i) {
 // "ОТВЕТ: x1= 0,2022 &nbsp; x2= …" as an HTML paragraph.
 void AppendHtmlAnswer(const teach::GeneratedSystem& system, std::string& out) {
   out += "<p>";
-  report::AppendHtmlText(system.AnswerHeading(), out);
+  AppendHtmlText(system.AnswerHeading(), out);
   for (const std::string& line : system.AnswerLines()) {
     out += " &nbsp; ";
-    report::AppendHtmlText(teach::PrintedNumber(line), out);
+    AppendHtmlText(teach::PrintedNumber(line), out);
   }
   out += "</p>\n";
 }
 
 void AppendHtmlTableOf(const teach::WorksheetTable& table, std::string& out, const report::CellClass& cellClass = {}) {
-  report::AppendHtmlTable(
+  AppendHtmlTable(
       table.columns, table.rows, [&table](int c, int r) -> const std::string& { return table.Cell(c, r); }, out,
       cellClass);
 }
@@ -97,7 +98,7 @@ void AppendHtmlSizeStyle(const teach::GenerateOptions& options, std::string& out
 
 void AppendHtmlStart(std::string_view title, const teach::GenerateOptions& options, std::string& out) {
   out += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-  report::AppendHtmlText(title, out);
+  AppendHtmlText(title, out);
   out += "</title>\n<style>\n"
          "body { font-family: 'Liberation Sans', 'DejaVu Sans', Arial, sans-serif; font-size: 10pt; }\n"
          "table.trivekta { border-collapse: collapse; margin: 0.4em 0; }\n"
@@ -123,7 +124,7 @@ void AppendHtmlHeaderLines(std::string& out) {
   out += "<p class=\"header\">";
   for (std::size_t i = 0; i < teach::kHeaderLines.size(); ++i) {
     if (i > 0) out += " &nbsp;&nbsp; ";
-    report::AppendHtmlText(teach::kHeaderLines[i], out);
+    AppendHtmlText(teach::kHeaderLines[i], out);
     out += ": ";
     out += i == 0 ? kBlankLine : kShortBlankLine;
   }
@@ -132,11 +133,11 @@ void AppendHtmlHeaderLines(std::string& out) {
 
 void AppendHtmlRules(int equations, std::string& out) {
   out += "<div class=\"rules\">\n<p><b>";
-  report::AppendHtmlText(teach::kRulesTitle, out);
+  AppendHtmlText(teach::kRulesTitle, out);
   out += "</b></p>\n";
   for (const std::string& rule : teach::MarkingRules(equations)) {
     out += "<p>";
-    report::AppendHtmlText(rule, out);
+    AppendHtmlText(rule, out);
     out += "</p>\n";
   }
   out += "</div>\n";
@@ -158,12 +159,12 @@ void AppendHtmlSystem(const teach::GeneratedSystem& system, std::string& out) {
       }
       out += "<td class=\"term\">";
       if (j == 0 && terms[j].negative) out += teach::kMinus;
-      report::AppendHtmlText(terms[j].magnitude, out);
+      AppendHtmlText(terms[j].magnitude, out);
       out += "&middot;x<sub>" + std::to_string(j + 1) + "</sub></td>";
     }
     out += "<td>=</td><td class=\"term\">";
     if (terms.back().negative) out += teach::kMinus;
-    report::AppendHtmlText(terms.back().magnitude, out);
+    AppendHtmlText(terms.back().magnitude, out);
     out += "</td></tr>\n";
   }
   out += "</table>\n";
@@ -183,7 +184,7 @@ void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, bool bl
       break;
     case Kind::kTasksTitle:
       out += "<h2>";
-      report::AppendHtmlText(teach::kTasksTitle, out);
+      AppendHtmlText(teach::kTasksTitle, out);
       out += "</h2>\n";
       break;
     case Kind::kRules:
@@ -191,15 +192,15 @@ void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, bool bl
       break;
     case Kind::kKeyTitle:
       out += "<h2>";
-      report::AppendHtmlText(teach::kKeyTitle, out);
+      AppendHtmlText(teach::kKeyTitle, out);
       out += "</h2>\n";
       break;
     case Kind::kTask: {
       const teach::GeneratedSystem& system = page.systems[block.system];
       out += "<div class=\"task\">\n<p class=\"task\">";
-      report::AppendHtmlText(teach::TaskHeading(page.tasks[block.system]), out);
+      AppendHtmlText(teach::TaskHeading(page.tasks[block.system]), out);
       out += " &nbsp; <span class=\"variant\">";
-      report::AppendHtmlText(teach::VariantLabel(page.variants[block.system]), out);
+      AppendHtmlText(teach::VariantLabel(page.variants[block.system]), out);
       out += "</span></p>\n";
       AppendHtmlSystem(system, out);
       if (blankTables) AppendHtmlBlankTable(system, out);
@@ -209,7 +210,7 @@ void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, bool bl
     case Kind::kKey: {
       const teach::GeneratedSystem& system = page.systems[block.system];
       out += "<div class=\"key\">\n<p class=\"task\">";
-      report::AppendHtmlText(TaskLabel(page, block.system), out);
+      AppendHtmlText(TaskLabel(page, block.system), out);
       out += "</p>\n";
       AppendHtmlTableOf(teach::WithTrueMinus(teach::KeyTable(system)), out);
       AppendHtmlAnswer(system, out);
@@ -273,7 +274,7 @@ void AppendLatexMath(std::string_view text, numtext::DecimalSeparator separator,
         out += '.';
       else {
         out += "\\text{";
-        report::AppendLatexText(sep, out);
+        AppendLatexText(sep, out);
         out += '}';
       }
       pos += sep.size();
@@ -283,7 +284,7 @@ void AppendLatexMath(std::string_view text, numtext::DecimalSeparator separator,
       // An exponent letter or anything else a cell may hold: as text.
       const std::size_t length = std::max<std::size_t>(1, base::Utf8SequenceLength(text, pos));
       out += "\\text{";
-      report::AppendLatexText(text.substr(pos, length), out);
+      AppendLatexText(text.substr(pos, length), out);
       out += '}';
       pos += length;
     }
@@ -355,7 +356,7 @@ void AppendLatexTableOf(const teach::WorksheetTable& table, bool blank, numtext:
       if (c > 0) out += " & ";
       const std::string& text = table.Cell(c, r);
       if (r == 0 || c == 0)
-        report::AppendLatexText(text, out);
+        AppendLatexText(text, out);
       else if (!text.empty())
         AppendLatexNumber(text, separator, out);
     }
@@ -374,38 +375,38 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
     case Kind::kHeaderLines:
       for (std::size_t i = 0; i < teach::kHeaderLines.size(); ++i) {
         if (i > 0) out += "\\quad ";
-        report::AppendLatexText(teach::kHeaderLines[i], out);
+        AppendLatexText(teach::kHeaderLines[i], out);
         out += i == 0 ? ": \\rule{6cm}{0.4pt}" : ": \\rule{2.2cm}{0.4pt}";
       }
       out += "\n\n\\medskip\n";
       break;
     case Kind::kTasksTitle:
       out += "\\section*{";
-      report::AppendLatexText(teach::kTasksTitle, out);
+      AppendLatexText(teach::kTasksTitle, out);
       out += "}\n";
       break;
     case Kind::kRules:
       out += "{\\small\\textbf{";
-      report::AppendLatexText(teach::kRulesTitle, out);
+      AppendLatexText(teach::kRulesTitle, out);
       out += "}\n\n";
       for (const std::string& rule : teach::MarkingRules(page.equations)) {
-        report::AppendLatexText(rule, out);
+        AppendLatexText(rule, out);
         out += "\n\n";
       }
       out += "}\n";
       break;
     case Kind::kKeyTitle:
       out += "\\section*{";
-      report::AppendLatexText(teach::kKeyTitle, out);
+      AppendLatexText(teach::kKeyTitle, out);
       out += "}\n";
       break;
     case Kind::kTask: {
       // A minipage keeps the heading on the page of its task.
       const teach::GeneratedSystem& system = page.systems[block.system];
       out += "\n\\medskip\n\\begin{minipage}{\\linewidth}\n\\textbf{";
-      report::AppendLatexText(teach::TaskHeading(page.tasks[block.system]), out);
+      AppendLatexText(teach::TaskHeading(page.tasks[block.system]), out);
       out += "}\\quad ";
-      report::AppendLatexText(teach::VariantLabel(page.variants[block.system]), out);
+      AppendLatexText(teach::VariantLabel(page.variants[block.system]), out);
       out += "\n";
       AppendLatexSystem(system, separator, out);
       // A blank table that may run on over the next page stands after the minipage.
@@ -425,21 +426,22 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
     case Kind::kKey: {
       const teach::GeneratedSystem& system = page.systems[block.system];
       out += "\n\\begin{minipage}{\\linewidth}\n\\textbf{";
-      report::AppendLatexText(teach::TaskHeading(page.tasks[block.system]), out);
+      AppendLatexText(teach::TaskHeading(page.tasks[block.system]), out);
       out += "}\\quad ";
-      report::AppendLatexText(teach::VariantLabel(page.variants[block.system]), out);
+      AppendLatexText(teach::VariantLabel(page.variants[block.system]), out);
       out += "\n\n\\smallskip\n{";
       out += LatexSize(system.equations, "\\small");
       out += "\n";
       if (system.equations > 4) out += "\\setlength{\\tabcolsep}{3pt}\n";
       AppendLatexTableOf(teach::KeyTable(system), false, separator, out);
       out += "}\n\n\\smallskip\n";
-      report::AppendLatexText(system.AnswerHeading(), out);
+      AppendLatexText(system.AnswerHeading(), out);
       for (const std::string& line : system.AnswerLines()) {
         // "x1= -0,6673": the name as text, the number in math mode.
         out += "\\quad ";
-        report::AppendLatexText(std::string_view(line).substr(0, 4), out);
-        AppendLatexNumber(std::string_view(line).substr(4), separator, out);
+        const std::string_view number = solver::AnswerNumber(line);
+        AppendLatexText(std::string_view(line).substr(0, line.size() - number.size()), out);
+        AppendLatexNumber(number, separator, out);
       }
       out += "\n\\end{minipage}\n\n\\bigskip\n";
       break;
@@ -511,10 +513,6 @@ std::string_view DocumentTitle(const teach::WorksheetOptions& options) {
 
 }  // namespace
 
-void AppendFieldsLine(const entry::FieldTexts& fields, std::string& out) {
-  AppendFieldsLine(std::span<const std::string>(fields), out);
-}
-
 void AppendFieldsLine(std::span<const std::string> fields, std::string& out) {
   for (std::size_t k = 0; k < fields.size(); ++k) {
     if (k > 0) out += ';';
@@ -566,23 +564,28 @@ std::string PdfPageHtml(const teach::Page& page, const teach::WorksheetOptions& 
 }
 
 bool AppendWorksheet(const teach::WorksheetOptions& options, WorksheetFormat format, std::string& out,
-                     std::string& error) {
+                     std::string& error, const WorksheetPiece& piece) {
+  const auto done = [&] { return !piece || piece(out); };
   if (format == WorksheetFormat::kLines) {
     teach::SystemSource source(options.generate);
     teach::GeneratedSystem system;
     for (int i = 0; i < options.generate.count; ++i) {
       if (!source.Next(system, error)) return false;
       AppendFieldsLine(system.FieldList(), out);
+      if (!done()) return false;
     }
     return true;
   }
   AppendWorksheetStart(format, options, out);
   teach::WorksheetPages pages(options);
   teach::Page page;
-  for (bool first = true; pages.Next(page, error); first = false) AppendWorksheetPage(page, first, format, options, out);
+  for (bool first = true; pages.Next(page, error); first = false) {
+    AppendWorksheetPage(page, first, format, options, out);
+    if (!done()) return false;
+  }
   if (!error.empty()) return false;
   AppendWorksheetEnd(format, out);
-  return true;
+  return done();
 }
 
-}  // namespace cli
+}  // namespace report

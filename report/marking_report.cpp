@@ -1,4 +1,4 @@
-#include "teach/marking_report.h"
+#include "report/marking_report.h"
 
 #include <algorithm>
 
@@ -9,7 +9,9 @@
 #include "solver/cell_hint.h"
 #include "solver/exact_solution.h"
 
-namespace teach {
+namespace report {
+
+using namespace teach;  // the marking's own vocabulary: Marking, Verdict, RowCheck …
 
 namespace {
 
@@ -144,7 +146,7 @@ std::string Legend() {
 constexpr std::size_t kWidestTextCell = 40;
 
 std::string CutForColumn(std::string text) {
-  if (report::DisplayWidth(text) <= kWidestTextCell) return text;
+  if (DisplayWidth(text) <= kWidestTextCell) return text;
   std::size_t pos = 0;
   for (std::size_t characters = 0; pos < text.size() && characters < kWidestTextCell - 1; ++characters) {
     ++pos;
@@ -156,21 +158,21 @@ std::string CutForColumn(std::string text) {
 
 void AppendText(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
                 std::string& out) {
-  for (const std::string& line : SummaryLines(marking, separator)) out += report::PrintableText(line) + "\n";
+  for (const std::string& line : SummaryLines(marking, separator)) out += PrintableText(line) + "\n";
   out += '\n';
   // Columns aligned by characters, as the solve's text report aligns them.
   const ShownTable marked = MarkedTable(marking, table, true);
   std::vector<std::size_t> width(static_cast<std::size_t>(marked.columns));
   for (int r = 0; r < marked.rows; ++r)
     for (int c = 0; c < marked.columns; ++c)
-      width[c] = std::max(width[c], report::DisplayWidth(report::PrintableText(CutForColumn(marked.Cell(c, r)))));
+      width[c] = std::max(width[c], DisplayWidth(PrintableText(CutForColumn(marked.Cell(c, r)))));
   for (int r = 0; r < marked.rows; ++r) {
     std::string line;
     for (int c = 0; c < marked.columns; ++c) {
-      const std::string text = report::PrintableText(CutForColumn(marked.Cell(c, r)));
+      const std::string text = PrintableText(CutForColumn(marked.Cell(c, r)));
       if (c > 0) line += "  ";
       line += text;
-      line.append(width[c] - std::min(width[c], report::DisplayWidth(text)), ' ');
+      line.append(width[c] - std::min(width[c], DisplayWidth(text)), ' ');
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
@@ -181,7 +183,7 @@ void AppendText(const Marking& marking, const StudentTable& table, numtext::Deci
 void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
                     std::string& out) {
   for (const std::string& line : SummaryLines(marking, separator)) {
-    report::AppendMarkdownText(line, out);
+    AppendMarkdownText(line, out);
     out += "\n\n";
   }
   const ShownTable marked = MarkedTable(marking, table, true);
@@ -189,7 +191,7 @@ void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::
     out += '|';
     for (int c = 0; c < marked.columns; ++c) {
       out += ' ';
-      report::AppendMarkdownText(marked.Cell(c, r), out);
+      AppendMarkdownText(marked.Cell(c, r), out);
       out += " |";
     }
     out += '\n';
@@ -200,22 +202,22 @@ void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::
     }
   }
   out += '\n';
-  report::AppendMarkdownText(Legend(), out);
+  AppendMarkdownText(Legend(), out);
   out += '\n';
 }
 
 void AppendHtml(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
                 std::string& out) {
-  report::AppendHtmlDocumentStart("Проверка таблицы", out);
+  AppendHtmlDocumentStart("Проверка таблицы", out);
   out += "<h2>Проверка таблицы</h2>\n";
   for (const std::string& line : SummaryLines(marking, separator)) {
     out += "<p>";
-    report::AppendHtmlText(line, out);
+    AppendHtmlText(line, out);
     out += "</p>\n";
   }
   const ShownTable shown = MarkedTable(marking, table, false);
   // The verdict as the cell's colour; the key and the carried value in its tooltip.
-  report::AppendHtmlTable(
+  AppendHtmlTable(
       shown.columns, shown.rows, [&shown](int c, int r) -> const std::string& { return shown.Cell(c, r); }, out,
       [&marking](int c, int r) -> std::string_view {
         const CellMark* mark = marking.Find(c, r);
@@ -233,11 +235,11 @@ void AppendHtml(const Marking& marking, const StudentTable& table, numtext::Deci
     out += "<span class=\"";
     out += VerdictName(static_cast<Verdict>(v));
     out += "\">&nbsp;";
-    report::AppendHtmlText(kVerdictLabels[v], out);
+    AppendHtmlText(kVerdictLabels[v], out);
     out += "&nbsp;</span> ";
   }
   out += "</p>\n";
-  report::AppendHtmlDocumentEnd(out);
+  AppendHtmlDocumentEnd(out);
 }
 
 void AppendCell(int column, int row, std::string& out) {
@@ -248,7 +250,7 @@ void AppendJsonOrNull(const std::string& text, std::string& out) {
   if (text.empty())
     out += "null";
   else
-    report::AppendJsonString(text, out);
+    AppendJsonString(text, out);
 }
 
 void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std::string& out) {
@@ -261,9 +263,9 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
     out += i == 0 ? "{\"cell\": " : ", {\"cell\": ";
     AppendCell(mark.column, mark.row, out);
     out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"expected\": ";
-    report::AppendJsonString(mark.expected, out);
+    AppendJsonString(mark.expected, out);
     out += ", \"student\": ";
-    report::AppendJsonString(mark.student, out);
+    AppendJsonString(mark.student, out);
     out += ", \"carried\": ";
     AppendJsonOrNull(mark.carried, out);
     out += '}';
@@ -278,9 +280,9 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
       continue;
     }
     out += ", \"checked\": true, \"e_minus_s\": ";
-    report::AppendJsonString(solver::ExactDecimalText(row.eMinusS, 15, separator), out);
+    AppendJsonString(solver::ExactDecimalText(row.eMinusS, 15, separator), out);
     out += ", \"bound\": ";
-    report::AppendJsonString(BoundText(row.bound, separator), out);
+    AppendJsonString(BoundText(row.bound, separator), out);
     out += row.flagged ? ", \"flagged\": true}" : ", \"flagged\": false}";
   }
   out += "], \"answers\": [";
@@ -288,9 +290,9 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
     out += answer.index == 1 ? "{\"x\": " : ", {\"x\": ";
     out += std::to_string(answer.index) + ", \"verdict\": \"" + std::string(VerdictName(answer.verdict)) +
            "\", \"expected\": ";
-    report::AppendJsonString(answer.expected, out);
+    AppendJsonString(answer.expected, out);
     out += ", \"student\": ";
-    report::AppendJsonString(answer.student, out);
+    AppendJsonString(answer.student, out);
     out += ", \"carried\": ";
     AppendJsonOrNull(answer.carried, out);
     out += '}';
@@ -304,17 +306,17 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
     AppendCell(mark.column, mark.row, out);
     const solver::CellRecord& record = marking.firstErrorRecord;
     out += ", \"verdict\": \"" + std::string(VerdictName(mark.verdict)) + "\", \"formula\": ";
-    report::AppendJsonString(solver::FormulaText(*record.formula, marking.layout), out);
+    AppendJsonString(solver::FormulaText(*record.formula, marking.layout), out);
     out += ", \"with_numbers\": ";
-    report::AppendJsonString(solver::FormulaText(*record.formula, record.operands), out);
+    AppendJsonString(solver::FormulaText(*record.formula, record.operands), out);
     out += ", \"hint\": ";
-    report::AppendJsonString(solver::CellHint(record, marking.layout, separator), out);
+    AppendJsonString(solver::CellHint(record, marking.layout, separator), out);
     out += ", \"expected\": ";
-    report::AppendJsonString(mark.expected, out);
+    AppendJsonString(mark.expected, out);
     out += ", \"carried\": ";
     AppendJsonOrNull(mark.carried, out);
     out += ", \"student\": ";
-    report::AppendJsonString(mark.student, out);
+    AppendJsonString(mark.student, out);
     out += '}';
   }
   out += ", \"counts\": {";
@@ -352,4 +354,4 @@ void AppendMarking(const Marking& marking, const StudentTable& table, MarkingFor
   }
 }
 
-}  // namespace teach
+}  // namespace report

@@ -11,6 +11,7 @@
 // Every negative number is printed with the true minus sign (U+2212, "$-$" in LaTeX math).
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@
 
 #include "teach/worksheet.h"
 
-namespace cli {
+namespace report {
 
 enum class WorksheetFormat { kLines, kMarkdown, kHtml, kLatex, kPdf };
 
@@ -29,15 +30,17 @@ void AppendWorksheetPage(const teach::Page& page, bool firstPage, WorksheetForma
 void AppendWorksheetEnd(WorksheetFormat format, std::string& out);
 
 // One line of the lines format, ending in "\n".
-void AppendFieldsLine(const entry::FieldTexts& fields, std::string& out);
 void AppendFieldsLine(std::span<const std::string> fields, std::string& out);
 
 // A page as a whole HTML document of its own, for the PDF writer.
 std::string PdfPageHtml(const teach::Page& page, const teach::WorksheetOptions& options);
 
-// The whole worksheet in one string (not kPdf); false with `error` set when the settings keep
-// no system.
+// The whole worksheet (not kPdf), made a system (lines) or a page at a time. After each, `piece`
+// is called with `out`, so that a long worksheet can be written as it is made (it may write and
+// clear `out`). False with `error` set when the settings keep no system; false with `error` left
+// empty when `piece` returns false.
+using WorksheetPiece = std::function<bool(std::string& out)>;
 bool AppendWorksheet(const teach::WorksheetOptions& options, WorksheetFormat format, std::string& out,
-                     std::string& error);
+                     std::string& error, const WorksheetPiece& piece = {});
 
-}  // namespace cli
+}  // namespace report

@@ -23,14 +23,14 @@
 
 #include "teach/marking.h"
 
-namespace teach {
+namespace report {
 
 enum class MarkingFormat { kText, kMarkdown, kHtml, kJson };
 
 // The mark written after a cell's text: "✓", "→", "↯", "≈", "✗", "⌧", "?".
-std::string_view VerdictMark(Verdict verdict);
+std::string_view VerdictMark(teach::Verdict verdict);
 
-void AppendMarking(const Marking& marking, const StudentTable& table, MarkingFormat format,
+void AppendMarking(const teach::Marking& marking, const teach::StudentTable& table, MarkingFormat format,
                    numtext::DecimalSeparator separator, std::string& out);
 
-}  // namespace teach
+}  // namespace report
