@@ -139,7 +139,10 @@ Options
                             {"cells": [13 rows of 8 strings, row 0 first],
                              "answer": ["x1= ...", "x2= ...", "x3= ..."] or null,
                              "refused": "Не все поля заполнены!!!" or null,
-                             "error": {"class": ..., "message": ...} or null}
+                             "error": {"class": ..., "message": ...} or null,
+                             "table_shown": true|false,
+                             "box": the text of the window's message box or
+                                    error box, or null}
                             Cells that the solve never wrote are "". A system
                             of n equations other than three begins with
                             "size": n, and has the rows and columns of its
@@ -162,17 +165,22 @@ Options
                   a stop is told in Russian. json: "explain": [{"cell": [c, r],
                   "formula", "operands": [{"name", "text"}], "value" (the
                   stored double as a number), "text", "committed",
-                  "e_minus_s" (S cells only), "fault"}]; a stopped solve's list
-                  ends at the faulted cell, with "value" and "text" null and
-                  "fault" its message. No table, no list ([] in json).
+                  "e_minus_s" (S cells only), "fault", "hint" (the line of the
+                  text list)}], then "headings": [{"cell": [c, r], "hint"}]
+                  for row 0 and column 0; a stopped solve's list ends at the
+                  faulted cell, with "value" and "text" null and "fault" its
+                  message. No table, no list ([] in json).
   --exact         The exact solution of the system as typed (each field's text
                   taken as an exact decimal) with 10 significant digits, and
                   the error of each answer line against it, the line's
                   number minus the exact value (text and json only). text: after the answer, an empty line, "Точное
                   решение:", a line for each unknown (x1, x2, x3 ...) and
-                  whether every error is below 0,0001. json: "exact": {"x":
-                  [a text per unknown], "error": [a text per unknown] or null
-                  when the solve stopped,
+                  whether every error is below 0,0001. json: "answer_hints":
+                  [the hint of each answer line, x1 first] or null unless
+                  solved, "exact_line": "Точное решение: ..." (what a copy of
+                  the table ends with) or null when no table was shown,
+                  "exact": {"x": [a text per unknown], "error": [a text per
+                  unknown] or null when the solve stopped,
                   "within": true|false}, or null for a singular system or
                   when no table was shown.
   -h, --help      Show this help.

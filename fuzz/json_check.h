@@ -147,7 +147,8 @@ inline bool IsStringArray(const Value& v, std::size_t size) {
 }
 
 // One report line: {"cells": 13 rows of 8 strings, "answer": null or 3 strings, "refused": null
-// or a string, "error": null or {"class": string, "message": string}}, keys in that order. A
+// or a string, "error": null or {"class": string, "message": string}, "table_shown": true or
+// false, "box": null (exactly when solved) or a string}, keys in that order. A
 // system of n equations other than three begins with "size": n (2, 4 … 9) and has 1 + n(n+1)/2
 // + 2n rows of n + 5 strings and n answer lines.
 inline bool IsReportObject(std::string_view line) {
@@ -164,10 +165,13 @@ inline bool IsReportObject(std::string_view line) {
     first = 1;
   }
   if (std::vector<std::string>(v->keys.begin() + static_cast<std::ptrdiff_t>(first), v->keys.end()) !=
-      std::vector<std::string>{"cells", "answer", "refused", "error"})
+      std::vector<std::string>{"cells", "answer", "refused", "error", "table_shown", "box"})
     return false;
   const Value &cells = v->items[first], &answer = v->items[first + 1], &refused = v->items[first + 2],
-              &error = v->items[first + 3];
+              &error = v->items[first + 3], &shown = v->items[first + 4], &box = v->items[first + 5];
+  if (shown.type != Value::Type::kBool) return false;
+  if ((box.type == Value::Type::kNull) != (answer.type != Value::Type::kNull)) return false;
+  if (box.type != Value::Type::kNull && box.type != Value::Type::kString) return false;
   if (cells.type != Value::Type::kArray || cells.items.size() != 1 + n * (n + 1) / 2 + 2 * n) return false;
   for (const Value& row : cells.items)
     if (!IsStringArray(row, n + 5)) return false;

@@ -80,7 +80,29 @@ void AppendJsonRecord(const solver::CellRecord& cell, const solver::SchemeLayout
     out += ", \"fault\": ";
     AppendJsonString(cell.fault, out);
   }
+  out += ", \"hint\": ";
+  AppendJsonString(solver::CellHint(cell, layout, separator), out);
   out += '}';
+}
+
+// What the headings of row 0 and the cells of column 0 stand for, as the window's hints say.
+void AppendJsonHeadingHints(const solver::SchemeLayout& layout, std::string& out) {
+  out += ", \"headings\": [";
+  bool first = true;
+  const auto add = [&](int column, int row) {
+    if (!first) out += ", ";
+    first = false;
+    out += "{\"cell\": [";
+    out += std::to_string(column);
+    out += ", ";
+    out += std::to_string(row);
+    out += "], \"hint\": ";
+    AppendJsonString(solver::HeadingHint(column, row, layout), out);
+    out += '}';
+  };
+  for (int c = 0; c < layout.Columns(); ++c) add(c, 0);
+  for (int r = 1; r < layout.Rows(); ++r) add(0, r);
+  out += ']';
 }
 
 void AppendJsonTexts(const std::vector<std::string>& texts, std::string& out) {
@@ -119,8 +141,25 @@ void AppendJsonExtras(const SystemRun& run, std::string& out) {
       AppendJsonRecord(run.record.cells[i], run.calculation.Layout(), run.separator, out);
     }
     out += ']';
+    AppendJsonHeadingHints(run.calculation.Layout(), out);
   }
   if (run.exact) {
+    // The answer lines' hints and the line that a copy of the table ends with, as the window
+    // gives them after a complete solve.
+    const bool solved = run.outcome == Outcome::kSolved && run.check;
+    out += ", \"answer_hints\": ";
+    if (solved) {
+      std::vector<std::string> hints;
+      for (int j = 1; j <= run.Equations(); ++j) hints.push_back(solver::AnswerHint(j, run.calculation, *run.check, run.separator));
+      AppendJsonTexts(hints, out);
+    } else {
+      out += "null";
+    }
+    out += ", \"exact_line\": ";
+    if (run.check)
+      AppendJsonString(solver::ExactSolutionLine(*run.check, run.separator), out);
+    else
+      out += "null";
     out += ", \"exact\": ";
     if (!run.check || run.check->singular) {
       out += "null";

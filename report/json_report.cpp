@@ -110,6 +110,15 @@ void AppendJsonReport(const SystemRun& run, std::string& out) {
   } else {
     out += "null";
   }
+  // What the window shows besides the table: whether the table came into view, and the text of
+  // its message box or error box.
+  out += ", \"table_shown\": ";
+  out += run.tableShown ? "true" : "false";
+  out += ", \"box\": ";
+  if (run.outcome == Outcome::kSolved)
+    out += "null";
+  else
+    AppendJsonString(run.BoxText(), out);
   AppendJsonExtras(run, out);
   out += "}\n";
 }

@@ -111,12 +111,23 @@ TEST(ExplainAndExact, JsonMembers) {
   EXPECT_TRUE(Contains(run.out,
                        "{\"cell\": [2, 4], \"formula\": \"a12 / a11\", \"operands\": [{\"name\": \"a12\", \"text\": "
                        "\"-2,15\"}, {\"name\": \"a11\", \"text\": \"1,14\"}], \"value\": -1.8859649122807018, \"text\": "
-                       "\"-1,8860\", \"committed\": true}"));
-  EXPECT_TRUE(Contains(run.out, "\"value\": -9.0176, \"text\": \"-9,0176\", \"committed\": true, \"e_minus_s\": \"0,0001\"}"));
+                       "\"-1,8860\", \"committed\": true, \"hint\": \"Строка 4 (блок A, уравнение 1, делённое на a11), "
+                       "столбец x2: a′12 = a12 / a11 = -2,15 / 1,14 = -1,8859649122807 → -1,8860 (дальше в расчёте "
+                       "используется -1,8860)\"}"));
+  EXPECT_TRUE(Contains(run.out, "\"value\": -9.0176, \"text\": \"-9,0176\", \"committed\": true, \"e_minus_s\": \"0,0001\", \"hint\": "));
   EXPECT_TRUE(Contains(run.out, "{\"cell\": [3, 10], \"formula\": \"v(3,9)\", \"operands\": [{\"name\": \"v(3,9)\", "
-                                "\"text\": \"1,0000\"}], \"value\": 1, \"text\": \"1,0000\", \"committed\": false}"));
+                                "\"text\": \"1,0000\"}], \"value\": 1, \"text\": \"1,0000\", \"committed\": false, "
+                                "\"hint\": "));
+  // The headings' hints after the list, and each answer line's hint with the exact solution.
+  EXPECT_TRUE(Contains(run.out, "\"headings\": [{\"cell\": [0, 0], \"hint\": \"Расчётная таблица схемы"));
+  EXPECT_TRUE(Contains(run.out, "{\"cell\": [0, 8], \"hint\": \"Блок A2: x2 исключён из уравнения 3 (строка 8); "));
+  EXPECT_TRUE(Contains(run.out, "\"answer_hints\": [\"x1 = x1 из таблицы + поправка δx1 = 0,2269 + "
+                                "(-0,000320910204969063) = 0,226579089795031 → 0,2266. Точное решение: x1 = "
+                                "0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.\", "));
+  EXPECT_TRUE(Contains(run.out, "\"exact_line\": \"Точное решение: x1 = 0,2265790551…, x2 = 0,009975245020…, "
+                                "x3 = 0,8604409679…\", \"exact\": "));
   EXPECT_TRUE(run.out.ends_with(
-      "], \"exact\": {\"x\": [\"0,2265790551\", \"0,00997524502\", \"0,8604409679\"], \"error\": [\"0,00002094491828\", "
+      "…\", \"exact\": {\"x\": [\"0,2265790551\", \"0,00997524502\", \"0,8604409679\"], \"error\": [\"0,00002094491828\", "
       "\"0,00002475498007\", \"-0,00004096790613\"], \"within\": true}}\n"))
       << run.out.substr(run.out.size() - 300);
 }
@@ -126,14 +137,23 @@ TEST(ExplainAndExact, JsonOfStoppedSingularAndRefusedSystems) {
   const ToolRun run = RunTool({"--format", "json", "--explain", "--exact", "--separator", ","}, batch);
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_TRUE(lines[0].ends_with(
+  EXPECT_TRUE(Contains(lines[0],
       "{\"cell\": [2, 7], \"formula\": \"v(2,5) / v(2,5)\", \"operands\": [{\"name\": \"v(2,5)\", \"text\": \"0,0000\"}, "
       "{\"name\": \"v(2,5)\", \"text\": \"0,0000\"}], \"value\": null, \"text\": null, \"committed\": true, \"fault\": "
-      "\"Invalid floating point operation\"}], \"exact\": {\"x\": [\"1\", \"1\", \"1\"], \"error\": null, \"within\": "
-      "false}}"))
+      "\"Invalid floating point operation\", \"hint\": \"Строка 7 (блок A1, строка 5, делённая на a′22), столбец x2: "
+      "a″22 = a′22 / a′22 = 0,0000 / 0,0000 — расчёт остановлен: ведущий элемент a′22 (строка 5, столбец x2) "
+      "равен нулю, а на нуль делить нельзя; в таблице он записан как 0,0000, и дальше в расчёте используется это "
+      "записанное число; делимое тоже равно нулю (0 / 0).\"}], \"headings\": "))
       << lines[0];
-  EXPECT_TRUE(lines[1].ends_with("\"fault\": \"Invalid floating point operation\"}], \"exact\": null}")) << lines[1];
-  EXPECT_TRUE(lines[2].ends_with("\"error\": null, \"explain\": [], \"exact\": null}")) << lines[2];
+  EXPECT_TRUE(lines[0].ends_with("\"answer_hints\": null, \"exact_line\": \"Точное решение: x1 = 1, x2 = 1, x3 = 1\", "
+                                 "\"exact\": {\"x\": [\"1\", \"1\", \"1\"], \"error\": null, \"within\": false}}"))
+      << lines[0];
+  EXPECT_TRUE(lines[1].ends_with("\"answer_hints\": null, \"exact_line\": \"Точного решения нет: определитель системы "
+                                 "равен нулю.\", \"exact\": null}"))
+      << lines[1];
+  EXPECT_TRUE(Contains(lines[2], "\"table_shown\": false, \"box\": \"Не все поля заполнены!!!\", \"explain\": [], "))
+      << lines[2];
+  EXPECT_TRUE(lines[2].ends_with("\"answer_hints\": null, \"exact_line\": null, \"exact\": null}")) << lines[2];
 }
 
 TEST(ExplainAndExact, CommandLine) {

@@ -68,7 +68,7 @@ TEST(Sizes, TwoEquationsInEveryFormat) {
        "\"2,5000\", \"7,5000\", \"10,0000\", \"10,0000\", \"0,0000\"], [\"\", \"\", \"1,0000\", \"3,0000\", \"4,0000\", "
        "\"4,0000\", \"0,0000\"], [\"B\", \"\", \"1,0000\", \"3,0000\", \"4,0000\", \"\", \"0,0000\"], [\"\", \"1,0000\", "
        "\"\", \"1,0000\", \"2,0000\", \"\", \"0,0000\"]], \"answer\": [\"x1= 1,0000\", \"x2= 3,0000\"], \"refused\": "
-       "null, \"error\": null}\n"},
+       "null, \"error\": null, \"table_shown\": true, \"box\": null}\n"},
       {"html",
        "<table class=\"trivekta\">\n"
        "<tr><th></th><th>x1</th><th>x2</th><th>свободные</th><th>E</th><th>S</th><th>невязки</th></tr>\n"
@@ -124,10 +124,12 @@ TEST(Sizes, BatchOfMixedSizesWithALineOfAWrongCount) {
   EXPECT_TRUE(objects[0].starts_with("{\"size\": 2, \"cells\": [[\"\", \"x1\", \"x2\", \"свободные\"")) << objects[0];
   // Three equations: the window's table, with no size, as always.
   EXPECT_TRUE(objects[1].starts_with("{\"cells\": [[\"\", \"x1\", \"x2\", \"x3\", \"свободные\"")) << objects[1];
-  EXPECT_TRUE(objects[1].ends_with("\"answer\": [\"x1= 2,0000\", \"x2= 3,0000\", \"x3= -1,0000\"], \"refused\": null, \"error\": null}"));
+  EXPECT_TRUE(objects[1].ends_with("\"answer\": [\"x1= 2,0000\", \"x2= 3,0000\", \"x3= -1,0000\"], \"refused\": null, \"error\": null, "
+                                   "\"table_shown\": true, \"box\": null}"));
   EXPECT_TRUE(objects[2].starts_with("{\"size\": 4, ")) << objects[2];
   EXPECT_TRUE(objects[2].ends_with(
-      "\"answer\": [\"x1= -2,0000\", \"x2= -1,0000\", \"x3= 2,0000\", \"x4= 1,0000\"], \"refused\": null, \"error\": null}"));
+      "\"answer\": [\"x1= -2,0000\", \"x2= -1,0000\", \"x3= 2,0000\", \"x4= 1,0000\"], \"refused\": null, \"error\": null, "
+      "\"table_shown\": true, \"box\": null}"));
   // A refused system of nine equations: its 64 rows of 14 empty cells.
   EXPECT_TRUE(objects[3].starts_with("{\"size\": 9, \"cells\": [[\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"], "));
   EXPECT_EQ(std::count(objects[3].begin(), objects[3].end(), '['), 1 + 64);
@@ -183,7 +185,7 @@ TEST(Sizes, ExplainInJsonNamesTheElementsOfTheSize) {
   EXPECT_NE(run.out.find("{\"cell\": [4, 1], \"formula\": \"(a11 + a12) + b1\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("{\"cell\": [2, 3], \"formula\": \"a12 / a11\", \"operands\": [{\"name\": \"a12\", \"text\": "
                          "\"1\"}, {\"name\": \"a11\", \"text\": \"2\"}], \"value\": 0.5, \"text\": \"0,5000\", "
-                         "\"committed\": true}"),
+                         "\"committed\": true, \"hint\": \"Строка 3 (блок A, уравнение 1, делённое на a11), столбец x2: "),
             std::string::npos)
       << run.out;
   EXPECT_TRUE(run.out.ends_with("\"exact\": {\"x\": [\"1\", \"3\"], \"error\": [\"0\", \"0\"], \"within\": true}}\n"))

@@ -39,7 +39,8 @@ std::string ExampleJson() {
   std::string json = "{\"cells\": [";
   for (std::size_t r = 0; r < kExampleTable.size(); ++r)
     json += Joined(kExampleTable[r], r == 0 ? "[\"" : ", [\"", "\", \"", "\"]");
-  return json + "], \"answer\": [\"x1= 0,2266\", \"x2= 0,0100\", \"x3= 0,8604\"], \"refused\": null, \"error\": null}\n";
+  return json + "], \"answer\": [\"x1= 0,2266\", \"x2= 0,0100\", \"x3= 0,8604\"], \"refused\": null, \"error\": null, \"table_shown\": true, "
+         "\"box\": null}\n";
 }
 
 std::string ExampleCsv() {
@@ -124,24 +125,28 @@ TEST(Batch, RefusedStoppedAndMalformedLinesInJson) {
   const std::string emptyCells = "{\"cells\": [[\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"], ";
   EXPECT_TRUE(objects[1].starts_with(emptyCells)) << objects[1];
   EXPECT_TRUE(objects[1].ends_with(
-      "\"answer\": null, \"refused\": \"Не все поля заполнены!!!\", \"error\": null}"))
+      "\"answer\": null, \"refused\": \"Не все поля заполнены!!!\", \"error\": null, \"table_shown\": false, "
+      "\"box\": \"Не все поля заполнены!!!\"}"))
       << objects[1];
 
   // Stopped at (2,4): the table as far as it got, no answer, the message without the period.
   EXPECT_TRUE(objects[2].starts_with("{\"cells\": [[\"\", \"x1\", \"x2\", \"x3\", \"свободные\""));
   EXPECT_NE(objects[2].find("[\"\", \"1,0000\", \"\", \"\", \"\", \"\", \"\", \"\"]"), std::string::npos) << objects[2];
   EXPECT_TRUE(objects[2].ends_with("\"answer\": null, \"refused\": null, \"error\": {\"class\": \"EZeroDivide\", "
-                                   "\"message\": \"Floating point division by zero\"}}"))
+                                   "\"message\": \"Floating point division by zero\"}, \"table_shown\": true, "
+                                   "\"box\": \"Floating point division by zero.\"}"))
       << objects[2];
 
   // A field that does not parse stops the system before the table: every cell "".
   EXPECT_TRUE(objects[3].starts_with(emptyCells)) << objects[3];
   EXPECT_TRUE(objects[3].ends_with("\"error\": {\"class\": \"EConvertError\", "
-                                   "\"message\": \"'1.5' is not a valid floating point value\"}}"))
+                                   "\"message\": \"'1.5' is not a valid floating point value\"}, \"table_shown\": "
+                                   "false, \"box\": \"'1.5' is not a valid floating point value.\"}"))
       << objects[3];
 
   EXPECT_TRUE(objects[4].ends_with(
-      "\"answer\": [\"x1= 2,0000\", \"x2= 3,0000\", \"x3= -1,0000\"], \"refused\": null, \"error\": null}"));
+      "\"answer\": [\"x1= 2,0000\", \"x2= 3,0000\", \"x3= -1,0000\"], \"refused\": null, \"error\": null, "
+      "\"table_shown\": true, \"box\": null}"));
 }
 
 TEST(Batch, TextShowsATableOnlyWhereTheWindowWould) {
