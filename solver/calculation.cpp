@@ -1,5 +1,7 @@
 #include "solver/calculation.h"
 
+#include <array>
+
 #include "base/exception.h"
 #include "numtext/faults.h"
 #include "numtext/number_text.h"
@@ -52,6 +54,7 @@ void Calculation::Solve(numtext::DecimalSeparator separator, SolveView* view, So
     record_->separator = separator;
     record_->cells.clear();
   }
+  began_ = true;
   if (view_ != nullptr) view_->ShowTable();
   WriteHeadings();
   const std::span<const CellFormula> formulas = CellFormulas(Equations());
@@ -71,11 +74,37 @@ void Calculation::Solve(numtext::DecimalSeparator separator, SolveView* view, So
   ShowAnswer();
 }
 
+namespace {
+
+// The headings of row 0 (from column 1) and the block labels of column 0 of each size, made once:
+// a batch writes them for every system.
+struct Headings {
+  std::vector<std::string> columns;
+  std::vector<std::string> blocks;
+};
+
+const Headings& HeadingsOf(int n) {
+  static const std::array<Headings, kMaxEquations + 1> all = [] {
+    std::array<Headings, kMaxEquations + 1> made;
+    for (int size = kMinEquations; size <= kMaxEquations; ++size) {
+      const SchemeLayout layout{size};
+      Headings& h = made[static_cast<std::size_t>(size)];
+      for (int c = 1; c < layout.Columns(); ++c) h.columns.push_back(layout.Heading(c));
+      for (int k = 0; k <= size; ++k) h.blocks.push_back(layout.BlockLabel(k));
+    }
+    return made;
+  }();
+  return all[static_cast<std::size_t>(n)];
+}
+
+}  // namespace
+
 // Headings of row 0, left to right, then the block labels of column 0, top to bottom.
 void Calculation::WriteHeadings() {
   const SchemeLayout& layout = Layout();
-  for (int c = 1; c < layout.Columns(); ++c) Write(c, 0, layout.Heading(c));
-  for (int k = 0; k <= layout.n; ++k) Write(0, layout.BlockStart(k), layout.BlockLabel(k));
+  const Headings& headings = HeadingsOf(layout.n);
+  for (int c = 1; c < layout.Columns(); ++c) Write(c, 0, headings.columns[static_cast<std::size_t>(c - 1)]);
+  for (int k = 0; k <= layout.n; ++k) Write(0, layout.BlockStart(k), headings.blocks[static_cast<std::size_t>(k)]);
 }
 
 void Calculation::WriteFormulaCell(const CellFormula& formula, double value) {

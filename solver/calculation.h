@@ -56,6 +56,10 @@ class Calculation {
   // texts before the first.
   const solver::Answer& LastAnswer() const { return answer_; }
 
+  // True once a solve has begun on this table: the entry accepted its fields and the window
+  // switched to the table.
+  bool Began() const { return began_; }
+
   // Corrected x1 … xn of the last complete solve, the values behind the answer lines.
   const std::vector<double>& Corrected() const { return corrected_; }
 
@@ -91,6 +95,7 @@ class Calculation {
   numtext::DecimalSeparator separator_;
   SolveView* view_ = nullptr;
   SolveRecord* record_ = nullptr;
+  bool began_ = false;
 };
 
 }  // namespace solver

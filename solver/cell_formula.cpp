@@ -135,7 +135,11 @@ class Builder {
   Operand Multiplier(int k, int i) const { return Before(k, i, k); }
 
   void Add(int column, int row, CellKind kind, Shape shape, const Operands& operands) {
-    formulas_.push_back({column, row, kind, shape, operands});
+    CellFormula& f = formulas_.emplace_back(CellFormula{column, row, kind, shape, operands});
+    for (std::size_t i = 0; i < f.operands.size(); ++i) {
+      Operand& o = f.operands[i];
+      o.place = static_cast<unsigned short>(o.IsElement() ? o.element - 1 : o.row * l_.Columns() + o.column);
+    }
   }
   // S: the row's cells from `first` to the free-term column, added left to right.
   void AddRowSum(int first, int row, CellKind kind) {
@@ -188,14 +192,12 @@ const CellFormula* FormulaOf(int n, int column, int row) {
 
 double Evaluate(const CellFormula& f, const SchemeLayout& layout, std::span<const double> elements,
                 std::span<const double> kept) {
-  const std::size_t columns = static_cast<std::size_t>(layout.Columns());
+  (void)layout;  // the operands know their places in a table of this layout
   const Operand* o = f.operands.begin();
   const std::size_t count = f.operands.size();
-  auto x = [&](std::size_t i) -> Extended {
-    const Operand& operand = o[i];
-    if (operand.IsElement()) return elements[static_cast<std::size_t>(operand.element - 1)];
-    return kept[static_cast<std::size_t>(operand.row) * columns + static_cast<std::size_t>(operand.column)];
-  };
+  const double* e = elements.data();
+  const double* k = kept.data();
+  auto x = [&](std::size_t i) -> Extended { return o[i].IsElement() ? e[o[i].place] : k[o[i].place]; };
   switch (f.shape) {
     case kOne:
       return 1.0;

@@ -64,9 +64,14 @@ struct Operand {
   signed char element = 0;
   signed char column = 0;
   signed char row = 0;
+  // Where the operand stands in the elements (k − 1) or in the kept values (r · (n+5) + c); the
+  // list of each n works it out once, so that an evaluation only reads.
+  unsigned short place = 0;
 
   constexpr bool IsElement() const { return element != 0; }
-  friend constexpr bool operator==(const Operand&, const Operand&) = default;
+  friend constexpr bool operator==(const Operand& a, const Operand& b) {
+    return a.element == b.element && a.column == b.column && a.row == b.row;
+  }
 };
 
 // The most operands a formula takes: a residual of nine equations, b and nine products.
@@ -115,7 +120,8 @@ const CellFormula* FormulaOf(int n, int column, int row);
 
 // The formula's result as the solve stores it, from any elements and kept values (a student's
 // table, say). `elements` holds the n(n+1) elements, element k at k − 1; `kept` the values v(c,r)
-// at r · (n+5) + c. Raises EZeroDivide, EInvalidOp or EOverflow where the solve would.
+// at r · (n+5) + c. The formula is an entry of CellFormulas(n), or a copy of one (its operands
+// know their places). Raises EZeroDivide, EInvalidOp or EOverflow where the solve would.
 double Evaluate(const CellFormula& formula, const SchemeLayout& layout, std::span<const double> elements,
                 std::span<const double> kept);
 

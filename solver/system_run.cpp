@@ -38,13 +38,7 @@ SystemRun RunSystem(std::span<const std::string> fields, numtext::DecimalSeparat
   run.exact = exact;
   run.separator = separator;
   try {
-    // The window shows its table once the entry has stored every field: the solve's first step.
-    struct TableShown : SolveView {
-      bool& shown;
-      explicit TableShown(bool& s) : shown(s) {}
-      void ShowTable() override { shown = true; }
-    } view(run.tableShown);
-    run.outcome = EnterAndSolve(run.calculation, fields, separator, &view, explain ? &run.record : nullptr)
+    run.outcome = EnterAndSolve(run.calculation, fields, separator, nullptr, explain ? &run.record : nullptr)
                       ? Outcome::kSolved
                       : Outcome::kRefused;
   } catch (const base::Exception& error) {
@@ -54,6 +48,8 @@ SystemRun RunSystem(std::span<const std::string> fields, numtext::DecimalSeparat
     // As the window does once an error has been shown: back to the start-up settings.
     numtext::ResetFloatingPoint();
   }
+  // The window shows its table once the entry has stored every field: the solve's first step.
+  run.tableShown = run.calculation.Began();
   if (exact && run.tableShown) {
     const bool solved = run.outcome == Outcome::kSolved;
     run.check = CheckAnswer(fields, solved ? &run.calculation.LastAnswer().lines : nullptr, separator);
