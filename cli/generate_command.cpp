@@ -14,8 +14,6 @@ namespace cli {
 
 namespace {
 
-constexpr int kMaxCount = teach::kMaxTask;  // a variant code names tasks up to this
-
 std::optional<WorksheetFormat> WorksheetFormatNamed(std::string_view name) {
   if (name == "lines") return WorksheetFormat::kLines;
   if (name == "markdown") return WorksheetFormat::kMarkdown;
@@ -62,8 +60,9 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
   bool partGiven = false;
   for (const auto& [name, value] : parsed.values) {
     if (name == "count") {
-      const auto n = WholeNumber(value, 1, kMaxCount);
-      if (!n) return UsageError(err, "--count must be a whole number from 1 to " + std::to_string(kMaxCount));
+      // Bounded below by the size's own bound, once the size is known.
+      const auto n = WholeNumber(value, 1, teach::kMaxTask);
+      if (!n) return UsageError(err, "--count must be a whole number from 1 to " + std::to_string(teach::kMaxTask));
       options.count = static_cast<int>(*n);
     } else if (name == "seed") {
       const auto n = WholeNumber(value, 0, UINT64_MAX);
@@ -102,6 +101,10 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
       worksheet.blankTables = true;
     }
   }
+  // Every task's variant code must name a task that a table can be marked against.
+  if (options.count > teach::MaxTask(options.equations))
+    return UsageError(err, "--count must be a whole number from 1 to " + std::to_string(teach::MaxTask(options.equations)) +
+                               " for " + std::to_string(options.equations) + " equations");
   // The lines are input for the batch mode, which splits at every ";".
   if (options.separator.Text() == ";") return UsageError(err, "the separator ';' would split the fields of a line");
   if (format == WorksheetFormat::kLines && (partGiven || worksheet.blankTables))
@@ -230,7 +233,11 @@ foot of a page without its task; negative numbers are printed with the minus
 sign U+2212 throughout (in LaTeX, in math mode).
 
 Options
-  --count N       Number of systems, 1 to 10000 (default 1).
+  --count N       Number of systems (default 1), at most 5000 for K = 2,
+                  4000 for 3, 2000 for 4, 1000 for 5, 600 for 6, 300 for 7,
+                  200 for 8 and 120 for 9: a variant code names no later
+                  task, since marking a table against it draws every system
+                  before it (at most about 0,3 s).
   --seed S        Seed, 0 to 2^64-1 (default 1). The first N systems of a seed
                   are the same whatever --count is.
   --size K        Equations of each system, 2 to 9 (default 3).
