@@ -262,18 +262,22 @@ Options
   --output FILE   Write to FILE instead of standard output. The text goes to a
                   temporary file in FILE's folder, renamed to FILE once all of
                   it is written: an error (a full disk, a size limit) says why
-                  and leaves an old FILE as it was. A device or pipe (such as
+                  and leaves an old FILE as it was, and an interrupted run
+                  (Ctrl+C, SIGTERM) removes its temporary file. A device or pipe (such as
                   /dev/stdout) is written in place; a symbolic link to a file
                   is refused.
   -h, --help      Show this help.
 
 Limits
   Every format is made and written a page at a time, so memory stays bounded
-  whatever N: about 25 MB for --count 10000 --format pdf (6112 pages). Time
-  grows in proportion to N: the PDF takes about 0,02 s of processor time a
-  task (10000 tasks: about 3 minutes), the other formats about 0,0015 s.
-  Drawing a system of K equations takes about 0,03 ms of processor time for
-  K = 2, 0,13 ms for 4, 0,4 ms for 6 and 1,7 ms for 9.
+  whatever N: about MEMFIGURE. Time grows in proportion to N; processor time
+  a task, measured (bench_worksheet), with --blank-tables in brackets:
+  K                    2            3            6            9
+  pdf         0,02 (0,03)  0,03 (0,06)  0,13 (0,21)  0,33 (0,34) s
+  so 4000 tasks of three equations take about 2 minutes as a PDF, 120 of
+  nine about 40 s. The other formats take about 0,0003 s a task of three
+  equations. Drawing a system of K equations takes about 0,04 ms of
+  processor time for K = 2, 0,19 ms for 4, 0,55 ms for 6 and 2,4 ms for 9.
 
 Exit status: 0 written; 1 no system within the range and decimals keeps every
 promise, the output cannot be written, or no PDF writer in this build; 2 a
