@@ -100,6 +100,31 @@ BENCHMARK(BM_VariantSystemAtLastTask)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A whole file marked as `check` marks it: the program's own table of the largest task of n
+// equations (range(0)) at the costliest settings, under its "Вариант" line, read, its system
+// drawn from the code and marked. Goal: under 0,5 s for every n.
+void BM_CheckTableAtLastTask(benchmark::State& state) {
+  numtext::ResetFloatingPoint();
+  teach::Variant variant{79, 1, 4, 1000, static_cast<int>(state.range(0))};
+  variant.task = teach::MaxTask(variant.equations);
+  std::string error;
+  const auto system = teach::VariantSystem(variant, numtext::kComma, error);
+  if (!system) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const std::vector<std::string> fields = system->FieldList();
+  std::string csv = "Вариант " + teach::VariantCode(variant) + "\n";
+  report::AppendCsvReport(report::RunSystem(std::span<const std::string>(fields), numtext::kComma), csv);
+  for (auto _ : state) {
+    teach::VariantSystems variants;
+    const teach::TableCheck check = teach::CheckTable(csv, {}, "", numtext::kComma, variants);
+    if (!check.marking || !check.marking->AllCorrect()) state.SkipWithError("the program's own table is not all correct");
+    benchmark::DoNotOptimize(check);
+  }
+}
+BENCHMARK(BM_CheckTableAtLastTask)->DenseRange(2, 9)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // A file whose "Вариант" line names the largest task of nine equations at the costliest settings,
 // above a table of three: refused at once, before any system is drawn (it once drew 10 000 systems
 // of nine equations, 33 s, for each such file).

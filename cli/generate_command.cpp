@@ -270,14 +270,16 @@ Options
 
 Limits
   Every format is made and written a page at a time, so memory stays bounded
-  whatever N: about MEMFIGURE. Time grows in proportion to N; processor time
-  a task, measured (bench_worksheet), with --blank-tables in brackets:
-  K                    2            3            6            9
-  pdf         0,02 (0,03)  0,03 (0,06)  0,13 (0,21)  0,33 (0,34) s
-  so 4000 tasks of three equations take about 2 minutes as a PDF, 120 of
-  nine about 40 s. The other formats take about 0,0003 s a task of three
-  equations. Drawing a system of K equations takes about 0,04 ms of
-  processor time for K = 2, 0,19 ms for 4, 0,55 ms for 6 and 2,4 ms for 9.
+  whatever N: about 25 MB for --count 1000 --format pdf (612 pages), 26 MB
+  for nine equations. Time grows in proportion to N; processor time a task of
+  a PDF, measured (bench_worksheet and whole runs; within about a third,
+  with the machine), with --blank-tables in brackets:
+  K            2            3            6            9
+  pdf  0,02 (0,03)  0,02 (0,05)  0,12 (0,2)   0,25 (0,4) s
+  so 4000 tasks of three equations take about 1,5 minutes as a PDF, 120 of
+  nine about 30 s. The other formats take about 0,0003 s a task of three
+  equations. Drawing a system of K equations takes about 0,03 ms of
+  processor time for K = 2, 0,13 ms for 4, 0,4 ms for 6 and 1,7 ms for 9.
 
 Exit status: 0 written; 1 no system within the range and decimals keeps every
 promise, the output cannot be written, or no PDF writer in this build; 2 a
