@@ -1,7 +1,10 @@
 // Marking a student's table in-process. Goals: one table read and marked in well under a
 // millisecond, so that a class of thirty marks at once; and reading time linear in the input:
 // a line of a megabyte of ";" (which the reader once rescanned from its start for every cell,
-// quadratic in its length: 85 s) costs below a tenth of a second, in proportion to its cells.
+// quadratic in its length: 85 s) costs below a tenth of a second, in proportion to its cells;
+// and a whole file under its "Вариант" line, its system drawn from the code, under half a second
+// at the largest task and costliest settings of every size (a code of nine equations once named
+// task 10 000 and took 33 s).
 #include <span>
 #include <string>
 #include <vector>
