@@ -1,9 +1,16 @@
 // Worksheets: how fast systems that keep every promise are drawn, and how fast the pages of a
 // worksheet are made, per task, so that the time of a long --count can be told in advance.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include "report/worksheet_report.h"
 #include "teach/generate.h"
+
+#ifdef TRIVEKTA_HAVE_PDF
+#include "cli/pdf_worksheet.h"
+#endif
 
 namespace {
 
@@ -63,6 +70,38 @@ void BM_WorksheetPages(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * options.generate.count);
 }
 BENCHMARK(BM_WorksheetPages)->Arg(0)->Arg(1);
+
+#ifdef TRIVEKTA_HAVE_PDF
+// A whole PDF worksheet (tasks and key) of 12 tasks of n equations (range(0)), with blank tables
+// (range(1) = 1) or without, written to /dev/null as the tool writes it; per task, the time a
+// long `generate --format pdf` takes.
+void BM_PdfWorksheet(benchmark::State& state) {
+  teach::WorksheetOptions options;
+  options.generate.count = 12;
+  options.generate.equations = static_cast<int>(state.range(0));
+  options.blankTables = state.range(1) != 0;
+  const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  for (auto _ : state) {
+    std::string error;
+    teach::WorksheetPages pages(options);
+    teach::Page page;
+    const cli::PdfPageSource nextPage = [&](std::string& html) {
+      if (!pages.Next(page, error)) return false;
+      html = report::PdfPageHtml(page, options);
+      return true;
+    };
+    const std::string failure = cli::WritePdfWorksheet(nextPage, fd);
+    if (!failure.empty() || !error.empty()) state.SkipWithError((failure + error).c_str());
+  }
+  ::close(fd);
+  state.SetItemsProcessed(state.iterations() * options.generate.count);
+}
+BENCHMARK(BM_PdfWorksheet)
+    ->ArgsProduct({{2, 3, 6, 9}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
+#endif
 
 }  // namespace
 

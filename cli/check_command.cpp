@@ -1,18 +1,23 @@
 #include "cli/check_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "cli/batch.h"
 #include "cli/separator_option.h"
 #include "cli/subcommand_options.h"
-#include "report/utf8.h"
-#include "solver/scheme_layout.h"
 #include "report/gradebook_report.h"
 #include "report/marking_report.h"
+#include "report/utf8.h"
+#include "solver/scheme_layout.h"
 #include "teach/table_check.h"
 
 namespace cli {
@@ -62,30 +67,54 @@ teach::TableCheck CheckInput(const std::string& input, std::span<const std::stri
   return teach::CheckTable(input, fields, variant, separator, variants, equations);
 }
 
-bool ReadFile(const std::string& path, std::string& input) {
-  std::ifstream file(path, std::ios::binary);
-  return file.is_open() && ReadAll(file, input);
+// What is wrong with an entry that is not a regular file, in words.
+std::string KindInWords(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "not a regular file";
 }
 
-// The files of a class: each FILE named, and the files of each folder named (not its sub-folders
-// or hidden files), in the order of their names.
-std::vector<std::filesystem::path> ClassFiles(const std::vector<std::string>& paths) {
-  std::vector<std::filesystem::path> files;
-  for (const std::string& path : paths) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(path, error)) {
-      files.emplace_back(path);
-      continue;
-    }
-    std::vector<std::filesystem::path> inFolder;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
-      if (entry.path().filename().string().starts_with(".") || !entry.is_regular_file(error)) continue;
-      inFolder.push_back(entry.path());
-    }
-    std::sort(inFolder.begin(), inFolder.end());
-    files.insert(files.end(), inFolder.begin(), inFolder.end());
+// Reads a file into `input`; false with `error` set when it cannot. It is opened without
+// blocking, so that a named pipe with no writer is never waited on: one named on its own (such as
+// the shell's <(…)) is read as far as its writer goes, or found empty. A class's files must be
+// regular files (a pipe or device in a class folder is no student's table), and a symbolic link
+// is opened only when `followLinks`.
+bool ReadFile(const std::string& path, bool regularOnly, bool followLinks, std::string& input, std::string& error) {
+  input.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) {
+    error = errno == ELOOP && !followLinks ? "a symbolic link, not followed (--follow-links follows it)"
+                                           : "cannot read: " + std::string(std::strerror(errno));
+    return false;
   }
-  return files;
+  struct stat status;
+  bool ok = ::fstat(fd, &status) == 0;
+  if (!ok) {
+    error = "cannot read: " + std::string(std::strerror(errno));
+  } else if (S_ISDIR(status.st_mode) || (regularOnly && !S_ISREG(status.st_mode))) {
+    error = KindInWords(status.st_mode) + ", not a table's file";
+    ok = false;
+  }
+  // A pipe with a writer is read to its end like any file.
+  if (ok && !S_ISREG(status.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  char buffer[65536];
+  while (ok && input.size() <= kMaxInputBytes) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read: " + std::string(std::strerror(errno));
+      ok = false;
+    } else if (got == 0) {
+      break;
+    } else {
+      input.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
+  return ok;
 }
 
 int WriteOut(const std::string& text, std::ostream& out, std::ostream& err) {
@@ -96,41 +125,155 @@ int WriteOut(const std::string& text, std::ostream& out, std::ostream& err) {
   return kExitWriteFailed;
 }
 
-int RunClass(const std::vector<std::string>& paths, const std::string& format, const std::string& variantOption,
-             std::optional<numtext::DecimalSeparator> separator, std::optional<int> equations, std::ostream& out,
-             std::ostream& err) {
-  if (format != "csv" && format != "html") return UsageError(err, "a class's gradebook is csv or html, not " + format);
-  if (paths.empty()) return UsageError(err, "--class needs the files or folders of the class");
-  teach::VariantSystems variants;
-  std::vector<teach::GradebookEntry> entries;
-  bool unreadable = false, allCorrect = true;
-  for (const std::filesystem::path& file : ClassFiles(paths)) {
-    teach::GradebookEntry entry;
-    entry.student = file.stem().string();
+// One entry of a class: a file to mark (with the name of its student), or one that gets a row
+// saying why it was not marked.
+struct ClassEntry {
+  std::string path;
+  std::string student;
+  std::string notMarked;  // "" to mark it
+};
+
+class ClassRun {
+ public:
+  ClassRun(const std::string& format, const std::string& variant, std::optional<numtext::DecimalSeparator> separator,
+           std::optional<int> equations, bool followLinks, std::ostream& out, std::ostream& err)
+      : html_(format == "html"), variant_(variant), separator_(separator), equations_(equations),
+        followLinks_(followLinks), out_(out), err_(err) {}
+
+  // Marks each argument, a file or a folder; false once the gradebook cannot be written.
+  bool Run(const std::vector<std::string>& paths) {
+    std::string start;
+    if (html_)
+      report::AppendGradebookHtmlStart(start);
+    else
+      report::AppendGradebookCsvHeading(start);
+    if (!Write(start)) return false;
+    for (const std::string& path : paths) {
+      // A name given on the command line is taken as meant, link or not.
+      std::error_code error;
+      const bool folder = std::filesystem::is_directory(path, error);
+      if (!folder) {
+        if (!Mark({path, path, ""}, true)) return false;
+      } else if (!MarkFolder(path, paths.size() == 1)) {
+        return false;
+      }
+    }
+    std::string end;
+    if (html_) report::AppendGradebookHtmlEnd(end);
+    return Write(end);
+  }
+
+  int Status() const {
+    return writeFailed_ ? kExitWriteFailed : unreadable_ ? kExitUnreadable : allCorrect_ ? kExitAllSolved : kExitNotAllSolved;
+  }
+
+ private:
+  // The entries of a folder in the order of their names. Only the names are kept, so that
+  // memory holds one file at a time however many there are. A student is named by the file's
+  // path within the folder, or with the folder's own name when several were given, so that
+  // "a/ivanov.csv", "a/ivanov.txt" and "b/ivanov.csv" stay three students.
+  bool MarkFolder(const std::string& folder, bool alone) {
+    std::error_code error;
+    std::vector<std::string> names;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+      names.push_back(it->path().filename().string());
+    if (error) {
+      err_ << "trivekta-table check: cannot read the folder " << report::PrintableText(folder) << ": "
+           << error.message() << '\n';
+      unreadable_ = true;
+      return true;
+    }
+    std::sort(names.begin(), names.end());
+    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+    for (const std::string& name : names) {
+      ClassEntry entry{prefix + name, alone ? name : prefix + name, ""};
+      if (name.starts_with(".")) {
+        Skipped(entry, "a hidden file, not marked");
+        continue;
+      }
+      struct stat status;
+      if (::lstat(entry.path.c_str(), &status) != 0) {
+        entry.notMarked = "cannot read: " + std::string(std::strerror(errno));
+      } else if (S_ISLNK(status.st_mode) && followLinks_) {
+        if (::stat(entry.path.c_str(), &status) != 0)
+          entry.notMarked = "a symbolic link that leads nowhere: " + std::string(std::strerror(errno));
+        else if (S_ISDIR(status.st_mode)) {
+          Skipped(entry, "a symbolic link to a folder; sub-folders are not marked");
+          continue;
+        }
+      } else if (S_ISLNK(status.st_mode)) {
+        entry.notMarked = "a symbolic link, not followed (--follow-links follows it)";
+      } else if (S_ISDIR(status.st_mode)) {
+        Skipped(entry, "a folder; sub-folders are not marked");
+        continue;
+      }
+      if (entry.notMarked.empty() && !S_ISREG(status.st_mode))
+        entry.notMarked = KindInWords(status.st_mode) + ", not a table's file";
+      if (!Mark(entry, followLinks_)) return false;
+    }
+    return true;
+  }
+
+  void Skipped(const ClassEntry& entry, std::string_view why) {
+    err_ << "trivekta-table check: " << report::PrintableText(entry.path) << ": " << why << '\n';
+  }
+
+  bool Mark(const ClassEntry& entry, bool followLinks) {
+    teach::GradebookEntry row;
+    row.student = entry.student;
     std::string input;
     teach::TableCheck mark;
-    if (!ReadFile(file.string(), input))
-      mark.error = "cannot read " + file.string();
-    else
-      mark = CheckInput(input, {}, variantOption, separator, variants, equations);
-    entry.variant = mark.variant;
-    entry.marking = std::move(mark.marking);
-    entry.problem = report::PrintableText(mark.error);
-    if (!entry.marking) {
-      unreadable = true;
-      err << "trivekta-table check: " << report::PrintableText(file.string()) << ": " << entry.problem << '\n';
+    if (!entry.notMarked.empty())
+      mark.error = entry.notMarked;
+    else if (ReadFile(entry.path, true, followLinks, input, mark.error))
+      mark = CheckInput(input, {}, variant_, separator_, variants_, equations_);
+    row.variant = mark.variant;
+    row.marking = std::move(mark.marking);
+    row.problem = mark.error;
+    if (!row.marking) {
+      unreadable_ = true;
+      err_ << "trivekta-table check: " << report::PrintableText(entry.path) << ": " << report::PrintableText(row.problem)
+           << '\n';
     } else {
-      allCorrect = allCorrect && entry.marking->AllCorrect();
+      allCorrect_ = allCorrect_ && row.marking->AllCorrect();
     }
-    entries.push_back(std::move(entry));
+    std::string line;
+    if (html_)
+      report::AppendGradebookHtmlRow(row, line);
+    else
+      report::AppendGradebookCsvRow(row, line);
+    return Write(line);
   }
-  std::string book;
-  if (format == "csv")
-    report::AppendGradebookCsv(entries, book);
-  else
-    report::AppendGradebookHtml(entries, book);
-  if (const int written = WriteOut(book, out, err); written != kExitAllSolved) return written;
-  return unreadable ? kExitUnreadable : allCorrect ? kExitAllSolved : kExitNotAllSolved;
+
+  bool Write(const std::string& text) {
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_.flush();
+    if (out_) return true;
+    err_ << "trivekta-table check: cannot write the output\n";
+    writeFailed_ = true;
+    return false;
+  }
+
+  bool html_;
+  std::string variant_;
+  std::optional<numtext::DecimalSeparator> separator_;
+  std::optional<int> equations_;
+  bool followLinks_;
+  std::ostream& out_;
+  std::ostream& err_;
+  teach::VariantSystems variants_;
+  bool unreadable_ = false, allCorrect_ = true, writeFailed_ = false;
+};
+
+int RunClass(const std::vector<std::string>& paths, const std::string& format, const std::string& variantOption,
+             std::optional<numtext::DecimalSeparator> separator, std::optional<int> equations, bool followLinks,
+             std::ostream& out, std::ostream& err) {
+  if (format != "csv" && format != "html") return UsageError(err, "a class's gradebook is csv or html, not " + format);
+  if (paths.empty()) return UsageError(err, "--class needs the files or folders of the class");
+  ClassRun run(format, variantOption, separator, equations, followLinks, out, err);
+  run.Run(paths);
+  return run.Status();
 }
 
 }  // namespace
@@ -138,7 +281,7 @@ int RunClass(const std::vector<std::string>& paths, const std::string& format, c
 int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtext::DecimalSeparator> localeSeparator,
                     std::istream& in, std::ostream& out, std::ostream& err) {
   static constexpr std::string_view kNames[] = {"format", "separator", "size", "variant"};
-  static constexpr std::string_view kFlags[] = {"class"};
+  static constexpr std::string_view kFlags[] = {"class", "follow-links"};
   SubcommandArgs parsed;
   if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
     return UsageError(err, error);
@@ -164,7 +307,8 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
   const auto formatOption = parsed.values.find("format");
   if (parsed.flags.contains("class"))
     return RunClass(parsed.positional, formatOption == parsed.values.end() ? "csv" : formatOption->second, variant,
-                    separator, equations, out, err);
+                    separator, equations, parsed.flags.contains("follow-links"), out, err);
+  if (parsed.flags.contains("follow-links")) return UsageError(err, "--follow-links is for a class's folders (--class)");
 
   report::MarkingFormat format = report::MarkingFormat::kText;
   if (formatOption != parsed.values.end()) {
@@ -197,9 +341,10 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
 
   std::string input;
   const std::string name = path.empty() || path == "-" ? "standard input" : path;
-  const bool readable = path.empty() || path == "-" ? ReadAll(in, input) : ReadFile(path, input);
+  std::string readError = "cannot read";
+  const bool readable = path.empty() || path == "-" ? ReadAll(in, input) : ReadFile(path, false, true, input, readError);
   if (!readable) {
-    err << "trivekta-table check: cannot read " << report::PrintableText(name) << '\n';
+    err << "trivekta-table check: " << report::PrintableText(name) << ": " << readError << '\n';
     return kExitUnreadable;
   }
   teach::VariantSystems variants;
@@ -218,7 +363,8 @@ std::string_view CheckHelpText() {
   return R"(Usage: trivekta-table check [--format text|markdown|html|json] [--separator C]
                            [--size N] [--variant CODE] [FILE] [F1 ... Fk]
        trivekta-table check --class [--format csv|html] [--separator C]
-                           [--size N] [--variant CODE] FILE|FOLDER...
+                           [--size N] [--variant CODE] [--follow-links]
+                           FILE|FOLDER...
 
 Marks a student's calculation table against the program's own, on the
 student's own numbers; with --class, the tables of a whole class into one
@@ -287,10 +433,22 @@ bound divides by a pivot of 0, is reported as not checked.
 A class at once (--class)
   Each FILE, and each file of each FOLDER (not its sub-folders or hidden
   files), in the order of their names, is one student's table, named by its
-  file name and mapped to its system by --variant, else by its own
+  path within the FOLDER (with the FOLDER's own name in front when several
+  are given) and mapped to its system by --variant, else by its own
   "Вариант CODE" line, else by its own rows 1 to 3. One gradebook comes out,
   a row per student: the score, whether the answer is right, the count of each
-  verdict, the first error, and why a file could not be marked.
+  verdict, the first error, and why a file could not be marked. Every entry
+  of a FOLDER gets a row or a message: a named pipe, device, unreadable file
+  or symbolic link gets a row saying why it was not marked (nothing waits on
+  a pipe); a sub-folder or hidden file a message. A FOLDER that cannot be
+  read is an error (exit status 2). The rows are written as each file is
+  marked, so memory holds one file and its marking at a time, whatever the
+  size of the class. Cells that a spreadsheet would run as a formula (from
+  "=", "+", "-" or "@") begin with "'"; control characters and bytes that are
+  not UTF-8 are written as \xNN.
+  --follow-links  Mark the files that a FOLDER's symbolic links lead to
+                  (without it they are not followed; a FILE named on the
+                  command line is always read).
   --format csv    student;variant;score;answer;correct;carried;from_key;
                   rounding;wrong;unreadable;missing;first_error;problem
                   (the default)

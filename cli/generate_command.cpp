@@ -15,8 +15,6 @@ namespace {
 
 using report::WorksheetFormat;
 
-constexpr int kMaxCount = teach::kMaxTask;  // a variant code names tasks up to this
-
 std::optional<WorksheetFormat> WorksheetFormatNamed(std::string_view name) {
   if (name == "lines") return WorksheetFormat::kLines;
   if (name == "markdown") return WorksheetFormat::kMarkdown;
@@ -63,8 +61,9 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
   bool partGiven = false;
   for (const auto& [name, value] : parsed.values) {
     if (name == "count") {
-      const auto n = WholeNumber(value, 1, kMaxCount);
-      if (!n) return UsageError(err, "--count must be a whole number from 1 to " + std::to_string(kMaxCount));
+      // Bounded below by the size's own bound, once the size is known.
+      const auto n = WholeNumber(value, 1, teach::kMaxTask);
+      if (!n) return UsageError(err, "--count must be a whole number from 1 to " + std::to_string(teach::kMaxTask));
       options.count = static_cast<int>(*n);
     } else if (name == "seed") {
       const auto n = WholeNumber(value, 0, UINT64_MAX);
@@ -103,6 +102,10 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
       worksheet.blankTables = true;
     }
   }
+  // Every task's variant code must name a task that a table can be marked against.
+  if (options.count > teach::MaxTask(options.equations))
+    return UsageError(err, "--count must be a whole number from 1 to " + std::to_string(teach::MaxTask(options.equations)) +
+                               " for " + std::to_string(options.equations) + " equations");
   // The lines are input for the batch mode, which splits at every ";".
   if (options.separator.Text() == ";") return UsageError(err, "the separator ';' would split the fields of a line");
   if (format == WorksheetFormat::kLines && (partGiven || worksheet.blankTables))
@@ -216,7 +219,11 @@ foot of a page without its task; negative numbers are printed with the minus
 sign U+2212 throughout (in LaTeX, in math mode).
 
 Options
-  --count N       Number of systems, 1 to 10000 (default 1).
+  --count N       Number of systems (default 1), at most 5000 for K = 2,
+                  4000 for 3, 2000 for 4, 1000 for 5, 600 for 6, 300 for 7,
+                  200 for 8 and 120 for 9: a variant code names no later
+                  task, since marking a table against it draws every system
+                  before it (at most about 0,3 s).
   --seed S        Seed, 0 to 2^64-1 (default 1). The first N systems of a seed
                   are the same whatever --count is.
   --size K        Equations of each system, 2 to 9 (default 3).
@@ -241,18 +248,24 @@ Options
   --output FILE   Write to FILE instead of standard output. The text goes to a
                   temporary file in FILE's folder, renamed to FILE once all of
                   it is written: an error (a full disk, a size limit) says why
-                  and leaves an old FILE as it was. A device or pipe (such as
+                  and leaves an old FILE as it was, and an interrupted run
+                  (Ctrl+C, SIGTERM) removes its temporary file. A device or pipe (such as
                   /dev/stdout) is written in place; a symbolic link to a file
                   is refused.
   -h, --help      Show this help.
 
 Limits
   Every format is made and written a page at a time, so memory stays bounded
-  whatever N: about 25 MB for --count 10000 --format pdf (6112 pages). Time
-  grows in proportion to N: the PDF takes about 0,02 s of processor time a
-  task (10000 tasks: about 3 minutes), the other formats about 0,0015 s.
-  Drawing a system of K equations takes about 0,03 ms of processor time for
-  K = 2, 0,13 ms for 4, 0,4 ms for 6 and 1,7 ms for 9.
+  whatever N: about 25 MB for --count 1000 --format pdf (612 pages), 26 MB
+  for nine equations. Time grows in proportion to N; processor time a task of
+  a PDF, measured (bench_worksheet and whole runs; within about a third,
+  with the machine), with --blank-tables in brackets:
+  K            2            3            6            9
+  pdf  0,02 (0,03)  0,02 (0,05)  0,12 (0,2)   0,25 (0,4) s
+  so 4000 tasks of three equations take about 1,5 minutes as a PDF, 120 of
+  nine about 30 s. The other formats take about 0,0003 s a task of three
+  equations. Drawing a system of K equations takes about 0,03 ms of
+  processor time for K = 2, 0,13 ms for 4, 0,4 ms for 6 and 1,7 ms for 9.
 
 Exit status: 0 written; 1 no system within the range and decimals keeps every
 promise, the output cannot be written, or no PDF writer in this build; 2 a

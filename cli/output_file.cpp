@@ -1,12 +1,16 @@
 #include "cli/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "report/utf8.h"
@@ -17,11 +21,70 @@ namespace {
 
 bool WrittenInPlace(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
 
+// The temporary file of the write under way, for a signal that ends the tool (Ctrl+C, kill) to
+// remove. A fixed buffer, since the handler may make only async-signal-safe calls.
+char pendingTemporary[PATH_MAX];
+volatile std::sig_atomic_t pendingSet = 0;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction savedActions[std::size(kEndingSignals)];
+
+void RemovePendingAndEnd(int signal) {
+  if (pendingSet) ::unlink(pendingTemporary);
+  // Ended by the signal all the same, so that the shell sees how the tool ended.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// Holds the ending signals back while the temporary file is made and recorded, so that none
+// can come between the two.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    const sigset_t set = EndingSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
+ private:
+  sigset_t saved_;
+};
+
+void GuardTemporary(const std::string& path) {
+  if (path.size() >= sizeof pendingTemporary) return;
+  std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
+  pendingSet = 1;
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = RemovePendingAndEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(kEndingSignals[i], &action, &savedActions[i]);
+    // A signal ignored by whoever started the tool (nohup) stays ignored.
+    if (savedActions[i].sa_handler == SIG_IGN) ::sigaction(kEndingSignals[i], &savedActions[i], nullptr);
+  }
+}
+
+void ReleaseTemporary() {
+  if (!pendingSet) return;
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &savedActions[i], nullptr);
+  pendingSet = 0;
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    const HeldSignals held;
+    ::unlink(temporary_.c_str());
+    ReleaseTemporary();
+  }
 }
 
 std::string OutputFile::Failure(std::string_view reason) const {
@@ -72,18 +135,22 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
   }
 
   // A regular file, or none yet: a temporary file beside it.
+  // A short name of its own, so that a NAME as long as the file system allows still works.
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string pattern = folder + "." + name + ".XXXXXX";
+  std::string pattern = folder + ".trivekta-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    error = Failure(std::strerror(errno));
-    return false;
+  {
+    const HeldSignals held;
+    fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      error = Failure(std::strerror(errno));
+      return false;
+    }
+    temporary_ = buffer.data();
+    GuardTemporary(temporary_);
   }
-  temporary_ = buffer.data();
   mode_t mode;
   if (exists) {
     mode = link.st_mode & 07777;
@@ -129,7 +196,9 @@ bool OutputFile::Commit(std::string& error) {
     error = Failure(std::strerror(errno));
     return false;
   }
+  const HeldSignals held;
   temporary_.clear();
+  ReleaseTemporary();
   return true;
 }
 

@@ -1,10 +1,12 @@
 // A file that the tool writes whole or not at all.
 //
-// A regular file (new or old) is written to a temporary file in the same folder (".NAME.XXXXXX",
-// created exclusively, so no planted link is followed) and renamed over NAME only once every byte
-// is written and synced: a write error, a full disk or a file-size limit leaves the old file as
-// it was and no half file behind. The new file keeps the old one's permissions, or those of the
-// umask for a new one.
+// A regular file (new or old) is written to a temporary file in the same folder
+// (".trivekta-XXXXXX", created exclusively, so no planted link is followed; short, so that a NAME
+// of the longest length the file system allows works too) and renamed over NAME only once every
+// byte is written and synced: a write error, a full disk, a file-size limit or an interruption
+// (SIGINT, SIGTERM, SIGHUP, whose handlers remove the temporary file while it exists) leaves the
+// old file as it was and no half file behind. The new file keeps the old one's permissions, or
+// those of the umask for a new one. One OutputFile at a time may be open.
 //
 // A device, pipe or socket (/dev/full, /dev/stdout, a named pipe) is written in place, since it
 // cannot be renamed over; its write errors are reported all the same.

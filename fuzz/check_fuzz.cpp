@@ -1,8 +1,15 @@
 // Reading and marking a student's table, on any input, through the whole check command.
 //
+// Two targets are built from this file: fuzz_check takes the mode "raw" only, fuzz_check_own
+// (TRIVEKTA_FUZZ_OWN_TABLES) the mode "own" only. An own table is solved and then marked, at up to
+// nine equations, which under the sanitizers takes some ten times as long as a raw input; apart,
+// neither starves the other of runs.
+//
 // Input: byte 0 picks the mode and the separator; then
-//   - mode "raw": the rest is the table file. In every format the command ends in a report or a
-//     message with status 0, 1 or 2; the messages are well-formed UTF-8 with no terminal control;
+//   - mode "raw": bits 3 and 4 of byte 0 pick the format (text, markdown, html, json), the rest is
+//     the table file, marked once in that format (every format once per input would take four
+//     times as long for the same coverage). The command ends in a report or a message with
+//     status 0, 1 or 2; the messages are well-formed UTF-8 with no terminal control;
 //     the report is well-formed UTF-8 with no terminal control, and in its format well formed:
 //     html tags nested and closed, text outside tags free of raw "<" and stray "&"; markdown
 //     table rows all of one count of cells (n + 5 for n equations); json one valid object with
@@ -11,8 +18,9 @@
 //     the next n(n+1) bytes make the system's fields (tenths from -2,0 to 2,0, zero written "0,0"
 //     or "-0,0"), the byte after them picks a variant of the program's own --format csv table: without
 //     its heading row and/or heading column, with "\r\n" line ends, a byte-order mark, every cell
-//     quoted. A system that the program solves gives a table that marks correct in every cell and
-//     answer line, with the fields given and without.
+//     quoted; bit 5 of that byte gives the fields on the command line too. A system that the
+//     program solves gives a table that marks correct in every cell and answer line, with the
+//     fields given and without.
 #include <cstdint>
 #include <span>
 #include <sstream>
@@ -23,6 +31,7 @@
 #include "base/utf8.h"
 #include "cli/check_command.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/html_check.h"
 #include "fuzz/text_checks.h"
 #include "fuzz/json_check.h"
 #include "numtext/faults.h"
@@ -37,63 +46,7 @@ using fuzzcheck::HoldsTerminalControls;
 using fuzzcheck::WellFormedUtf8;
 
 constexpr std::string_view kSeparators[] = {",", ".", ";", "\u066B"};
-constexpr const char* kFormats[] = {"text", "markdown", "html", "json"};
-
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-// Tags nested and closed (the void <meta> apart), attribute values in double quotes without "<",
-// text and attribute values free of raw "<" and of "&" that does not begin an entity.
-bool WellFormedHtml(std::string_view html) {
-  std::vector<std::string> open;
-  auto entityAt = [&html](std::size_t i) {
-    std::size_t j = i + 1;
-    if (j < html.size() && html[j] == '#') ++j;
-    const std::size_t start = j;
-    while (j < html.size() && IsLetter(html[j])) ++j;
-    return j > start && j < html.size() && html[j] == ';';
-  };
-  for (std::size_t i = 0; i < html.size(); ++i) {
-    if (html[i] == '&') {
-      if (!entityAt(i)) return false;
-      continue;
-    }
-    if (html[i] == '>') return false;
-    if (html[i] != '<') continue;
-    if (html.substr(i).starts_with("<!DOCTYPE html>")) {
-      i += 14;
-      continue;
-    }
-    const bool closing = i + 1 < html.size() && html[i + 1] == '/';
-    std::size_t j = i + (closing ? 2 : 1);
-    const std::size_t nameStart = j;
-    while (j < html.size() && IsLetter(html[j])) ++j;
-    const std::string name(html.substr(nameStart, j - nameStart));
-    if (name.empty()) return false;
-    // Attributes: name="value", values without '"' or '<'.
-    while (j < html.size() && html[j] != '>') {
-      if (html[j] == '<') return false;
-      if (html[j] == '"') {
-        const std::size_t end = html.find('"', j + 1);
-        if (end == std::string_view::npos) return false;
-        for (std::size_t k = j + 1; k < end; ++k) {
-          if (html[k] == '<' || html[k] == '>') return false;
-          if (html[k] == '&' && !entityAt(k)) return false;
-        }
-        j = end;
-      }
-      ++j;
-    }
-    if (j == html.size()) return false;
-    if (closing) {
-      if (open.empty() || open.back() != name) return false;
-      open.pop_back();
-    } else if (name != "meta") {
-      open.push_back(name);
-    }
-    i = j;
-  }
-  return open.empty();
-}
+[[maybe_unused]] constexpr const char* kFormats[] = {"text", "markdown", "html", "json"};
 
 // Every pipe-table row has the same number of cells, that of a table of 2 to 9 equations (7 to
 // 14): one pipe more, not escaped by a backslash.
@@ -141,23 +94,20 @@ Run Check(const std::string& input, std::vector<std::string> args, numtext::Deci
   return run;
 }
 
-void FuzzRaw(std::string_view table, numtext::DecimalSeparator separator) {
-  const std::string input(table);
-  for (const char* format : kFormats) {
-    const Run run = Check(input, {"--format", format}, separator);
-    FUZZ_CHECK(run.status == 0 || run.status == 1 || run.status == 2);
-    FUZZ_CHECK((run.status == 2) == !run.err.empty());
-    FUZZ_CHECK(WellFormedUtf8(run.err) && !HoldsTerminalControls(run.err, /*tabAllowed=*/true));
-    FUZZ_CHECK(WellFormedUtf8(run.out) && !HoldsTerminalControls(run.out, /*tabAllowed=*/true));
-    if (run.status == 2) {
-      FUZZ_CHECK(run.out.empty());
-      continue;
-    }
-    const std::string_view f = format;
-    if (f == "html") FUZZ_CHECK(WellFormedHtml(run.out));
-    if (f == "markdown") FUZZ_CHECK(WellFormedMarkdown(run.out));
-    if (f == "json") FUZZ_CHECK(ValidMarkingJson(run.out));
+[[maybe_unused]] void FuzzRaw(std::string_view table, const char* format, numtext::DecimalSeparator separator) {
+  const Run run = Check(std::string(table), {"--format", format}, separator);
+  FUZZ_CHECK(run.status == 0 || run.status == 1 || run.status == 2);
+  FUZZ_CHECK((run.status == 2) == !run.err.empty());
+  FUZZ_CHECK(WellFormedUtf8(run.err) && !HoldsTerminalControls(run.err, /*tabAllowed=*/true));
+  FUZZ_CHECK(WellFormedUtf8(run.out) && !HoldsTerminalControls(run.out, /*tabAllowed=*/true));
+  if (run.status == 2) {
+    FUZZ_CHECK(run.out.empty());
+    return;
   }
+  const std::string_view f = format;
+  if (f == "html") FUZZ_CHECK(fuzzcheck::WellFormedHtml(run.out));
+  if (f == "markdown") FUZZ_CHECK(WellFormedMarkdown(run.out));
+  if (f == "json") FUZZ_CHECK(ValidMarkingJson(run.out));
 }
 
 // The program's own table, changed only in ways that a spreadsheet or an editor changes it.
@@ -209,7 +159,7 @@ std::string Variant(const std::string& csv, int rows, unsigned flags) {
   return result;
 }
 
-void FuzzOwn(const std::uint8_t* data, std::size_t size, int n, numtext::DecimalSeparator separator) {
+[[maybe_unused]] void FuzzOwn(const std::uint8_t* data, std::size_t size, int n, numtext::DecimalSeparator separator) {
   const std::size_t count = static_cast<std::size_t>(n * (n + 1));
   if (size < count + 1) return;
   std::vector<std::string> fields(count);
@@ -225,15 +175,14 @@ void FuzzOwn(const std::uint8_t* data, std::size_t size, int n, numtext::Decimal
   report::AppendCsvReport(run, csv);
   const std::string input = Variant(csv, run.Rows(), data[count]);
 
-  std::vector<std::string> withFields = {"--format", "json", "-"};
-  withFields.insert(withFields.end(), fields.begin(), fields.end());
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--format", "json"}, withFields}) {
-    const Run check = Check(input, args, separator);
-    if (check.status != 0) {
-      std::fprintf(stderr, "%s\n--\n%s\n--\n%s\n", input.c_str(), check.err.c_str(), check.out.c_str());
-    }
-    FUZZ_CHECK(check.status == 0);
+  std::vector<std::string> args = {"--format", "json"};
+  if (data[count] & 32) {
+    args.push_back("-");
+    args.insert(args.end(), fields.begin(), fields.end());
   }
+  const Run check = Check(input, args, separator);
+  if (check.status != 0) std::fprintf(stderr, "%s\n--\n%s\n--\n%s\n", input.c_str(), check.err.c_str(), check.out.c_str());
+  FUZZ_CHECK(check.status == 0);
 }
 
 }  // namespace
@@ -246,11 +195,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const numtext::DecimalSeparator separator = *numtext::DecimalSeparator::FromText(kSeparators[data[0] & 3]);
+#ifdef TRIVEKTA_FUZZ_OWN_TABLES
   if (data[0] & 4) {
     const int k = (data[0] >> 3) & 7;
     FuzzOwn(data + 1, size - 1, k == 0 ? 3 : k == 1 ? 2 : k + 2, separator);
-    return 0;
   }
-  FuzzRaw(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), separator);
+#else
+  if (!(data[0] & 4)) FuzzRaw(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), kFormats[(data[0] >> 3) & 3], separator);
+#endif
   return 0;
 }

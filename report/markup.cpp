@@ -8,9 +8,18 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
+// The bidirectional formatting characters U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069
+// at `pos`: they would reorder what a terminal or a page shows around them.
+bool IsBidiFormatting(std::string_view text, std::size_t pos) {
+  if (pos + 2 >= text.size() || static_cast<unsigned char>(text[pos]) != 0xE2) return false;
+  const auto b1 = static_cast<unsigned char>(text[pos + 1]), b2 = static_cast<unsigned char>(text[pos + 2]);
+  return (b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE))) ||
+         (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9);
+}
+
 // Calls `ascii` for each byte below 0x80 with its position and copies well-formed multi-byte
-// sequences; a byte outside one, and the C1 controls U+0080 to U+009F (which some terminals
-// obey), become U+FFFD.
+// sequences; a byte outside one, the C1 controls U+0080 to U+009F (which some terminals obey) and
+// the bidirectional formatting characters become U+FFFD.
 template <typename Ascii>
 void ForEachCharacter(std::string_view text, std::string& out, Ascii ascii) {
   for (std::size_t pos = 0; pos < text.size();) {
@@ -22,9 +31,10 @@ void ForEachCharacter(std::string_view text, std::string& out, Ascii ascii) {
     }
     const std::size_t length = base::Utf8SequenceLength(text, pos);
     const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0;
-    if (length == 0 || c1) {
+    const bool bidi = length == 3 && IsBidiFormatting(text, pos);
+    if (length == 0 || c1 || bidi) {
       out += kReplacement;
-      pos += c1 ? 2 : 1;
+      pos += length == 0 ? 1 : length;
       continue;
       ++pos;
     } else {

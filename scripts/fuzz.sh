@@ -7,22 +7,31 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(parse number_text batch check)
+targets=(parse number_text batch check check_own check_class)
+# Inputs kept small where a larger one only costs time: a table of three equations fits in 1 KB,
+# an own table's system in 92 bytes, a class folder's eight entries in 1 KB.
+declare -A max_len=([check]=1024 [check_own]=128 [check_class]=1024)
 
 bash scripts/setup.sh
 bash scripts/build-sanitized.sh "${targets[@]/#/fuzz_}"
 
 export UBSAN_OPTIONS=print_stacktrace=1
+# Marking allocates many small numbers; a 16 MB quarantine (not 256) still catches a use of
+# memory freed by the same input, without touching fresh pages for every allocation, and short
+# allocation stacks keep each malloc cheap. About twice the runs a second.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=5:max_malloc_fill_size=0}
 found=0
 for t in "${targets[@]}"; do
   work=build-asan/fuzz/corpus/$t
   findings=build-asan/fuzz/findings/$t
   log=build-asan/fuzz/$t.log
   mkdir -p "$work" "$findings"
-  if build-asan/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  limit=()
+  [ -n "${max_len[$t]:-}" ] && limit=(-max_len="${max_len[$t]}")
+  if build-asan/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${limit[@]}" \
       -artifact_prefix="$findings/" "$work" "fuzz/corpus/$t" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "fuzz_$t: ${runs:-?} runs in ${seconds} s, corpus $(ls "$work" | wc -l) inputs, nothing found"
+    echo "fuzz_$t: ${runs:-?} runs in ${seconds} s ($((${runs:-0} / seconds)) a second), corpus $(ls "$work" | wc -l) inputs, nothing found"
   else
     found=1
     echo "fuzz_$t: FINDING (log $log, input in $findings/)"

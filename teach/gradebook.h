@@ -1,4 +1,5 @@
-// A class's tables marked at once: one entry per student, written out by report/gradebook_report.h.
+// A class's tables marked at once: one entry per student (report/gradebook_report.h writes them
+// out as CSV or as an HTML page).
 //
 // Each row: the student (the name of the file), the variant, the counts of the verdicts, whether
 // the answer is right, the first error in words, and a score out of 100:

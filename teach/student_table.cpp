@@ -249,10 +249,6 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
     if (code && variant.empty()) variant = *code;
     return code.has_value();
   });
-  // The heading row holds "x1" …, the only letters in a table of numbers but the exponent's E;
-  // the heading column holds the block labels. Telling them by content, not by count, keeps a
-  // lost row or column from shifting every cell.
-  const bool headingRow = !records.empty() && HasHeadingText(records.front());
   // What may follow the table: the answer lines, whose numbers are kept, and empty lines; an
   // empty line is taken for a blank row of the table while the table needs it.
   std::vector<std::pair<std::string, std::pair<int, int>>> answerLines(solver::kMaxEquations);
@@ -270,6 +266,12 @@ std::optional<StudentTable> ReadStudentTable(std::string_view input, ReadError& 
     }
     records.pop_back();
   }
+  // The heading row holds "x1" …, the only letters in a table of numbers but the exponent's E;
+  // the heading column holds the block labels. Telling them by content, not by count, keeps a
+  // lost row or column from shifting every cell.
+  // Told only now: a lone answer line ("x2= 1") reads like a heading row, but it has just been
+  // taken off as an answer line.
+  const bool headingRow = !records.empty() && HasHeadingText(records.front());
   const int written = static_cast<int>(records.size()) - (headingRow ? 1 : 0);
   // The table's size: as given, else as its headings or labels say, else by its rows.
   std::optional<int> n = equations;

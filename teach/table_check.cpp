@@ -39,6 +39,14 @@ TableCheck CheckTable(std::string_view text, std::span<const std::string> fields
     result.variant = variant.empty() ? result.table->variant : variant;
     if (!result.variant.empty()) {
       std::string variantError;
+      // A code for another number of equations is refused before its system is drawn: the
+      // draws up to a late task cost far more than marking the table would.
+      const std::optional<Variant> code = ParseVariantCode(result.variant, variantError);
+      if (code && code->equations != result.table->layout.n) {
+        result.error = "variant " + result.variant + " is a system of " + std::to_string(code->equations) +
+                       " equations, the table one of " + std::to_string(result.table->layout.n);
+        return result;
+      }
       system = variants.Fields(result.variant, result.separator, variantError);
       if (!system) {
         result.error = "variant " + result.variant + ": " + variantError;

@@ -34,6 +34,12 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
+int MaxTask(int equations) {
+  static constexpr int kTasks[] = {5000, 4000, 2000, 1000, 600, 300, 200, 120};
+  if (equations < solver::kMinEquations || equations > solver::kMaxEquations) return 0;
+  return kTasks[equations - solver::kMinEquations];
+}
+
 std::string VariantCode(const Variant& variant) {
   std::string code = std::to_string(variant.seed) + "-" + std::to_string(variant.task);
   if (variant.equations != kDefaultEquations) code += "-n" + std::to_string(variant.equations);
@@ -55,12 +61,7 @@ std::optional<Variant> ParseVariantCode(std::string_view code, std::string& erro
     error = kShape;
     return std::nullopt;
   }
-  if (*task < 1 || *task > kMaxTask) {
-    error = "task " + std::string(parts[1]) + " is not from 1 to " + std::to_string(kMaxTask);
-    return std::nullopt;
-  }
   variant.seed = *seed;
-  variant.task = static_cast<int>(*task);
   // The settings: each letter at most once, in the order of `kSettings`.
   struct Setting {
     char letter;
@@ -89,6 +90,15 @@ std::optional<Variant> ParseVariantCode(std::string_view code, std::string& erro
     }
     variant.*setting.member = static_cast<int>(*value);
   }
+  // The bound depends on the number of equations, which comes after the task.
+  const int maxTask = MaxTask(variant.equations);
+  if (*task < 1 || *task > static_cast<std::uint64_t>(maxTask)) {
+    error = "task " + std::string(parts[1]) + " is not from 1 to " + std::to_string(maxTask);
+    if (variant.equations != kDefaultEquations)
+      error += " (the tasks of a code of " + std::to_string(variant.equations) + " equations)";
+    return std::nullopt;
+  }
+  variant.task = static_cast<int>(*task);
   return variant;
 }
 

@@ -27,11 +27,20 @@
 
 namespace teach {
 
-inline constexpr int kMaxTask = 10000;  // the largest --count of generate
+// The largest task of a code of n equations, which is also the largest --count of
+// `generate --size n`. Finding a task's system means drawing every system of the seed before it,
+// so the bound keeps that under 0,5 s of processor time for any file marked: at the costliest
+// settings (decimals 4 and range 1000) a system of n equations takes about 0,05 ms for n = 2,
+// 0,08 for 3, 0,15 for 4, 0,28 for 5, 0,5 for 6, 1 for 7, 1,6 for 8 and 2,5 ms for 9
+// (bench_check, BM_VariantSystemAtLastTask), so each bound below costs at most about 0,3 s.
+//   n         2     3     4     5    6    7    8    9
+//   tasks  5000  4000  2000  1000  600  300  200  120
+int MaxTask(int equations);
+inline constexpr int kMaxTask = 5000;  // the largest of them
 
 struct Variant {
   std::uint64_t seed = 1;
-  int task = 1;  // 1 to kMaxTask
+  int task = 1;  // 1 to MaxTask(equations)
   int decimals = kDefaultDecimals;
   int range = kDefaultRange;
   int equations = kDefaultEquations;  // solver::kMinEquations to solver::kMaxEquations
@@ -48,7 +57,8 @@ std::string VariantCode(const Variant& variant);
 //   "2026-4" -> {2026, 4}     " 2026-4-d1 " -> {2026, 4, decimals 1}     "2026-4-n9" -> 9 equations
 //   "2026-4-n10" -> error "the equations of a variant code must be from 2 to 9"
 //   "2026"   -> error "a variant code is SEED-TASK, such as 2026-4 or 2026-4-d1-r1"
-//   "2026-0" -> error "task 0 is not from 1 to 10000"
+//   "2026-0" -> error "task 0 is not from 1 to 4000"
+//   "2026-121-n9" -> error "task 121 is not from 1 to 120 (the tasks of a code of 9 equations)"
 std::optional<Variant> ParseVariantCode(std::string_view code, std::string& error);
 
 // The generated system of a variant (its fields written with `separator`), of the variant's

@@ -28,6 +28,9 @@ TEST(MarkdownText, EscapesMarkupAutolinksAndControls) {
       {"a\nb\tc", "a b c"},
       {std::string("\0\x1B[2J\x07", 6), "\xEF\xBF\xBD\xEF\xBF\xBD\\[2J\xEF\xBF\xBD"},
       {"\xFF\xC2\x9B", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // invalid UTF-8; U+009B, the C1 CSI
+      // A student's unreadable cell with a left-to-right mark and a right-to-left override (found
+      // by fuzzing); U+2010, the hyphen beside them, prints.
+      {"0\xE2\x80\x8E" "1\xE2\x80\xAE\xE2\x81\xA9\xE2\x80\x90", "0\xEF\xBF\xBD" "1\xEF\xBF\xBD\xEF\xBF\xBD\xE2\x80\x90"},
       {"строка", "строка"},
   };
   for (const auto& c : cases) {
@@ -47,6 +50,7 @@ TEST(HtmlText, EscapesMarkupAndControls) {
       {"\r0,0001", " 0,0001"},                       // a carriage return found by fuzzing
       {"a\tb\nc", "a\tb\nc"},
       {"\x1B[2J\xC2\x9B", "\xEF\xBF\xBD[2J\xEF\xBF\xBD"},  // ESC; the C1 CSI
+      {"a\xE2\x80\xAE" "b", "a\xEF\xBF\xBD" "b"},            // a right-to-left override
   };
   for (const auto& c : cases) {
     std::string out;

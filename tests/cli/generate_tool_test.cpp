@@ -1,16 +1,21 @@
 // generate run as a program: where its output goes and what happens when it cannot get there,
 // and the worksheet options on the command line.
 #include <dirent.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,6 +124,52 @@ TEST(GenerateOutput, FileSizeLimitLeavesTheOldFile) {
   EXPECT_NE(run.err.find("cannot write '" + path + "': File too large"), std::string::npos) << run.err;
   EXPECT_EQ(ReadWholeFile(path), "old worksheet");
   EXPECT_EQ(Entries(folder), std::vector<std::string>{"work.pdf"});
+}
+
+// Ended by Ctrl+C or kill while writing: the old file stays as it was and the temporary file
+// goes with the tool, which still ends by the signal.
+TEST(GenerateOutput, InterruptedRunLeavesNoTemporaryFile) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    const std::string folder = Folder("interrupted");
+    const std::string path = folder + "/work.md";
+    WriteFile(path, "old worksheet");
+    // Long enough (seconds) to be caught while writing.
+    std::vector<std::string> args = {clitest::ToolUnderTest(), "generate", "--count", "4000", "--format", "markdown",
+                                     "--output", path};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    // Until the temporary file is there.
+    while (Entries(folder).size() < 2) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) FAIL() << "the tool ended before its temporary file was seen";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"work.md"}) << signal;
+    EXPECT_EQ(ReadWholeFile(path), "old worksheet");
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// A name as long as the file system takes (255 bytes here), whatever the temporary name.
+TEST(GenerateOutput, LongestNamesWork) {
+  const std::string folder = Folder("long");
+  const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 8);
+  for (const long length : {longest - 7, longest}) {
+    const std::string name = std::string(static_cast<std::size_t>(length) - 3, 'w') + ".md";
+    const ToolRun run = RunTool({"generate", "--count", "2", "--format", "markdown", "--output", folder + "/" + name});
+    EXPECT_EQ(run.status, 0) << length << ": " << run.err;
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{name}) << length;
+    std::filesystem::remove(folder + "/" + name);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(GenerateOutput, ReplacesTheFileWholeAndKeepsItsPermissions) {

@@ -265,7 +265,7 @@ TEST(Sizes, CheckMarksTablesOfOtherSizes) {
   EXPECT_EQ(book.status, 1) << book.err;
   const std::vector<std::string> rows = Lines(book.out);
   ASSERT_EQ(rows.size(), 3u) << book.out;
-  EXPECT_TRUE(rows[1].starts_with("trivekta_two_")) << rows[1];
+  EXPECT_TRUE(rows[1].starts_with(path + ";")) << rows[1];  // a file named is named as given
   EXPECT_NE(rows[1].find(";;100;yes;28;0;0;0;0;0;0;;"), std::string::npos) << rows[1];
   EXPECT_NE(rows[2].find(";строка 6, столбец x2: wrong;"), std::string::npos) << rows[2];
   std::remove(fourPath.c_str());
@@ -289,15 +289,20 @@ TEST(Sizes, ClassOfFourEquationVariants) {
     std::ofstream(folder + "/s" + std::to_string(task) + ".csv") << "Вариант 2026-" << task << "-n4\n" << table;
     // The second table also handed in under the first task's code: another system.
     if (task == 2) std::ofstream(folder + "/s3.csv") << "Вариант 2026-1-n4\n" << table;
+    // And under a code of nine equations at its costliest settings: refused by its size, before
+    // any of its systems is drawn.
+    if (task == 2) std::ofstream(folder + "/s4.csv") << "Вариант 79-120-n9-d4-r1000\n" << table;
   }
   const ToolRun book = RunTool({"check", "--class", folder});
   EXPECT_EQ(book.status, 2) << book.err;
   const std::vector<std::string> rows = Lines(book.out);
-  ASSERT_EQ(rows.size(), 4u) << book.out;
-  EXPECT_EQ(rows[1], "s1;2026-1-n4;100;yes;108;0;0;0;0;0;0;;");  // the copied system marked too
-  EXPECT_EQ(rows[2], "s2;2026-2-n4;100;yes;108;0;0;0;0;0;0;;");
-  EXPECT_TRUE(rows[3].starts_with("s3;2026-1-n4;0;no;")) << rows[3];
+  ASSERT_EQ(rows.size(), 5u) << book.out;
+  EXPECT_EQ(rows[1], "s1.csv;2026-1-n4;100;yes;108;0;0;0;0;0;0;;");  // the copied system marked too
+  EXPECT_EQ(rows[2], "s2.csv;2026-2-n4;100;yes;108;0;0;0;0;0;0;;");
+  EXPECT_TRUE(rows[3].starts_with("s3.csv;2026-1-n4;0;no;")) << rows[3];
   EXPECT_NE(rows[3].find("the table is for another system"), std::string::npos) << rows[3];
+  EXPECT_EQ(rows[4], "s4.csv;79-120-n9-d4-r1000;0;no;;;;;;;;;variant 79-120-n9-d4-r1000 is a system of 9 equations, "
+                     "the table one of 4");
   std::filesystem::remove_all(folder);
 }
 

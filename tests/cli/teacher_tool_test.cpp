@@ -198,19 +198,19 @@ TEST(CheckTool, ClassGradebook) {
   ASSERT_EQ(rows.size(), 13u) << run.out;
   EXPECT_EQ(rows[0], "student;variant;score;answer;correct;carried;from_key;rounding;wrong;unreadable;missing;first_error;problem");
   // Marked against the variant, the copied system is marked too: 65 cells.
-  EXPECT_EQ(rows[1], "student01;2026-1;100;yes;65;0;0;0;0;0;0;;");
-  EXPECT_TRUE(rows[3].starts_with("student03;;0;no;;;;;;;;;")) << rows[3];
+  EXPECT_EQ(rows[1], "student01.csv;2026-1;100;yes;65;0;0;0;0;0;0;;");
+  EXPECT_TRUE(rows[3].starts_with("student03.csv;;0;no;;;;;;;;;")) << rows[3];
   EXPECT_NE(rows[3].find("the table has 0 rows below its heading row, where 7, 12, 18"), std::string::npos) << rows[3];
-  EXPECT_TRUE(rows[5].starts_with("student05;2026-5;0;no;")) << rows[5];
+  EXPECT_TRUE(rows[5].starts_with("student05.csv;2026-5;0;no;")) << rows[5];
   EXPECT_NE(rows[5].find("another system"), std::string::npos) << rows[5];
-  EXPECT_EQ(rows[7], "student07;2026-7;13;no;12;0;0;0;0;0;53;;");  // 70·12/65 for the copied system
-  EXPECT_TRUE(rows[9].starts_with("student09;2026-9;")) << rows[9];
+  EXPECT_EQ(rows[7], "student07.csv;2026-7;13;no;12;0;0;0;0;0;53;;");  // 70·12/65 for the copied system
+  EXPECT_TRUE(rows[9].starts_with("student09.csv;2026-9;")) << rows[9];
   EXPECT_NE(rows[9].find(";строка 5, столбец x2: "), std::string::npos) << rows[9];
-  EXPECT_EQ(rows[12], "student12;2026-12;100;yes;65;0;0;0;0;0;0;;");
+  EXPECT_EQ(rows[12], "student12.csv;2026-12;100;yes;65;0;0;0;0;0;0;;");
   EXPECT_NE(run.err.find("student03.csv"), std::string::npos) << run.err;
 
   const ToolRun html = RunTool({"check", "--class", "--format", "html", "--separator", ",", folder});
-  EXPECT_NE(html.out.find("<tr class=\"correct\"><td>student01</td><td>2026-1</td><td>100</td><td>верно</td>"),
+  EXPECT_NE(html.out.find("<tr class=\"correct\"><td>student01.csv</td><td>2026-1</td><td>100</td><td>верно</td>"),
             std::string::npos) << html.out;
   // The faultless ones alone: the whole class correct.
   const ToolRun faultless = RunTool({"check", "--class", "--separator", ",", folder + "/student01.csv", folder + "/student12.csv"});
@@ -266,6 +266,9 @@ TEST(GenerateTool, LinesFeedTheBatchMode) {
     std::string_view message;
   } wrong[] = {
       {{"generate", "--count", "0"}, "--count must be"},
+      // No task that a variant code could not name in reasonable time.
+      {{"generate", "--count", "4001"}, "--count must be a whole number from 1 to 4000 for 3 equations"},
+      {{"generate", "--count", "121", "--size", "9"}, "--count must be a whole number from 1 to 120 for 9 equations"},
       {{"generate", "--decimals", "5"}, "--decimals must be"},
       {{"generate", "--separator", ";"}, "would split"},
       {{"generate", "--format", "pdf"}, "needs --output"},

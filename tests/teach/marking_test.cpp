@@ -213,6 +213,8 @@ TEST(StudentTable, UnreadableWithLineAndColumn) {
       {good.substr(0, good.rfind("\n;", good.size() - 2) + 1), 13, 1, "11 rows below its heading row"},  // the last row lost
       {"", 1, 1, "0 rows"},
       {"1;2;3\n", 2, 1, "1 rows"},
+      // An answer line alone: no heading row is left to read (it was once read after it was freed).
+      {"x2= 1\n", 1, 1, "the table has 0 rows, where"},
       // Cyrillic before the cell: columns count characters, not bytes.
       {replaced("A;1,14;", "A;1,1x4;"), 2, 3, "строка 1, столбец x1 '1,1x4' is not a number"},
       {replaced("A;1,14;", "A;  1.14;"), 2, 5, "'1.14' is not a number"},

@@ -1,0 +1,225 @@
+// `check --class` on folders as they come: entries that are not a student's table, links,
+// students of the same name in different folders, a folder that cannot be read, and file names
+// and "Вариант" lines that a spreadsheet would run.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/cli/run_tool.h"
+
+namespace {
+
+using clitest::Lines;
+using clitest::RunTool;
+using clitest::ToolRun;
+
+namespace fs = std::filesystem;
+
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "trivekta_class_" + std::to_string(getpid()) + "_" + name;
+}
+
+// The program's own table of the example system: a faultless student.
+std::string ExampleCsv() {
+  return RunTool({"--separator", ",", "--format", "csv", "1,14", "-2,15", "-5,11", "-4,16", "-0,71", "0,81", "-0,02",
+                  "-0,17", "0,42", "-1,13", "7,05", "6,15"})
+      .out;
+}
+
+constexpr std::string_view kHeading =
+    "student;variant;score;answer;correct;carried;from_key;rounding;wrong;unreadable;missing;first_error;problem";
+constexpr std::string_view kFaultless = ";;100;yes;53;0;0;0;0;0;0;;";
+constexpr std::string_view kNotMarked = ";;0;no;;;;;;;;;";
+
+// A folder removed with everything in it, whatever the test left.
+struct Folder {
+  explicit Folder(const std::string& name) : path(TempPath(name)) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::permissions(path, fs::perms::owner_all, ignored);
+    fs::remove_all(path, ignored);
+  }
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+  std::string path;
+};
+
+// Every entry of a folder is accounted for, in the order of the names: a table is marked; a
+// named pipe, a link (unless followed), a link that leads nowhere get a row that says why; a
+// sub-folder and a hidden file a message. Nothing waits on the pipe.
+TEST(ClassFolder, EveryEntryGetsARowOrAMessage) {
+  const std::string table = ExampleCsv();
+  const Folder folder("entries");
+  std::ofstream(folder / "a.csv") << table;
+  ASSERT_EQ(mkfifo((folder / "b.csv").c_str(), 0600), 0);
+  fs::create_symlink("a.csv", folder / "c.csv");
+  fs::create_symlink("d.csv", folder / "d.csv");  // a loop
+  fs::create_directory(folder / "e");
+  std::ofstream(folder / "e/inner.csv") << table;
+  std::ofstream(folder / "f\xff.csv") << table;  // a name that is not UTF-8
+  std::ofstream(folder / ".hidden.csv") << table;
+
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{},
+       {std::string(kHeading), "a.csv" + std::string(kFaultless),
+        "b.csv" + std::string(kNotMarked) + "a named pipe, not a table's file",
+        "c.csv" + std::string(kNotMarked) + "a symbolic link, not followed (--follow-links follows it)",
+        "d.csv" + std::string(kNotMarked) + "a symbolic link, not followed (--follow-links follows it)",
+        "f\\xFF.csv" + std::string(kFaultless)}},
+      {{"--follow-links"},
+       {std::string(kHeading), "a.csv" + std::string(kFaultless),
+        "b.csv" + std::string(kNotMarked) + "a named pipe, not a table's file", "c.csv" + std::string(kFaultless),
+        "d.csv" + std::string(kNotMarked) + "a symbolic link that leads nowhere: Too many levels of symbolic links",
+        "f\\xFF.csv" + std::string(kFaultless)}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"check", "--class", "--separator", ","};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(folder.path);
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 2) << run.err;  // some entries could not be marked
+    EXPECT_EQ(Lines(run.out), c.rows) << run.out;
+    EXPECT_NE(run.err.find("/e: a folder; sub-folders are not marked"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("/.hidden.csv: a hidden file, not marked"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("/b.csv: a named pipe"), std::string::npos) << run.err;
+  }
+}
+
+// A named pipe given as the one table to mark: read as far as its writer goes, and with no
+// writer found empty at once, never waited on. (Should the tool wait, the test itself writes
+// to the pipe after a while to let it go, and fails.)
+TEST(ClassFolder, NamedPipeWithoutWriterIsNotWaitedOn) {
+  const Folder folder("pipe");
+  const std::string pipe = folder / "table.csv";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check", pipe}, std::vector<std::string>{"check", "--class", pipe}}) {
+    std::atomic<bool> done = false, released = false;
+    std::thread watchdog([&] {
+      for (int tick = 0; tick < 200 && !done; ++tick) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (done) return;
+      released = true;
+      const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    });
+    const ToolRun run = RunTool(args);
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(released) << "the tool waited for a writer: " << args[1];
+    EXPECT_EQ(run.status, 2) << run.err;
+  }
+}
+
+// Students of the same name in two folders, and two files of one student's name: each its own
+// row, named by its path.
+TEST(ClassFolder, StudentsAreNamedByTheirPath) {
+  const std::string table = ExampleCsv();
+  const Folder a("a"), b("b");
+  std::ofstream(a / "ivanov.csv") << table;
+  std::ofstream(a / "ivanov.txt") << table;
+  std::ofstream(b / "ivanov.csv") << table;
+  const ToolRun one = RunTool({"check", "--class", "--separator", ",", a.path});
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(Lines(one.out), (std::vector<std::string>{std::string(kHeading), "ivanov.csv" + std::string(kFaultless),
+                                                       "ivanov.txt" + std::string(kFaultless)}));
+  const ToolRun both = RunTool({"check", "--class", "--separator", ",", a.path, b.path + "/"});
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(Lines(both.out),
+            (std::vector<std::string>{std::string(kHeading), a / "ivanov.csv" + std::string(kFaultless),
+                                      a / "ivanov.txt" + std::string(kFaultless),
+                                      b / "ivanov.csv" + std::string(kFaultless)}));
+}
+
+// Runs the tool as the user "nobody" when the test runs as root, whose right to read any folder
+// would otherwise hide the folder's own permissions.
+ToolRun RunToolUnprivileged(const std::vector<std::string>& args) {
+  if (geteuid() != 0) return RunTool(args);
+  const std::string out = TempPath("unprivileged.out"), err = TempPath("unprivileged.err");
+  std::vector<std::string> strings = {clitest::ToolUnderTest()};
+  strings.insert(strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ToolRun run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = clitest::ReadWholeFile(out);
+  run.err = clitest::ReadWholeFile(err);
+  unlink(out.c_str());
+  unlink(err.c_str());
+  return run;
+}
+
+// A folder that cannot be read is an error, not an empty class that passes; so is a file in it
+// that cannot be read.
+TEST(ClassFolder, UnreadableFolderOrFileIsAnError) {
+  const Folder parent("unreadable");
+  fs::permissions(parent.path, fs::perms::all);  // let "nobody" in
+  const std::string shut = parent / "shut";
+  fs::create_directory(shut);
+  std::ofstream(parent / "shut.csv") << ExampleCsv();
+  fs::permissions(shut, fs::perms::none);
+  fs::permissions(parent / "shut.csv", fs::perms::none);
+
+  const ToolRun folder = RunToolUnprivileged({"check", "--class", "--separator", ",", shut});
+  EXPECT_EQ(folder.status, 2) << folder.err;
+  EXPECT_EQ(Lines(folder.out), std::vector<std::string>{std::string(kHeading)});
+  EXPECT_NE(folder.err.find("cannot read the folder " + shut + ": Permission denied"), std::string::npos) << folder.err;
+
+  const ToolRun file = RunToolUnprivileged({"check", "--class", "--separator", ",", parent / "shut.csv"});
+  EXPECT_EQ(file.status, 2) << file.err;
+  EXPECT_EQ(Lines(file.out), (std::vector<std::string>{std::string(kHeading), parent / "shut.csv" + std::string(kNotMarked) +
+                                                                              "cannot read: Permission denied"}));
+}
+
+// Cells that come from the students' files (the file's name, its "Вариант" line) cannot make a
+// spreadsheet run a formula or a terminal obey an escape sequence.
+TEST(ClassFolder, GradebookCellsAreInert) {
+  const std::string table = ExampleCsv();
+  const Folder folder("inert");
+  std::ofstream(folder / "=HYPERLINK(1).csv") << table;
+  std::ofstream(folder / "@SUM(1).csv") << table;
+  std::ofstream(folder / "-2+3.csv") << table;
+  std::ofstream(folder / "x.csv") << "Вариант =cmd|x\n" << table;
+  std::ofstream(folder / "y.csv") << "Вариант \x1b[2J-1\n" << table;
+  const ToolRun run = RunTool({"check", "--class", "--separator", ",", folder.path});
+  EXPECT_EQ(run.status, 2) << run.err;
+  const std::vector<std::string> rows = Lines(run.out);
+  ASSERT_EQ(rows.size(), 6u) << run.out;
+  EXPECT_EQ(rows[1], "'-2+3.csv" + std::string(kFaultless));
+  EXPECT_EQ(rows[2], "'=HYPERLINK(1).csv" + std::string(kFaultless));
+  EXPECT_EQ(rows[3], "'@SUM(1).csv" + std::string(kFaultless));
+  EXPECT_TRUE(rows[4].starts_with("x.csv;'=cmd|x;0;no;")) << rows[4];
+  EXPECT_TRUE(rows[5].starts_with("y.csv;\\x1B[2J-1;0;no;")) << rows[5];
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
