@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves build-web/site on 127.0.0.1 with the site's security headers.
 
-  web_serve.py [--port N] [--cache-seconds S] [--native-tool PATH] SITE
+  web_serve.py [--port N] [--cache-seconds S [--cache-only SUFFIX]...] [--native-tool PATH] SITE
 
 Prints the site's address on the first line.
 
@@ -15,7 +15,8 @@ module that another site can neither load nor read (module scripts need CORS, wh
 never grants, and every answer carries Cross-Origin-Resource-Policy: same-origin).
 
 --cache-seconds S makes the site's files cacheable for S seconds (Cache-Control: max-age), as a
-host may; the tests use it to see that a new build still replaces the old one in the browser.
+host may (with --cache-only, only the files whose names end so); the tests use it to see that a
+new build still replaces the old one in the browser.
 """
 import argparse
 import functools
@@ -85,13 +86,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     native_tool = None
     token = None
     cache_seconds = 0
+    cache_only = ()
 
     def end_headers(self):
         self.send_header('Content-Security-Policy', CSP)
         self.send_header('X-Content-Type-Options', 'nosniff')
         self.send_header('Referrer-Policy', 'no-referrer')
         self.send_header('Cross-Origin-Resource-Policy', 'same-origin')
-        cacheable = self.cache_seconds > 0 and self.command in ('GET', 'HEAD') and not self.path.startswith('/__')
+        path = self.path.split('?', 1)[0]
+        cacheable = self.cache_seconds > 0 and self.command in ('GET', 'HEAD') and not path.startswith('/__') and \
+            (not self.cache_only or path.endswith(tuple(self.cache_only)))
         self.send_header('Cache-Control', f'max-age={self.cache_seconds}' if cacheable else 'no-cache')
         super().end_headers()
 
@@ -194,10 +198,12 @@ def main():
     parser.add_argument('--port', type=int, default=8023)
     parser.add_argument('--native-tool')
     parser.add_argument('--cache-seconds', type=int, default=0)
+    parser.add_argument('--cache-only', action='append', default=[])
     parser.add_argument('site')
     args = parser.parse_args()
     Handler.native_tool = args.native_tool
     Handler.cache_seconds = args.cache_seconds
+    Handler.cache_only = tuple(args.cache_only)
     Handler.token = secrets.token_urlsafe(32)
     server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), functools.partial(Handler, directory=args.site))
     print(f'http://127.0.0.1:{server.server_address[1]}/', flush=True)

@@ -201,7 +201,13 @@ class CacheHeaderTest(unittest.TestCase):
     def test_files_are_cacheable_only_when_asked(self):
         with tempfile.TemporaryDirectory() as tmp:
             (pathlib.Path(tmp) / 'a.mjs').write_text('export {};', encoding='utf-8')
-            for extra, want in (([], 'no-cache'), (['--cache-seconds', '600'], 'max-age=600')):
+            cases = [
+                ([], 'no-cache'),
+                (['--cache-seconds', '600'], 'max-age=600'),
+                (['--cache-seconds', '600', '--cache-only', '.mjs'], 'max-age=600'),
+                (['--cache-seconds', '600', '--cache-only', '.wasm'], 'no-cache'),
+            ]
+            for extra, want in cases:
                 proc = subprocess.Popen([sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', '0', *extra, tmp],
                                         stdout=subprocess.PIPE, text=True)
                 try:
