@@ -27,6 +27,9 @@ export function load(options = {}) {
       }
       return createTrivekta(settings);
     })();
+    // A module that failed to load is tried again on the next call.
+    const attempt = loading;
+    attempt.catch(() => { if (loading === attempt) loading = null; });
   }
   return loading;
 }
@@ -108,7 +111,8 @@ export async function runToolBytes(args, stdin = '', localeSeparator = '.') {
     if (status !== undefined && status < 0) throw error;
     // The module stopped in the middle of a run (a trap, an abort): its state cannot be trusted,
     // so the next call loads a fresh one.
-    if (loading !== null && (await loading.catch(() => null)) === module) loading = null;
+    const current = loading;
+    if (current !== null && (await current.catch(() => null)) === module && loading === current) loading = null;
     throw new Error(`trivekta: the module failed: ${error?.message ?? error}`, { cause: error });
   }
 }

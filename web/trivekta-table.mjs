@@ -90,6 +90,12 @@ function showHostFilesAsTheyAre(module) {
     return Buffer.concat([bytesOf(parentPath), Buffer.from('/'), raw ?? Buffer.from(name)]);
   };
 
+  // A listing tells each entry's type through FS.isChrdev and its kin, which take any entry that is
+  // no folder, link or device for a regular file: a pipe or socket then counts as a device, never
+  // as a file to read (stat still tells each its own type).
+  const isChrdev = FS.isChrdev;
+  FS.isChrdev = (mode) => isChrdev(mode) || FS.isFIFO(mode) || FS.isSocket(mode) || FS.isBlkdev(mode);
+
   const createNode = NODEFS.createNode;
   NODEFS.createNode = (parent, name, mode, dev) => {
     if (FS.isDir(mode) || FS.isFile(mode) || FS.isLink(mode)) return createNode(parent, name, mode, dev);
