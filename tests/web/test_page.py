@@ -760,7 +760,7 @@ class PageTest(unittest.TestCase):
                 WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
                 self.assertNotEqual(driver.execute_script('return document.documentElement.dataset.ready'), 'failed')
                 # Every file the page gets is the second build's, byte for byte.
-                names = ['./', *json.loads(re.search(r'const FILES = (\{.*?\});', (second / 'sw.js').read_text(encoding='utf-8'), re.S).group(1))]
+                names = ['./', *json.loads(re.search(r'const FILES = (.*?);\n', (second / 'sw.js').read_text(encoding='utf-8'), re.S).group(1))]
                 got = driver.execute_async_script("""const done = arguments[arguments.length - 1];
                     Promise.all(arguments[0].map((name) => fetch(name).then((r) => r.arrayBuffer())
                       .then((b) => crypto.subtle.digest('SHA-256', b))
