@@ -68,11 +68,12 @@ export class CheckScreen {
 
   // A grid that fails to build says so, and is built again when asked for.
   rebuild() {
-    this.built = this.engineReady.then((engine) => this.build(engine)).catch((error) => {
+    const built = this.engineReady.then((engine) => this.build(engine)).catch((error) => {
       this.gridSize = undefined;
-      this.built = null;
+      if (this.built === built) this.built = null;
       this.say(`Таблицу не удалось построить: ${error?.message ?? error}`);
     });
+    this.built = built;
   }
 
   // Another size: the grid of that size, with the entries kept for it.
