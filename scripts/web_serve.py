@@ -142,42 +142,39 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.path_is_sound():
             super().do_HEAD()
 
-    def refuse(self, code, why):
-        self.send_error(code, why)
-
     def do_POST(self):
         if not self.native_tool or self.path != '/__tool':
-            self.refuse(404, 'Not found')
+            self.send_error(404, 'Not found')
             return
         # Same origin only: the page's own host name (not another name that resolves here), its
         # Origin, and the fetch's own word on it where the browser gives one.
         host = self.headers.get('Host', '')
         if host not in self.own_hosts():
-            self.refuse(403, 'Not this server')
+            self.send_error(403, 'Not this server')
             return
         if self.headers.get('Origin') != f'http://{host}' or \
                 self.headers.get('Sec-Fetch-Site', 'same-origin') != 'same-origin':
-            self.refuse(403, 'Cross-origin request')
+            self.send_error(403, 'Cross-origin request')
             return
         if self.headers.get_content_type() != 'application/json' or \
                 not self.headers.get('Content-Type', '').lower().startswith('application/json'):
-            self.refuse(415, 'Content-Type must be application/json')
+            self.send_error(415, 'Content-Type must be application/json')
             return
         if not hmac.compare_digest(self.headers.get(TOKEN_HEADER, '').encode(), self.token.encode()):
-            self.refuse(403, 'Missing or wrong token')
+            self.send_error(403, 'Missing or wrong token')
             return
         try:
             size = int(self.headers.get('Content-Length', ''))
         except ValueError:
-            self.refuse(411, 'Content-Length required')
+            self.send_error(411, 'Content-Length required')
             return
         if size < 0 or size > MAX_TOOL_REQUEST:
-            self.refuse(413, 'Request too large')
+            self.send_error(413, 'Request too large')
             return
         try:
             args, stdin = tool_request(self.rfile.read(size))
         except BadRequest as error:
-            self.refuse(400, str(error))
+            self.send_error(400, str(error))
             return
         run = subprocess.run([self.native_tool.encode(), *args], input=stdin, capture_output=True, check=False)
         body = json.dumps({'status': run.returncode, 'stdout': run.stdout.decode(errors='replace'),
@@ -190,7 +187,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def do_OPTIONS(self):
         # No CORS preflight is ever granted.
-        self.refuse(405, 'Method not allowed')
+        self.send_error(405, 'Method not allowed')
 
 
 def main():
