@@ -20,6 +20,9 @@ if [ ! -x build/cli/trivekta-table ]; then
   cmake --build build --target trivekta-table -j2
 fi
 
+# The test server itself: what it serves and whom its tool endpoint answers.
+/usr/bin/python3 tests/web/test_serve.py
+
 bash scripts/web.sh --build-only
 # Debian's python3 with its selenium, whatever python3 comes first on the PATH.
 TRIVEKTA_TABLE="$PWD/build/cli/trivekta-table" TRIVEKTA_SITE="$PWD/build-web/site" \

@@ -1,34 +1,80 @@
 #!/usr/bin/env python3
 """Serves build-web/site on 127.0.0.1 with the site's security headers.
 
-  web_serve.py [--port N] [--native-tool PATH] SITE
+  web_serve.py [--port N] [--cache-seconds S [--cache-only SUFFIX]...] [--native-tool PATH] SITE
+
+Prints the site's address on the first line.
 
 --native-tool is for the page's tests on a machine without the WebAssembly build: runtime.mjs is
 then answered by a stand-in that hands each run to the native trivekta-table through POST
 /__tool, so that the page can be tested before the module exists. The site itself never uses it.
+Since that endpoint runs a program, it answers only the page itself: a same-origin request to
+this server's own host name, with Content-Type application/json and the token printed on the
+second line at start ("token: …"). The page gets the token inside the stand-in, a same-origin
+module that another site can neither load nor read (module scripts need CORS, which this server
+never grants, and every answer carries Cross-Origin-Resource-Policy: same-origin).
+
+--cache-seconds S makes the site's files cacheable for S seconds (Cache-Control: max-age), as a
+host may (with --cache-only, only the files whose names end so); the tests use it to see that a
+new build still replaces the old one in the browser.
 """
 import argparse
 import functools
+import hmac
 import http.server
 import json
+import secrets
 import subprocess
 import sys
+import urllib.parse
 
 CSP = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
        "font-src 'self'; connect-src 'self'; worker-src 'self'; manifest-src 'self'; base-uri 'none'; "
        "form-action 'none'; frame-ancestors 'none'")
 
-SHIM = b"""// Test stand-in: the native trivekta-table behind the test server.
+TOKEN_HEADER = 'X-Trivekta-Token'
+# A run's arguments and standard input; a table of nine equations is a few kilobytes.
+MAX_TOOL_REQUEST = 4 * 1024 * 1024
+
+SHIM = """// Test stand-in: the native trivekta-table behind the test server.
+const TOKEN = @TOKEN@;
 export async function loadRunTool() {
   return (args, stdin = '') => {
     const xhr = new XMLHttpRequest();
     xhr.open('POST', '/__tool', false);
     xhr.setRequestHeader('Content-Type', 'application/json');
+    xhr.setRequestHeader('@HEADER@', TOKEN);
     xhr.send(JSON.stringify({ args, stdin }));
+    if (xhr.status !== 200) throw new Error(`test server: ${xhr.status} ${xhr.responseText}`);
     return JSON.parse(xhr.responseText);
   };
 }
 """
+
+
+class BadRequest(Exception):
+    pass
+
+
+def tool_request(body):
+    """The run asked for: (args, stdin) from the JSON body, or BadRequest."""
+    try:
+        request = json.loads(body)
+    except (UnicodeDecodeError, ValueError) as error:
+        raise BadRequest(f'not JSON: {error}') from None
+    if not isinstance(request, dict):
+        raise BadRequest('not a JSON object')
+    args, stdin = request.get('args'), request.get('stdin', '')
+    if not isinstance(args, list) or not all(isinstance(a, str) for a in args):
+        raise BadRequest('"args" must be a list of strings')
+    if not isinstance(stdin, str):
+        raise BadRequest('"stdin" must be a string')
+    if any('\0' in a for a in args):
+        raise BadRequest('an argument holds a NUL character')
+    try:
+        return [a.encode() for a in args], stdin.encode()
+    except UnicodeEncodeError:
+        raise BadRequest('a lone surrogate in the text') from None
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -38,52 +84,128 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         '.webmanifest': 'application/manifest+json', '.woff': 'font/woff', '.svg': 'image/svg+xml',
     }
     native_tool = None
+    token = None
+    cache_seconds = 0
+    cache_only = ()
 
     def end_headers(self):
         self.send_header('Content-Security-Policy', CSP)
         self.send_header('X-Content-Type-Options', 'nosniff')
         self.send_header('Referrer-Policy', 'no-referrer')
-        self.send_header('Cache-Control', 'no-cache')
+        self.send_header('Cross-Origin-Resource-Policy', 'same-origin')
+        path = self.path.split('?', 1)[0]
+        cacheable = self.cache_seconds > 0 and self.command in ('GET', 'HEAD') and not path.startswith('/__') and \
+            (not self.cache_only or path.endswith(tuple(self.cache_only)))
+        self.send_header('Cache-Control', f'max-age={self.cache_seconds}' if cacheable else 'no-cache')
         super().end_headers()
 
     def log_message(self, *args):
         pass
 
+    def own_hosts(self):
+        port = self.server.server_address[1]
+        return {f'127.0.0.1:{port}', f'localhost:{port}'}
+
+    def path_is_sound(self):
+        """Refuses (400) a path that holds a NUL byte, a backslash or a ".." step, or that is not a
+        path at all, instead of guessing what was meant."""
+        raw = self.path.split('?', 1)[0].split('#', 1)[0]
+        try:
+            path = urllib.parse.unquote(raw, errors='strict')
+        except UnicodeDecodeError:
+            path = None
+        if path is None or not path.startswith('/') or '\0' in path or '\\' in path or '..' in path.split('/'):
+            self.send_error(400, 'Bad request path')
+            return False
+        return True
+
+    def list_directory(self, path):
+        # The site's folders are not for browsing.
+        self.send_error(404, 'File not found')
+        return None
+
     def do_GET(self):
+        if not self.path_is_sound():
+            return
         if self.native_tool and self.path.split('?')[0] == '/runtime.mjs':
+            body = SHIM.replace('@TOKEN@', json.dumps(self.token)).replace('@HEADER@', TOKEN_HEADER).encode()
             self.send_response(200)
             self.send_header('Content-Type', 'text/javascript')
-            self.send_header('Content-Length', str(len(SHIM)))
+            self.send_header('Content-Length', str(len(body)))
             self.end_headers()
-            self.wfile.write(SHIM)
+            if self.command != 'HEAD':
+                self.wfile.write(body)
             return
         super().do_GET()
 
+    def do_HEAD(self):
+        if self.path_is_sound():
+            super().do_HEAD()
+
     def do_POST(self):
         if not self.native_tool or self.path != '/__tool':
-            self.send_error(404)
+            self.send_error(404, 'Not found')
             return
-        request = json.loads(self.rfile.read(int(self.headers['Content-Length'])))
-        run = subprocess.run([self.native_tool, *request['args']], input=request['stdin'].encode(),
-                             capture_output=True, check=False)
-        body = json.dumps({'status': run.returncode, 'stdout': run.stdout.decode(),
-                           'stderr': run.stderr.decode()}).encode()
+        # Same origin only: the page's own host name (not another name that resolves here), its
+        # Origin, and the fetch's own word on it where the browser gives one.
+        host = self.headers.get('Host', '')
+        if host not in self.own_hosts():
+            self.send_error(403, 'Not this server')
+            return
+        if self.headers.get('Origin') != f'http://{host}' or \
+                self.headers.get('Sec-Fetch-Site', 'same-origin') != 'same-origin':
+            self.send_error(403, 'Cross-origin request')
+            return
+        if self.headers.get_content_type() != 'application/json' or \
+                not self.headers.get('Content-Type', '').lower().startswith('application/json'):
+            self.send_error(415, 'Content-Type must be application/json')
+            return
+        if not hmac.compare_digest(self.headers.get(TOKEN_HEADER, '').encode(), self.token.encode()):
+            self.send_error(403, 'Missing or wrong token')
+            return
+        try:
+            size = int(self.headers.get('Content-Length', ''))
+        except ValueError:
+            self.send_error(411, 'Content-Length required')
+            return
+        if size < 0 or size > MAX_TOOL_REQUEST:
+            self.send_error(413, 'Request too large')
+            return
+        try:
+            args, stdin = tool_request(self.rfile.read(size))
+        except BadRequest as error:
+            self.send_error(400, str(error))
+            return
+        run = subprocess.run([self.native_tool.encode(), *args], input=stdin, capture_output=True, check=False)
+        body = json.dumps({'status': run.returncode, 'stdout': run.stdout.decode(errors='replace'),
+                           'stderr': run.stderr.decode(errors='replace')}).encode()
         self.send_response(200)
         self.send_header('Content-Type', 'application/json')
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
         self.wfile.write(body)
 
+    def do_OPTIONS(self):
+        # No CORS preflight is ever granted.
+        self.send_error(405, 'Method not allowed')
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--port', type=int, default=8023)
     parser.add_argument('--native-tool')
+    parser.add_argument('--cache-seconds', type=int, default=0)
+    parser.add_argument('--cache-only', action='append', default=[])
     parser.add_argument('site')
     args = parser.parse_args()
     Handler.native_tool = args.native_tool
+    Handler.cache_seconds = args.cache_seconds
+    Handler.cache_only = tuple(args.cache_only)
+    Handler.token = secrets.token_urlsafe(32)
     server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), functools.partial(Handler, directory=args.site))
     print(f'http://127.0.0.1:{server.server_address[1]}/', flush=True)
+    if args.native_tool:
+        print(f'token: {Handler.token}', flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the static site: web/ with the pictures, the answer's font and the solver module, into
 build-web/site/. The maker's settings come from the top CMakeLists.txt (their defaults), the
-service worker gets the list of files and a version made from their contents."""
+service worker gets the list of files with their digests and a version made from them."""
 import hashlib
 import json
 import pathlib
@@ -68,14 +68,15 @@ def main():
     index = index.replace('<!--@PRELOAD@-->', '\n'.join(preload))
     (out / 'index.html').write_text(index, encoding='utf-8')
 
+    # The service worker gets each file's SHA-256 (it keeps a file only when its bytes are this
+    # build's) and a version made from them all.
     files = sorted(p.relative_to(out).as_posix() for p in out.rglob('*') if p.is_file() and p.name != 'sw.js')
-    digest = hashlib.sha256()
-    for name in files:
-        digest.update(name.encode())
-        digest.update((out / name).read_bytes())
-    precache = ['./'] + [f for f in files if not f.endswith('COPYRIGHT.txt')]
+    digests = {name: hashlib.sha256((out / name).read_bytes()).hexdigest() for name in files}
+    version = hashlib.sha256(''.join(f'{name}\0{digests[name]}\0' for name in files).encode()).hexdigest()[:16]
+    precache = {'./': digests['index.html']}
+    precache.update({name: digests[name] for name in files if not name.endswith('COPYRIGHT.txt')})
     sw = (out / 'sw.js').read_text(encoding='utf-8')
-    sw = sw.replace("'@VERSION@'", json.dumps(digest.hexdigest()[:16])).replace('@FILES@', json.dumps(precache))
+    sw = sw.replace("'@VERSION@'", json.dumps(version)).replace('@FILES@', json.dumps(precache, indent=0))
     (out / 'sw.js').write_text(sw, encoding='utf-8')
     print(out)
 

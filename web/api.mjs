@@ -27,6 +27,9 @@ export function load(options = {}) {
       }
       return createTrivekta(settings);
     })();
+    // A module that failed to load is tried again on the next call.
+    const attempt = loading;
+    attempt.catch(() => { if (loading === attempt) loading = null; });
   }
   return loading;
 }
@@ -34,21 +37,54 @@ export function load(options = {}) {
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-function toBytes(value) {
-  return typeof value === 'string' ? encoder.encode(value) : value;
+// The module's addresses and sizes are 32-bit and its memory ends at 2 GiB: no run can take more.
+const MAX_RUN_BYTES = 2 ** 31 - 1;
+
+function describe(value) {
+  if (value === null) return 'null';
+  if (Array.isArray(value)) return 'an array';
+  return typeof value === 'object' ? `a ${value.constructor?.name ?? 'object'}` : `${typeof value} ${String(value)}`;
 }
 
-// The tool run on `args` (without the program name), `stdin` (a string or bytes) and the
-// regional settings' decimal separator `localeSeparator` (used where no --separator is given).
-// Gives back the exit status and the bytes written to the output and the messages.
+// A text that becomes one NUL-terminated argument: a string without NUL (a NUL would end it early
+// and pass the rest as another argument).
+function argumentBytes(value, what) {
+  if (typeof value !== 'string') throw new TypeError(`trivekta: ${what} must be a string, not ${describe(value)}`);
+  if (value.includes('\0')) throw new RangeError(`trivekta: ${what} holds a NUL character`);
+  return encoder.encode(value);
+}
+
+// Standard input: a string (written as UTF-8) or bytes (any ArrayBuffer or view of one).
+function inputBytes(value) {
+  if (typeof value === 'string') return encoder.encode(value);
+  if (value instanceof Uint8Array) return value;
+  if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+  if (value instanceof ArrayBuffer || (typeof SharedArrayBuffer === 'function' && value instanceof SharedArrayBuffer)) {
+    return new Uint8Array(value);
+  }
+  throw new TypeError(`trivekta: standard input must be a string or bytes, not ${describe(value)}`);
+}
+
+// The tool run on `args` (an array of strings, without the program name), `stdin` (a string or
+// bytes) and the regional settings' decimal separator `localeSeparator` (used where no
+// --separator is given; '' for none). Gives back the exit status and the bytes written to the
+// output and the messages. Arguments of the wrong type are a TypeError, a NUL in a text or more
+// than the module's memory holds a RangeError; the module stays as it was.
 export async function runToolBytes(args, stdin = '', localeSeparator = '.') {
-  const module = await load();
-  const argBytes = args.map((arg) => encoder.encode(String(arg)));
+  if (!Array.isArray(args)) throw new TypeError(`trivekta: the arguments must be an array of strings, not ${describe(args)}`);
+  const argBytes = args.map((arg, k) => argumentBytes(arg, `argument ${k + 1}`));
+  const separatorBytes = argumentBytes(localeSeparator, 'the locale separator');
+  const input = inputBytes(stdin);
   const argsSize = argBytes.reduce((sum, bytes) => sum + bytes.length + 1, 0);
-  const separatorBytes = encoder.encode(localeSeparator);
-  const inputBytes = toBytes(stdin);
-  // One block for the three inputs; each argument ends with a NUL byte.
-  const block = module._malloc(argsSize + separatorBytes.length + inputBytes.length + 1);
+  const total = argsSize + separatorBytes.length + input.length + 1;
+  if (total > MAX_RUN_BYTES) throw new RangeError(`trivekta: ${total} bytes of arguments and input are more than the module can take`);
+
+  const module = await load();
+  // One block for the three inputs; each argument ends with a NUL byte. Memory that cannot be
+  // had is an error: address 0 is the module's own data.
+  const block = module._malloc(total);
+  if (!block) throw new RangeError(`trivekta: no room in the module's memory for ${total} bytes of arguments and input`);
+  let status;
   try {
     let at = block;
     for (const bytes of argBytes) {
@@ -57,9 +93,9 @@ export async function runToolBytes(args, stdin = '', localeSeparator = '.') {
       module.HEAPU8[at++] = 0;
     }
     module.HEAPU8.set(separatorBytes, at);
-    module.HEAPU8.set(inputBytes, at + separatorBytes.length);
-    const status = module._trivekta_run(block, argsSize, at, separatorBytes.length,
-                                        at + separatorBytes.length, inputBytes.length);
+    module.HEAPU8.set(input, at + separatorBytes.length);
+    status = module._trivekta_run(block, argsSize, at, separatorBytes.length,
+                                  at + separatorBytes.length, input.length);
     // Copies: the module's memory may move when it grows.
     const written = (stream) => {
       const start = module._trivekta_written(stream);
@@ -67,9 +103,17 @@ export async function runToolBytes(args, stdin = '', localeSeparator = '.') {
     };
     const result = { status, stdout: written(1), stderr: written(2) };
     module._trivekta_release();
-    return result;
-  } finally {
     module._free(block);
+    if (status === -1) throw new RangeError('trivekta: the run needed more memory than the module has');
+    if (status < 0) throw new Error(`trivekta: the run failed: ${decoder.decode(result.stderr)}`);
+    return result;
+  } catch (error) {
+    if (status !== undefined && status < 0) throw error;
+    // The module stopped in the middle of a run (a trap, an abort): its state cannot be trusted,
+    // so the next call loads a fresh one.
+    const current = loading;
+    if (current !== null && (await current.catch(() => null)) === module && loading === current) loading = null;
+    throw new Error(`trivekta: the module failed: ${error?.message ?? error}`, { cause: error });
   }
 }
 
@@ -77,6 +121,32 @@ export async function runToolBytes(args, stdin = '', localeSeparator = '.') {
 export async function runTool(args, stdin = '', localeSeparator = '.') {
   const { status, stdout, stderr } = await runToolBytes(args, stdin, localeSeparator);
   return { status, stdout: decoder.decode(stdout), stderr: decoder.decode(stderr) };
+}
+
+// An option's value given as a number or a text, as the tool's argument.
+function optionText(value, name) {
+  if (typeof value === 'number') {
+    if (!Number.isFinite(value)) throw new RangeError(`trivekta: ${name} must be a finite number, not ${value}`);
+    return String(value);
+  }
+  if (typeof value === 'string') return value;
+  throw new TypeError(`trivekta: ${name} must be a number or a string, not ${describe(value)}`);
+}
+
+function textArray(value, name) {
+  if (!Array.isArray(value)) throw new TypeError(`trivekta: ${name} must be an array of strings, not ${describe(value)}`);
+  value.forEach((text, k) => {
+    if (typeof text !== 'string') throw new TypeError(`trivekta: ${name}[${k}] must be a string, not ${describe(text)}`);
+  });
+  return value;
+}
+
+function optionsObject(value, name) {
+  if (value === undefined) return {};
+  if (value === null || typeof value !== 'object' || Array.isArray(value)) {
+    throw new TypeError(`trivekta: ${name} must be an object, not ${describe(value)}`);
+  }
+  return value;
 }
 
 function parsedJson(text) {
@@ -90,6 +160,7 @@ function parsedJson(text) {
 // for a refused or stopped system ('' when solved). `status` is the tool's exit status: 0
 // solved, 1 not, 2 a wrong separator.
 export async function solve(fields, separator = '.') {
+  textArray(fields, 'fields');
   const args = ['--format', 'json', '--explain', '--exact', '--separator', separator, '--', ...fields];
   const { status, stdout, stderr } = await runTool(args);
   return { status, report: status === 2 ? null : parsedJson(stdout), message: stderr.replace(/\n$/, '') };
@@ -101,8 +172,10 @@ export async function solve(fields, separator = '.') {
 // the table tell), `separator` (default '.'), `format` (default 'json', then `report` is the
 // parsed JSON; any other format gives its text). `status`: 0 every cell correct, 1 some not, 2
 // unreadable input.
-export async function check(csvText, { fields = [], size, separator = '.', format = 'json' } = {}) {
-  const sizeArgs = size === undefined ? [] : ['--size', String(size)];
+export async function check(csvText, options) {
+  const { fields = [], size, separator = '.', format = 'json' } = optionsObject(options, 'the options of check');
+  textArray(fields, 'fields');
+  const sizeArgs = size === undefined ? [] : ['--size', optionText(size, 'size')];
   const args = ['check', '--format', format, '--separator', separator, ...sizeArgs, '--', '-', ...fields];
   const { status, stdout, stderr } = await runTool(args, csvText);
   const report = format === 'json' ? (status === 2 ? null : parsedJson(stdout)) : stdout;
@@ -113,11 +186,12 @@ export async function check(csvText, { fields = [], size, separator = '.', forma
 // 'html' or 'latex'; the others as its options (left out: the tool's defaults; `size` is the
 // number of equations). `text` is what it writes; for 'lines', `systems` is the same split into
 // lines of n(n+1) field texts each (twelve for three equations).
-export async function generate({ count, seed, size, decimals, range, format = 'lines', separator = '.' } = {}) {
+export async function generate(options) {
+  const { count, seed, size, decimals, range, format = 'lines', separator = '.' } = optionsObject(options, 'the options of generate');
   if (format === 'pdf') throw new Error('generate: PDF worksheets need the desktop tool');
   const args = ['generate', '--format', format, '--separator', separator];
   for (const [name, value] of Object.entries({ count, seed, size, decimals, range })) {
-    if (value !== undefined) args.push(`--${name}`, String(value));
+    if (value !== undefined) args.push(`--${name}`, optionText(value, name));
   }
   const { status, stdout, stderr } = await runTool(args);
   const result = { status, text: stdout, message: stderr.replace(/\n$/, '') };

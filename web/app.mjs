@@ -8,7 +8,7 @@ import { CalcTable } from './table.mjs';
 import { showAbout, showMessage } from './dialogs.mjs';
 import { CheckScreen } from './check.mjs';
 import { SheetScreen } from './sheets.mjs';
-import { load, store } from './storage.mjs';
+import { loadChoice, store } from './storage.mjs';
 
 const $ = (id) => document.getElementById(id);
 const live = $('live');
@@ -33,8 +33,7 @@ function languageSeparator() {
   }
 }
 
-let separator = load(SEPARATOR_KEY) ?? languageSeparator();
-if (separator !== ',' && separator !== '.') separator = ',';
+let separator = loadChoice(SEPARATOR_KEY, [',', '.']) ?? languageSeparator();
 const separatorSelect = $('separator');
 separatorSelect.value = separator;
 

@@ -2,10 +2,13 @@
 // of the table's shape for 2 to 9 equations, marked cell by cell by `trivekta-table check` as they
 // go. The entries of each size stay in local storage until the student clears them.
 import { EXAMPLE } from './fields.mjs';
-import { load, store } from './storage.mjs';
+import { loadChoice, loadTexts, store } from './storage.mjs';
 
 const STORE_KEY = 'trivekta.check';
 const SIZE_KEY = 'trivekta.check.size';
+const SIZES = ['2', '3', '4', '5', '6', '7', '8', '9'];
+// Longer than any number a student types in a cell: such an entry was not typed here.
+const MAX_ENTRY = 200;
 
 // Where a table of n equations keeps its entries (three equations where they always were).
 function storeKey(n) {
@@ -47,29 +50,41 @@ export class CheckScreen {
     this.timer = 0;
     this.markCount = 0;
     this.sizeSelect = document.getElementById('check-size');
-    const storedSize = Number(load(SIZE_KEY));
-    this.n = storedSize >= 2 && storedSize <= 9 ? storedSize : 3;
+    this.n = Number(loadChoice(SIZE_KEY, SIZES) ?? '3');
     this.sizeSelect.value = String(this.n);
-    this.sizeSelect.addEventListener('change', () => this.resize(Number(this.sizeSelect.value)));
+    this.sizeSelect.addEventListener('change', () => {
+      if (SIZES.includes(this.sizeSelect.value)) this.resize(Number(this.sizeSelect.value));
+    });
     document.getElementById('check-clear').addEventListener('click', () => this.clear());
     document.getElementById('check-from-fields').addEventListener('click', () => this.fromFields());
   }
 
   // The grid's shape is the table of a complete solve: the headings and the cells it writes.
   async shown() {
-    if (!this.built) this.built = this.engineReady.then((engine) => this.build(engine));
+    this.wanted = true;
+    if (!this.built) this.rebuild();
     await this.built;
+  }
+
+  // A grid that fails to build says so, and is built again when asked for.
+  rebuild() {
+    const built = this.engineReady.then((engine) => this.build(engine)).catch((error) => {
+      this.gridSize = undefined;
+      if (this.built === built) this.built = null;
+      this.say(`Таблицу не удалось построить: ${error?.message ?? error}`);
+    });
+    this.built = built;
   }
 
   // Another size: the grid of that size, with the entries kept for it.
   async resize(n) {
-    if (n === this.n && this.engine) return;
+    if (n === this.n && n === this.gridSize) return;
     this.n = n;
     this.sizeSelect.value = String(n);
     store(SIZE_KEY, n === 3 ? null : String(n));
-    if (!this.built) return;
+    if (!this.wanted) return;
     await this.built;
-    this.built = this.build(this.engine);
+    this.rebuild();
     await this.built;
   }
 
@@ -78,16 +93,12 @@ export class CheckScreen {
     const n = this.n;
     const shape = (await engine.solve(n === 3 ? EXAMPLE : shapeSystem(n), ',')).cells;
     if (n !== this.n) return;  // resized while the shape was on its way
+    this.gridSize = n;
     this.rows = shape.length;
     this.columns = shape[0].length;
     this.body.replaceChildren();
     this.inputs.clear();
-    let saved = {};
-    try {
-      saved = JSON.parse(load(storeKey(n)) ?? '{}') ?? {};
-    } catch {
-      // An unreadable entry is dropped.
-    }
+    const saved = loadTexts(storeKey(n), MAX_ENTRY);
     for (let r = 0; r < this.rows; r++) {
       const tr = document.createElement('tr');
       for (let c = 0; c < this.columns; c++) {
@@ -112,7 +123,7 @@ export class CheckScreen {
             input.spellcheck = false;
             input.name = `c${c}r${r}`;
             input.setAttribute('aria-label', `Строка ${r}, столбец ${shape[0][c]}`);
-            input.value = saved[`${c},${r}`] ?? '';
+            input.value = Object.hasOwn(saved, `${c},${r}`) ? saved[`${c},${r}`] : '';
             input.addEventListener('input', () => this.changed());
             input.addEventListener('paste', (e) => this.paste(e, c, r));
             const mark = document.createElement('span');

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <istream>
+#include <exception>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -69,6 +71,16 @@ class HostBuffer : public std::streambuf {
   char buffer_[64 * 1024];
 };
 
+// The standard input read where the caller put it, instead of copied: the input may be most of
+// the module's memory.
+class InputBuffer : public std::streambuf {
+ public:
+  InputBuffer(const char* bytes, std::size_t size) {
+    char* begin = const_cast<char*>(bytes);  // only ever read
+    setg(begin, begin, begin + size);
+  }
+};
+
 std::vector<std::string_view> Arguments(const char* args, std::size_t argsSize) {
   std::vector<std::string_view> arguments;
   for (std::size_t begin = 0; begin < argsSize;) {
@@ -97,16 +109,32 @@ extern "C" {
 
 // `args`: the arguments without the program name, each followed by a NUL byte, `argsSize` bytes
 // in all. `separator`: the regional settings' decimal separator as text (the one-character rule
-// applies, as for the native tool's locale; empty where they name no locale). `input`: the whole standard input.
+// applies, as for the native tool's locale; empty where they name no locale). `input`: the whole
+// standard input. Returns -1 when the run ran out of memory, -2 when it failed otherwise (the reason
+// as the messages): the caller then has no result, and the module stays usable.
 EMSCRIPTEN_KEEPALIVE int trivekta_run(const char* args, std::size_t argsSize, const char* separator,
                                       std::size_t separatorSize, const char* input, std::size_t inputSize) {
   numtext::ResetFloatingPoint();
-  std::istringstream in(std::string(input, inputSize));
-  std::ostringstream out, err;
-  const int status = cli::RunTool(Arguments(args, argsSize), Environment(separator, separatorSize), in, out, err);
-  output = std::move(out).str();
-  messages = std::move(err).str();
-  return status;
+  output.clear();
+  messages.clear();
+  try {
+    InputBuffer inBuffer(input, inputSize);
+    std::istream in(&inBuffer);
+    std::ostringstream out, err;
+    const int status = cli::RunTool(Arguments(args, argsSize), Environment(separator, separatorSize), in, out, err);
+    output = std::move(out).str();
+    messages = std::move(err).str();
+    return status;
+  } catch (const std::bad_alloc&) {
+    std::string().swap(output);
+    std::string().swap(messages);
+    messages = "out of memory";
+    return -1;
+  } catch (const std::exception& error) {
+    std::string().swap(output);
+    messages = error.what();
+    return -2;
+  }
 }
 
 // What the last run wrote: stream 1 its output, stream 2 its messages.

@@ -1,12 +1,37 @@
 // Keeps the whole site in the browser's cache on the first visit, so that the page, the solver
-// and its font work with the network gone. The build writes the file list and a version made from
-// the files' contents; a new version replaces the old cache once it is installed.
+// and its font work with the network gone. The build writes each file's SHA-256 and a version
+// made from them; a new version replaces the old one whole, once every one of its files is in.
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = `trivekta-${VERSION}`;
 
+async function sha256(buffer) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', buffer));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// Each file is fetched past the browser's HTTP cache (a host that sends max-age would otherwise
+// hand back the last build's file) and held to this build's digest; the cache is filled only when
+// all of them are right, so it holds one build whole or nothing, and the old one stays in use.
+async function install() {
+  const fetched = await Promise.all(Object.entries(FILES).map(async ([name, digest]) => {
+    const response = await fetch(new Request(name, { cache: 'reload' }));
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    if (await sha256(await response.clone().arrayBuffer()) !== digest) throw new Error(`${name}: not of this build`);
+    return [name, response];
+  }));
+  await caches.delete(CACHE);  // what a failed install of this version may have left
+  try {
+    const cache = await caches.open(CACHE);
+    await Promise.all(fetched.map(([name, response]) => cache.put(name, response)));
+  } catch (error) {
+    await caches.delete(CACHE);
+    throw error;
+  }
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(install().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -15,10 +40,11 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// Cache first: the files of one version never change; anything else goes to the network.
+// Cache first, from this version's cache alone: the files of one version never change; anything
+// else goes to the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true })
-    .then((hit) => hit || fetch(request))));
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true }))
+    .then((hit) => hit || fetch(request)));
 });

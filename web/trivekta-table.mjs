@@ -7,6 +7,7 @@
 //   node trivekta-table.mjs --format json 1 2 3 4 5 6 7 8 9 10 11 12
 //   LC_ALL=ru_RU.UTF-8 node trivekta-table.mjs < systems.txt
 import fs from 'node:fs';
+import path from 'node:path';
 import process from 'node:process';
 
 import { load } from './api.mjs';
@@ -37,16 +38,139 @@ function localeSeparatorText(environment = process.env) {
   return '';
 }
 
+// Waits a moment for a pipe that has nothing to give or take yet.
+function pause() {
+  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1);
+}
+
+// The host's files as they are, where emscripten's NODEFS shows them otherwise: a folder's listing
+// stops at the first entry that is not a file, folder or link (a named pipe, a socket) or whose name
+// is not UTF-8 (NODEFS passes names as JavaScript strings); a link's target comes back relative
+// to the mount, so that no link leads where it leads on the host; and a named pipe is read at
+// an offset, which pipes refuse. Here every entry is listed with its own type, a name that is no
+// UTF-8 is shown decoded (each bad byte as U+FFFD) and still reaches the file it names, a link
+// gives its target as it is (the host's folders are mounted under their own names), and a pipe,
+// socket or device is opened without waiting for its other end and read and written as a stream.
+function showHostFilesAsTheyAre(module) {
+  const { FS, NODEFS } = module;
+  const ops = NODEFS.node_ops;
+  const streams = NODEFS.stream_ops;
+  const hostError = (error) => {
+    if (!error.code) throw error;
+    return new FS.ErrnoError(NODEFS.convertNodeCode(error));
+  };
+  const hostCall = (call) => {
+    try {
+      return call();
+    } catch (error) {
+      throw hostError(error);
+    }
+  };
+  const bytesOf = (text) => (Buffer.isBuffer(text) ? text : Buffer.from(text));
+  // Directory node -> its entries whose names are not UTF-8: shown name -> the name's bytes.
+  const rawNames = new WeakMap();
+
+  // A node's host path: a string, or bytes where some name on the way is not UTF-8.
+  NODEFS.realPath = (node) => {
+    const parts = [];
+    let raw = false;
+    for (; node.parent !== node; node = node.parent) {
+      parts.push(node.hostName ?? node.name);
+      raw ||= node.hostName !== undefined;
+    }
+    parts.push(node.mount.opts.root);
+    parts.reverse();
+    if (!raw) return path.join(...parts);
+    return Buffer.concat(parts.flatMap((part, k) => (k === 0 ? [bytesOf(part)] : [Buffer.from('/'), bytesOf(part)])));
+  };
+  const childPath = (parent, name) => {
+    const parentPath = NODEFS.realPath(parent);
+    const raw = rawNames.get(parent)?.get(name);
+    if (raw === undefined && !Buffer.isBuffer(parentPath)) return path.join(parentPath, name);
+    return Buffer.concat([bytesOf(parentPath), Buffer.from('/'), raw ?? Buffer.from(name)]);
+  };
+
+  // A listing tells each entry's type through FS.isChrdev and its kin, which take any entry that is
+  // no folder, link or device for a regular file: a pipe or socket then counts as a device, never
+  // as a file to read (stat still tells each its own type).
+  const isChrdev = FS.isChrdev;
+  FS.isChrdev = (mode) => isChrdev(mode) || FS.isFIFO(mode) || FS.isSocket(mode) || FS.isBlkdev(mode);
+
+  const createNode = NODEFS.createNode;
+  NODEFS.createNode = (parent, name, mode, dev) => {
+    if (FS.isDir(mode) || FS.isFile(mode) || FS.isLink(mode)) return createNode(parent, name, mode, dev);
+    const node = FS.createNode(parent, name, mode, dev);
+    node.node_ops = ops;
+    node.stream_ops = streams;
+    return node;
+  };
+  ops.lookup = (parent, name) => {
+    const hostPath = childPath(parent, name);
+    const node = NODEFS.createNode(parent, name, hostCall(() => fs.lstatSync(hostPath)).mode);
+    const raw = rawNames.get(parent)?.get(name);
+    if (raw !== undefined) node.hostName = raw;
+    return node;
+  };
+  ops.readdir = (node) => {
+    const entries = hostCall(() => fs.readdirSync(NODEFS.realPath(node), { encoding: 'buffer' }));
+    const raw = new Map();
+    const names = entries.map((bytes) => {
+      const name = bytes.toString();
+      if (!Buffer.from(name).equals(bytes) && !raw.has(name)) raw.set(name, bytes);
+      return name;
+    });
+    rawNames.set(node, raw);
+    return names;
+  };
+  ops.readlink = (node) => hostCall(() => fs.readlinkSync(NODEFS.realPath(node)));
+
+  const isStream = (stream) => !FS.isFile(stream.node.mode) && !FS.isDir(stream.node.mode);
+  const { open, close, read, write } = streams;
+  streams.open = (stream) => {
+    if (!isStream(stream)) return open(stream);
+    const flags = NODEFS.flagsForNode(stream.flags);
+    const reading = (stream.flags & 3) === 0;  // O_RDONLY
+    stream.nfd = hostCall(() => fs.openSync(NODEFS.realPath(stream.node), reading ? flags | fs.constants.O_NONBLOCK : flags));
+  };
+  streams.close = (stream) => {
+    if (!isStream(stream)) return close(stream);
+    if (stream.nfd !== undefined) hostCall(() => fs.closeSync(stream.nfd));
+  };
+  streams.read = (stream, buffer, offset, length, position) => {
+    if (!isStream(stream)) return read(stream, buffer, offset, length, position);
+    for (;;) {
+      try {
+        return fs.readSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, null);
+      } catch (error) {
+        if (error.code !== 'EAGAIN') throw hostError(error);
+        pause();
+      }
+    }
+  };
+  streams.write = (stream, buffer, offset, length, position) => {
+    if (!isStream(stream)) return write(stream, buffer, offset, length, position);
+    for (;;) {
+      try {
+        return fs.writeSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, null);
+      } catch (error) {
+        if (error.code !== 'EAGAIN') throw hostError(error);
+        pause();
+      }
+    }
+  };
+}
+
 // The host's directories in the module's file system under the same names, so that file names on
 // the command line (check's table, generate --output) mean what they mean to the native tool.
 function mountHostFiles(module) {
   const { FS, NODEFS } = module;
+  showHostFilesAsTheyAre(module);
   for (const entry of fs.readdirSync('/', { withFileTypes: true })) {
     if (!entry.isDirectory() || ['dev', 'proc', 'sys'].includes(entry.name)) continue;
-    const path = `/${entry.name}`;
+    const mountPoint = `/${entry.name}`;
     try {
-      if (!FS.analyzePath(path).exists) FS.mkdir(path);
-      FS.mount(NODEFS, { root: path }, path);
+      if (!FS.analyzePath(mountPoint).exists) FS.mkdir(mountPoint);
+      FS.mount(NODEFS, { root: mountPoint }, mountPoint);
     } catch {
       // a directory that cannot be reached cannot be named either
     }
@@ -67,7 +191,7 @@ function readInput(bytes) {
       return fs.readSync(0, bytes);
     } catch (error) {
       if (error.code === 'EAGAIN') {  // non-blocking input with nothing there yet: wait a little
-        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1);
+        pause();
         continue;
       }
       if (error.code === 'EOF') return 0;
@@ -83,7 +207,7 @@ function writeOutput(fd, bytes) {
       done += fs.writeSync(fd, bytes, done, bytes.length - done);
     } catch (error) {
       if (error.code !== 'EAGAIN') return false;  // the tool reports it as the native one does
-      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1);  // let the reader catch up
+      pause();  // let the reader catch up
     }
   }
   return true;
@@ -114,6 +238,8 @@ async function main() {
   const module = await load();
   module.hostRead = readInput;
   module.hostWrite = writeOutput;
+  // New files get the host's umask, as the native tool's do (the module's own is 0777).
+  module._umask(process.umask());
   mountHostFiles(module);
 
   const encoder = new TextEncoder();

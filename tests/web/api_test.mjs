@@ -3,12 +3,13 @@
 // the wrapping: arguments passed through as the tool reads them, results parsed, statuses kept.
 //   node --test tests/web/    (TRIVEKTA_WEB_BUILD: the build folder, build-web by default)
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 const build = path.resolve(process.env.TRIVEKTA_WEB_BUILD ?? 'build-web');
-const { solve, check, generate, runTool } = await import(pathToFileURL(path.join(build, 'api.mjs')).href);
+const { solve, check, generate, runTool, runToolBytes } = await import(pathToFileURL(path.join(build, 'api.mjs')).href);
 
 const example = ['1,14', '-2,15', '-5,11', '-4,16', '-0,71', '0,81', '-0,02', '-0,17', '0,42', '-1,13', '7,05', '6,15'];
 
@@ -85,4 +86,74 @@ test('runTool keeps output bytes and messages apart and passes the locale separa
   assert.equal(run.status, 0);
   assert.match(run.stdout, /٫/);
   assert.equal(run.stderr, '');
+});
+
+// ---- wrong calls: a clear error, and the module as good as before --------------------------------
+
+test('wrong arguments are refused with a TypeError or RangeError, and solve stays right after each', async () => {
+  const want = await solve(example, ',');
+  assert.equal(want.status, 0);
+  const cases = [
+    // [what, call, error class]
+    ['arguments not an array', () => runTool('--version'), TypeError],
+    ['an argument not a string', () => runTool(['--count', 3]), TypeError],
+    ['an argument with NUL', () => runTool(['--format', 'json\0--explain']), RangeError],
+    ['input a number', () => runTool(['check', '-'], 123), TypeError],
+    ['input a boolean', () => runTool([], true), TypeError],
+    ['input null', () => runTool([], null), TypeError],
+    ['input an array-like with a negative length', () => runTool([], { length: -64 }), TypeError],
+    ['input an array of numbers', () => runTool([], [49, 50]), TypeError],
+    ['locale separator a number', () => runTool([], '', 5), TypeError],
+    ['locale separator with NUL', () => runTool([], '', ',\0'), RangeError],
+    ['check of a number', () => check(123), TypeError],
+    ['check of a boolean', () => check(true), TypeError],
+    ['check with a NUL in its format', () => check('', { format: 'html\0--class' }), RangeError],
+    ['check with a NUL in its separator', () => check('', { separator: ',\0' }), RangeError],
+    ['check with a NUL in a field', () => check('', { fields: ['1\0--class', ...example.slice(1)] }), RangeError],
+    ['check with fields not an array', () => check('', { fields: '1;2;3' }), TypeError],
+    ['check with a size that is an object', () => check('', { size: {} }), TypeError],
+    ['check with a size that is NaN', () => check('', { size: NaN }), RangeError],
+    ['check with options a string', () => check('', 'json'), TypeError],
+    ['solve of a string', () => solve(example.join(';'), ','), TypeError],
+    ['solve of numbers', () => solve(example.map(Number), ','), TypeError],
+    ['solve with a NUL separator', () => solve(example, '\0'), RangeError],
+    ['solve with a field that holds NUL', () => solve(['1\0', ...example.slice(1)], ','), RangeError],
+    ['generate with a count that is an object', () => generate({ count: {} }), TypeError],
+    ['generate with an endless seed', () => generate({ seed: Infinity }), RangeError],
+    ['generate with options null', () => generate(null), TypeError],
+    ['input past what the module can address', () => runToolBytes(['check', '-'], new Uint8Array(2 ** 31 + 8)), RangeError],
+    ['input past what the module can allocate', () => runToolBytes(['check', '-'], new Uint8Array(2 ** 31 - 4096)), RangeError],
+  ];
+  for (const [what, call, kind] of cases) {
+    await assert.rejects(call, (error) => error instanceof kind && /^trivekta: /.test(error.message), what);
+    assert.deepEqual(await solve(example, ','), want, `solve after: ${what}`);
+  }
+});
+
+test('standard input as bytes of any view reads as the same text', async () => {
+  const table = (await runTool(['--format', 'csv', '--separator', ',', '--', ...example])).stdout;
+  const want = await runTool(['check', '--format', 'json', '--separator', ',', '-'], table);
+  const bytes = new TextEncoder().encode(`xx${table}`);
+  for (const input of [bytes.subarray(2), bytes.buffer.slice(2), new DataView(bytes.buffer, 2)]) {
+    const got = await runToolBytes(['check', '--format', 'json', '--separator', ',', '-'], input);
+    assert.equal(got.status, want.status);
+    assert.equal(new TextDecoder().decode(got.stdout), want.stdout);
+  }
+});
+
+test('loading the module leaves the host process its own handlers', () => {
+  const script = `
+    const events = ['uncaughtException', 'unhandledRejection', 'exit'];
+    const count = () => events.map((e) => process.listeners(e).length);
+    const before = count();
+    const api = await import(${JSON.stringify(pathToFileURL(path.join(build, 'api.mjs')).href)});
+    await api.solve(${JSON.stringify(example)}, ',');
+    console.log(JSON.stringify({ before, after: count() }));
+    setTimeout(() => { throw new Error('the host its own'); }, 0);`;
+  const run = spawnSync(process.execPath, ['--input-type=module', '-e', script], { encoding: 'utf8' });
+  const { before, after } = JSON.parse(run.stdout);
+  assert.deepEqual(after, before);
+  // Node's own handling of the host's uncaught exception: status 1 and its message.
+  assert.equal(run.status, 1, run.stderr);
+  assert.match(run.stderr, /the host its own/);
 });

@@ -6,11 +6,13 @@ TRIVEKTA_TABLE and TRIVEKTA_SITE. When build-web/site has no solver module (triv
 page's solver is answered by the native tool through the test server (web_serve.py
 --native-tool); the tests that need the module itself (offline solving, speed) then skip, saying so.
 """
+import hashlib
 import json
 import os
 import pathlib
 import random
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -510,6 +512,34 @@ class PageTest(unittest.TestCase):
         WebDriverWait(d, 10).until(lambda d: not d.find_elements(By.NAME, 'c1r18') and d.find_elements(By.NAME, 'c1r12'))
         self.assertEqual(d.find_element(By.NAME, 'c2r6').get_attribute('value'), '')
 
+    def test_any_value_in_storage_leaves_the_page_working(self):
+        d = self.driver
+        junk = ['2.5', '', 'null', '{', '[]', '"x"', '{"__proto__": {"a": 1}}', '{"1,1": {"x": 1}}', '1e999', '-3',
+                ' 4', '4 ', '0x4', '10', 'NaN', '9' * 100000, '{"1,1": "' + 'x' * 100000 + '"}']
+        keys = ['trivekta.check.size', 'trivekta.check', 'trivekta.check.4', 'trivekta.separator']
+        for value in junk:
+            with self.subTest(value=value[:40]):
+                self.open('#check')
+                self.js("for (const key of arguments[0]) localStorage.setItem(key, arguments[1]);", keys, value)
+                self.open('#check', clear=False)
+                # The grid of three equations, empty, and a separator the page offers.
+                WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r12'))
+                self.assertEqual(self.js("return document.querySelectorAll('#check-body tr').length"), 13)
+                self.assertEqual(d.find_element(By.ID, 'check-size').get_attribute('value'), '3')
+                self.assertIn(self.js("return document.getElementById('separator').value"), [',', '.'])
+                self.assertEqual(d.find_element(By.NAME, 'c1r1').get_attribute('value'), '')
+                # Another size is built, and the check marks what is typed in it.
+                self.js("const s = document.getElementById('check-size'); s.value = '4'; s.dispatchEvent(new Event('change'))")
+                WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r18'))
+                self.js("const s = document.getElementById('check-size'); s.value = '3'; s.dispatchEvent(new Event('change'))")
+                WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r12') and not d.find_elements(By.NAME, 'c1r18'))
+                d.find_element(By.ID, 'check-from-fields').click()
+                WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
+                # And the solve screen solves.
+                self.open(clear=False)
+                d.find_element(By.ID, 'solve').click()
+                WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '[data-answer]'))
+
     # ---- worksheets ----------------------------------------------------------------------------
 
     def test_worksheet_is_generates_systems_and_prints_tasks_then_key_on_new_pages(self):
@@ -686,6 +716,68 @@ class PageTest(unittest.TestCase):
         finally:
             driver.quit()
             server.stop()
+
+    def test_a_new_build_behind_a_caching_host_replaces_the_old_one_whole(self):
+        """A host that lets browsers keep .mjs files (Cache-Control: max-age) must not leave the
+        new build's cache with the old build's module beside the new one's."""
+        if not HAS_MODULE:
+            self.skipTest('no solver module in build-web/site: the builds differ in their module')
+        with tempfile.TemporaryDirectory() as tmp:
+            tmp = pathlib.Path(tmp)
+            served = tmp / 'served'
+            shutil.copytree(SITE, served)
+            # The second build: the same site around a module whose files differ (a comment, a
+            # custom section), with its own digests and version.
+            module = tmp / 'module'
+            module.mkdir()
+            mark = b'second build'
+            (module / 'trivekta.mjs').write_bytes((SITE / 'trivekta.mjs').read_bytes() + b'\n// ' + mark + b'\n')
+            section = bytes([len(b'trivekta')]) + b'trivekta' + mark
+            (module / 'trivekta.wasm').write_bytes((SITE / 'trivekta.wasm').read_bytes() + b'\0' + bytes([len(section)]) + section)
+            second = tmp / 'second'
+            subprocess.run([sys.executable, str(ROOT / 'scripts/web_site.py'), str(second), str(module)],
+                           check=True, capture_output=True)
+            version = re.search(r'const VERSION = "([0-9a-f]+)"', (second / 'sw.js').read_text(encoding='utf-8')).group(1)
+            server = subprocess.Popen([sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', '0',
+                                       '--cache-seconds', '3600', '--cache-only', '.mjs', str(served)],
+                                      stdout=subprocess.PIPE, text=True)
+            url = server.stdout.readline().strip()
+            driver = make_driver()
+            try:
+                driver.get(url)
+                WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
+                driver.execute_async_script('const done = arguments[arguments.length - 1]; navigator.serviceWorker.ready.then(() => done())')
+                # The browser's HTTP cache now holds the first build's modules. The host gets the second.
+                for path in second.rglob('*'):
+                    if path.is_file():
+                        target = served / path.relative_to(second)
+                        target.parent.mkdir(parents=True, exist_ok=True)
+                        shutil.copy2(path, target)
+                driver.refresh()
+                WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+                    'return caches.keys().then((keys) => JSON.stringify(keys))') == json.dumps([f'trivekta-{version}']))
+                driver.refresh()
+                WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
+                self.assertNotEqual(driver.execute_script('return document.documentElement.dataset.ready'), 'failed')
+                # Every file the page gets is the second build's, byte for byte.
+                names = ['./', *json.loads(re.search(r'const FILES = (.*?);\n', (second / 'sw.js').read_text(encoding='utf-8'), re.S).group(1))]
+                got = driver.execute_async_script("""const done = arguments[arguments.length - 1];
+                    Promise.all(arguments[0].map((name) => fetch(name).then((r) => r.arrayBuffer())
+                      .then((b) => crypto.subtle.digest('SHA-256', b))
+                      .then((d) => [name, Array.from(new Uint8Array(d), (x) => x.toString(16).padStart(2, '0')).join('')])))
+                    .then(done, (e) => done(String(e)));""", sorted(set(names)))
+                want = {name: hashlib.sha256((second / ('index.html' if name == './' else name)).read_bytes()).hexdigest()
+                        for name in set(names)}
+                self.assertEqual(dict(got), want)
+                driver.find_element(By.ID, 'solve').click()
+                WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '[data-answer]'))
+                got = driver.execute_script("return [...document.querySelectorAll('[data-answer]')].map((e) => e.textContent)")
+                self.assertEqual(got, ['x1= 0,2266', 'x2= 0,0100', 'x3= 0,8604'])
+            finally:
+                driver.quit()
+                server.send_signal(signal.SIGINT)
+                server.wait(timeout=10)
+                server.stdout.close()
 
     def test_speed_figures(self):
         if not HAS_MODULE:

@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""The test server (scripts/web_serve.py) on 127.0.0.1: its --native-tool endpoint runs a program,
+so it must answer the page alone, never another web site; and no request path gets anything but
+a file of the site or a plain error.
+
+  python3 tests/web/test_serve.py    (run by scripts/test-web-page.sh)
+"""
+import http.client
+import json
+import os
+import pathlib
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+# Stands in for trivekta-table: leaves a mark that it ran, and echoes what it got.
+FAKE_TOOL = """#!/usr/bin/env python3
+import json, pathlib, sys
+pathlib.Path(sys.argv[0]).with_name('ran').touch()
+sys.stdout.write(json.dumps({'args': sys.argv[1:], 'stdin': sys.stdin.read()}))
+sys.stderr.buffer.write(b'message \\xff')
+sys.exit(3)
+"""
+
+
+class ServerTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        tmp = pathlib.Path(cls.tmp.name)
+        site = tmp / 'site'
+        (site / 'fonts').mkdir(parents=True)
+        (site / 'index.html').write_text('<!doctype html><title>t</title>', encoding='utf-8')
+        (site / 'fonts' / 'a.woff').write_bytes(b'font')
+        (tmp / 'secret.txt').write_text('outside the site', encoding='utf-8')
+        cls.tool = tmp / 'bin' / 'tool'
+        cls.tool.parent.mkdir()
+        cls.tool.write_text(FAKE_TOOL, encoding='utf-8')
+        cls.tool.chmod(0o755)
+        cls.marker = cls.tool.with_name('ran')
+        cls.proc = subprocess.Popen([sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', '0',
+                                     '--native-tool', str(cls.tool), str(site)],
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        cls.url = cls.proc.stdout.readline().strip()
+        token_line = cls.proc.stdout.readline().strip()
+        assert token_line.startswith('token: '), token_line
+        cls.token = token_line[len('token: '):]
+        cls.port = int(cls.url.rsplit(':', 1)[1].strip('/'))
+        cls.origin = f'http://127.0.0.1:{cls.port}'
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.proc.send_signal(signal.SIGINT)
+        cls.proc.wait(timeout=10)
+        stderr = cls.proc.stderr.read()
+        cls.proc.stdout.close()
+        cls.proc.stderr.close()
+        cls.tmp.cleanup()
+        # No request may have left a traceback behind.
+        assert 'Traceback' not in stderr, stderr
+
+    def request(self, method, path, body=None, headers=None):
+        connection = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        try:
+            connection.putrequest(method, path, skip_host=True, skip_accept_encoding=True)
+            headers = {'Host': f'127.0.0.1:{self.port}', **(headers or {})}
+            if body is not None:
+                headers.setdefault('Content-Length', str(len(body)))
+            for name, value in headers.items():
+                if value is not None:
+                    connection.putheader(name, value)
+            connection.endheaders(body)
+            response = connection.getresponse()
+            return response.status, dict(response.getheaders()), response.read()
+        finally:
+            connection.close()
+
+    def page_headers(self, **overrides):
+        """What the page's own XMLHttpRequest sends."""
+        headers = {'Origin': self.origin, 'Content-Type': 'application/json', 'X-Trivekta-Token': self.token,
+                   'Sec-Fetch-Site': 'same-origin'}
+        headers.update({k.replace('_', '-'): v for k, v in overrides.items()})
+        return headers
+
+    def test_the_page_runs_the_tool_with_its_arguments_and_input(self):
+        self.marker.unlink(missing_ok=True)
+        body = json.dumps({'args': ['check', '-', 'ы'], 'stdin': '1;2\n'}).encode()
+        status, headers, answer = self.request('POST', '/__tool', body, self.page_headers())
+        self.assertEqual(status, 200, answer)
+        result = json.loads(answer)
+        self.assertEqual(result['status'], 3)
+        self.assertEqual(json.loads(result['stdout']), {'args': ['check', '-', 'ы'], 'stdin': '1;2\n'})
+        self.assertEqual(result['stderr'], 'message \ufffd')  # a byte that is no UTF-8 is no crash
+        self.assertNotIn('Access-Control-Allow-Origin', headers)
+
+    def test_the_stand_in_carries_the_token_and_no_other_site_may_load_it(self):
+        status, headers, body = self.request('GET', '/runtime.mjs')
+        self.assertEqual(status, 200)
+        self.assertIn(json.dumps(self.token), body.decode())
+        self.assertEqual(headers['Cross-Origin-Resource-Policy'], 'same-origin')
+        self.assertNotIn('Access-Control-Allow-Origin', headers)
+
+    def test_requests_that_are_not_the_pages_own_never_run_the_tool(self):
+        body = json.dumps({'args': ['--version'], 'stdin': ''}).encode()
+        cases = [
+            # (what differs from the page's own request, status)
+            ({'Content_Type': 'text/plain'}, 415),            # a "simple" request: no preflight
+            ({'Content_Type': 'application/x-www-form-urlencoded'}, 415),
+            ({'Content_Type': 'multipart/form-data; boundary=x'}, 415),
+            ({'Content_Type': None}, 415),
+            ({'X_Trivekta_Token': None}, 403),
+            ({'X_Trivekta_Token': 'guess'}, 403),
+            ({'X_Trivekta_Token': ''}, 403),
+            ({'Origin': 'http://evil.example'}, 403),
+            ({'Origin': 'null'}, 403),
+            ({'Origin': None}, 403),
+            ({'Origin': f'http://localhost:{self.port}'}, 403),   # another origin, though the same machine
+            ({'Sec_Fetch_Site': 'cross-site'}, 403),
+            ({'Sec_Fetch_Site': 'same-site'}, 403),
+            ({'Host': f'evil.example:{self.port}', 'Origin': f'http://evil.example:{self.port}'}, 403),  # DNS rebinding
+        ]
+        for overrides, want in cases:
+            with self.subTest(overrides=overrides):
+                self.marker.unlink(missing_ok=True)
+                status, headers, _ = self.request('POST', '/__tool', body, self.page_headers(**overrides))
+                self.assertEqual(status, want)
+                self.assertNotIn('Access-Control-Allow-Origin', headers)
+                self.assertFalse(self.marker.exists(), 'the tool ran')
+
+    def test_no_preflight_is_granted(self):
+        status, headers, _ = self.request('OPTIONS', '/__tool', headers={
+            'Origin': 'http://evil.example', 'Access-Control-Request-Method': 'POST',
+            'Access-Control-Request-Headers': 'content-type,x-trivekta-token'})
+        self.assertNotEqual(status, 200)
+        self.assertNotIn('Access-Control-Allow-Origin', headers)
+        self.assertNotIn('Access-Control-Allow-Headers', headers)
+
+    def test_malformed_runs_are_refused_with_400(self):
+        cases = [
+            b'not json',
+            b'\xff\xfe',
+            b'[]',
+            b'{"stdin": ""}',
+            b'{"args": "--version"}',
+            b'{"args": [1, 2]}',
+            b'{"args": ["a\\u0000b"]}',
+            b'{"args": [], "stdin": 5}',
+            b'{"args": ["\\ud800"]}',
+        ]
+        for body in cases:
+            with self.subTest(body=body):
+                self.marker.unlink(missing_ok=True)
+                status, _, _ = self.request('POST', '/__tool', body, self.page_headers())
+                self.assertEqual(status, 400)
+                self.assertFalse(self.marker.exists())
+
+    def test_sizes_that_cannot_be_read(self):
+        for length, want in (('abc', 411), ('-5', 413), (str(1 << 40), 413)):
+            with self.subTest(length=length):
+                status, _, _ = self.request('POST', '/__tool', b'{}', self.page_headers(Content_Length=length))
+                self.assertEqual(status, want)
+
+    def test_paths(self):
+        cases = [
+            ('/', 200, b'<!doctype'),
+            ('/index.html', 200, b'<!doctype'),
+            ('/fonts/a.woff', 200, b'font'),
+            ('/fonts/', 404, None),            # no listing of a folder
+            ('/fonts', 301, None),
+            ('/missing.js', 404, None),
+            ('/%00', 400, None),
+            ('/index.html%00.js', 400, None),
+            ('/../secret.txt', 400, None),
+            ('/fonts/../../secret.txt', 400, None),
+            ('/%2e%2e/secret.txt', 400, None),
+            ('/..%2fsecret.txt', 400, None),
+            ('/fonts%5c..%5c..%5csecret.txt', 400, None),
+            ('/%ff', 400, None),
+            ('secret.txt', 400, None),
+            ('/__tool', 404, None),
+            ('/index.html?x=%00', 200, b'<!doctype'),  # a query is not part of the path
+        ]
+        for path, want, start in cases:
+            with self.subTest(path=path):
+                status, headers, body = self.request('GET', path)
+                self.assertEqual(status, want)
+                self.assertNotIn(b'outside the site', body)
+                self.assertNotIn(b'Directory listing', body)
+                if start is not None:
+                    self.assertTrue(body.startswith(start), body[:40])
+                self.assertEqual(headers.get('Cross-Origin-Resource-Policy'), 'same-origin')
+        status, _, _ = self.request('HEAD', '/%00')
+        self.assertEqual(status, 400)
+
+
+class CacheHeaderTest(unittest.TestCase):
+    def test_files_are_cacheable_only_when_asked(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            (pathlib.Path(tmp) / 'a.mjs').write_text('export {};', encoding='utf-8')
+            cases = [
+                ([], 'no-cache'),
+                (['--cache-seconds', '600'], 'max-age=600'),
+                (['--cache-seconds', '600', '--cache-only', '.mjs'], 'max-age=600'),
+                (['--cache-seconds', '600', '--cache-only', '.wasm'], 'no-cache'),
+            ]
+            for extra, want in cases:
+                proc = subprocess.Popen([sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', '0', *extra, tmp],
+                                        stdout=subprocess.PIPE, text=True)
+                try:
+                    url = proc.stdout.readline().strip()
+                    connection = http.client.HTTPConnection('127.0.0.1', int(url.rsplit(':', 1)[1].strip('/')), timeout=10)
+                    connection.request('GET', '/a.mjs')
+                    response = connection.getresponse()
+                    response.read()
+                    connection.close()
+                    self.assertEqual(response.getheader('Cache-Control'), want)
+                    self.assertEqual(response.getheader('Content-Type'), 'text/javascript')
+                finally:
+                    proc.send_signal(signal.SIGINT)
+                    proc.wait(timeout=10)
+                    proc.stdout.close()
+
+
+if __name__ == '__main__':
+    os.environ.pop('http_proxy', None)
+    unittest.main(verbosity=2)
