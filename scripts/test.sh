@@ -17,7 +17,7 @@ began=$(date +%s)
 
 clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
-times() {
+print_stage_times() {
   local status=$? i
   echo
   echo "Stage times (wall):"
@@ -28,7 +28,7 @@ times() {
   printf '  %-22s %7s\n' total "$(clock $(($(date +%s) - began)))"
   exit "$status"
 }
-trap times EXIT
+trap print_stage_times EXIT
 
 # Runs one stage (a command) under a name, keeping its wall time.
 stage() {
