@@ -7,11 +7,15 @@ types, integers with zero pivots, near-singular ones, long digit strings, expone
 edges of the double range, ties at the fourth decimal. Both outputs (JSON tables on standard
 output, messages on standard error) and the exit status must agree.
 
-  compare_tables.py --systems 10000 --seed 1 -- build/cli/trivekta-table -- qemu-aarch64 ... trivekta-table
+The systems are parted into --jobs batches (default 2, one a core) that run side by side, each
+through both commands; each batch's outputs must be the same bytes.
+
+  compare_tables.py --systems 10000 --seed 1 [--jobs 2] -- build/cli/trivekta-table -- qemu-aarch64 ... trivekta-table
 """
 import random
 import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 
 def number(rnd):
@@ -66,7 +70,7 @@ def run(command, data):
 def main():
     # Options first; then the two commands, parted by "--" (argparse would swallow it).
     argv = sys.argv[1:]
-    options = {"--systems": 10000, "--seed": 1}
+    options = {"--systems": 10000, "--seed": 1, "--jobs": 2}
     while argv and argv[0] in options:
         options[argv[0]] = int(argv[1])
         argv = argv[2:]
@@ -76,23 +80,33 @@ def main():
     split = argv.index("--")
     first, second = argv[:split], argv[split + 1:]
     systems, seed = options["--systems"], options["--seed"]
+    jobs = max(1, min(options["--jobs"], systems))
 
     rnd = random.Random(seed)
     lines = [";".join(system(rnd)) for _ in range(systems)]
-    data = ("\n".join(lines) + "\n").encode()
-    a, b = run(first, data), run(second, data)
+    # The same systems whatever the number of batches; each batch starts at starts[k].
+    starts = [systems * k // jobs for k in range(jobs + 1)]
+    batches = [("\n".join(lines[starts[k]:starts[k + 1]]) + "\n").encode() for k in range(jobs)]
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        runs = [(pool.submit(run, first, data), pool.submit(run, second, data)) for data in batches]
+        results = [(a.result(), b.result()) for a, b in runs]
 
-    out_a, out_b = a[1].split(b"\n"), b[1].split(b"\n")
-    for i, (x, y) in enumerate(zip(out_a, out_b)):
-        if x != y:
-            print(f"system {i + 1} differs: {lines[i]}\n  {x[:400]!r}\n  {y[:400]!r}", file=sys.stderr)
+    solved = stopped = size = 0
+    for k, (a, b) in enumerate(results):
+        out_a, out_b = a[1].split(b"\n"), b[1].split(b"\n")
+        for i, (x, y) in enumerate(zip(out_a, out_b)):
+            if x != y:
+                at = starts[k] + i
+                print(f"system {at + 1} differs: {lines[at]}\n  {x[:400]!r}\n  {y[:400]!r}", file=sys.stderr)
+                return 1
+        if a != b:
+            print(f"outputs differ (length, messages or exit status) in the batch of systems {starts[k] + 1} to "
+                  f"{starts[k + 1]}", file=sys.stderr)
             return 1
-    if a != b:
-        print("outputs differ (length, messages or exit status)", file=sys.stderr)
-        return 1
-    solved = sum(1 for line in out_a if b'"error": null' in line and b'"answer": [' in line)
-    stopped = sum(1 for line in out_a if b'"error": {' in line)
-    print(f"{systems} systems, {len(a[1]) + len(a[2])} bytes: identical "
+        solved += sum(1 for line in out_a if b'"error": null' in line and b'"answer": [' in line)
+        stopped += sum(1 for line in out_a if b'"error": {' in line)
+        size += len(a[1]) + len(a[2])
+    print(f"{systems} systems, {size} bytes: identical "
           f"({solved} solved, {stopped} stopped by a fault or an error, the rest refused)")
     return 0
 

@@ -11,13 +11,18 @@ Every run compares standard output, standard error and the exit status of both c
   - the command-line errors and the regional settings' separator for every locale name the C
     library lists.
 
-  compare_web.py [--systems N] [--seed S] [--chunk C] [--light 1] NATIVE -- NODE-COMMAND...
-  (--light 1: the batches in json and csv only, without --explain, for runs of millions)
+  compare_web.py [--systems N] [--seed S] [--chunk C] [--light 1] [--jobs J] NATIVE -- NODE-COMMAND...
+  (--light 1: the batches in json and csv only, without --explain, for runs of millions;
+   --jobs: comparisons run side by side, default 2, one a core)
+
+The cases are drawn first, in one order whatever --jobs is; the first that differs, in that
+order, is the one reported.
 """
 import os
 import random
 import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from compare_tables import system  # noqa: E402
@@ -48,6 +53,21 @@ def run(command, args, data=b"", env=None):
     return result.returncode, result.stdout, result.stderr
 
 
+# Runs the comparisons side by side (main sets it up for --jobs).
+pool = None
+
+
+def compare_all(native, node, cases):
+    """Compares every (args, data, what) case; raises the Mismatch of the first that differs."""
+    futures = [pool.submit(compare, native, node, args, data, None, what) for args, data, what in cases]
+    try:
+        for future in futures:
+            future.result()
+    finally:
+        for future in futures:
+            future.cancel()
+
+
 def compare(native, node, args, data=b"", env=None, what=""):
     a, b = run(native, args, data, env), run(node, args, data, env)
     if a == b:
@@ -68,6 +88,7 @@ LIGHT_VARIANTS = [["--format", "json"], ["--format", "csv"]]
 def batches(native, node, rnd, systems, chunk, variants):
     done = 0
     variant = 0
+    cases = []
     while done < systems:
         count = min(chunk, systems - done)
         lines = [";".join(system(rnd)) for _ in range(count)]
@@ -78,23 +99,30 @@ def batches(native, node, rnd, systems, chunk, variants):
             args = args + ["--separator", "."]
         else:
             args = args + ["--separator", ","]
-        compare(native, node, args, ("\n".join(lines) + "\n").encode(), what=f"batch at system {done + 1}")
+        cases.append((args, ("\n".join(lines) + "\n").encode(), f"batch at system {done + 1}"))
         done += count
-        if systems > 100000:
-            print(f"compare_web: {done} systems identical so far", file=sys.stderr, flush=True)
         variant += 1
+        # Runs of millions: compared as they are drawn, a few batches at a time.
+        if systems > 100000 and (len(cases) == 8 or done == systems):
+            compare_all(native, node, cases)
+            cases = []
+            print(f"compare_web: {done} systems identical so far", file=sys.stderr, flush=True)
+    compare_all(native, node, cases)
     return done
 
 
 def single_systems(native, node, rnd, count):
+    cases = []
     for _ in range(count):
         fields = system(rnd)
         for args in (["--format", "json", "--explain", "--exact"], ["--explain", "--exact"], []):
-            compare(native, node, args + ["--separator", ",", "--"] + fields, what="command line")
+            cases.append((args + ["--separator", ",", "--"] + fields, b"", "command line"))
+    compare_all(native, node, cases)
 
 
 def planted_slips(native, node, rnd, count):
     formats = ["json", "text", "markdown", "html"]
+    cases = []
     for k in range(count):
         fields = system(rnd) if rnd.random() < 0.3 else typical_system(rnd)
         status, table, _ = run(native, ["--format", "csv", "--separator", ",", "--"] + fields)
@@ -118,8 +146,9 @@ def planted_slips(native, node, rnd, count):
             rows[r][c] = cell
         student = "\n".join(";".join(row) for row in rows).encode()
         with_fields = ["--"] + (["-"] + fields if k % 2 == 0 else [])
-        compare(native, node, ["check", "--format", formats[k % len(formats)], "--separator", ","] + with_fields,
-                student, what="check")
+        cases.append((["check", "--format", formats[k % len(formats)], "--separator", ","] + with_fields, student,
+                      "check"))
+    compare_all(native, node, cases)
 
 
 def typical_system(rnd):
@@ -131,6 +160,7 @@ def typical_system(rnd):
 
 def generated(native, node, rnd, count):
     formats = ["lines", "markdown", "html", "latex"]
+    cases = []
     for k in range(count):
         args = ["generate", "--seed", str(rnd.randrange(2**64)), "--count", str(rnd.randrange(1, 30)),
                 "--format", formats[k % len(formats)]]
@@ -138,7 +168,8 @@ def generated(native, node, rnd, count):
             args += ["--decimals", str(rnd.randrange(0, 5)), "--range", str(rnd.randrange(1, 1001))]
         if rnd.random() < 0.5:
             args += ["--separator", rnd.choice([",", ".", "٫"])]
-        compare(native, node, args, what="generate")
+        cases.append((args, b"", "generate"))
+    compare_all(native, node, cases)
 
 
 def command_lines(native, node):
@@ -148,8 +179,7 @@ def command_lines(native, node):
         ["check", "--format", "xml"], ["check", "/nonexistent/table.csv"],
         ["generate", "--count", "0"], ["generate", "--separator", ";"], ["generate", "--format", "pdf"],
     ]
-    for args in cases:
-        compare(native, node, args, what="command line")
+    compare_all(native, node, [(args, b"", "command line") for args in cases])
 
 
 # Where the native tool's locale data (Qt's copy of CLDR) and Node's (ICU's) disagree: languages
@@ -165,18 +195,19 @@ def locales(native, node):
             names += [line.split()[0] for line in supported if line.strip()]
     except OSError:
         pass
-    differ = []
-    for name in names:
-        args = ["generate", "--count", "1", "--decimals", "2"]
+    args = ["generate", "--count", "1", "--decimals", "2"]
+
+    def differs(name):
         a, b = run(native, args, env={"LC_ALL": name}), run(node, args, env={"LC_ALL": name})
-        if a != b and name.split(".")[0] not in KNOWN_DATA_DIFFERENCES:
-            differ.append(name)
+        return a != b and name.split(".")[0] not in KNOWN_DATA_DIFFERENCES
+
+    differ = [name for name, d in zip(names, pool.map(differs, names)) if d]
     return names, differ
 
 
 def main():
     argv = sys.argv[1:]
-    options = {"--systems": 10000, "--seed": 1, "--chunk": 2000, "--light": 0}
+    options = {"--systems": 10000, "--seed": 1, "--chunk": 2000, "--light": 0, "--jobs": 2}
     while argv and argv[0] in options:
         options[argv[0]] = int(argv[1])
         argv = argv[2:]
@@ -185,6 +216,8 @@ def main():
         return 2
     split = argv.index("--")
     native, node = argv[:split], argv[split + 1:]
+    global pool
+    pool = ThreadPoolExecutor(max_workers=max(1, options["--jobs"]))
     rnd = random.Random(options["--seed"])
     try:
         variants = LIGHT_VARIANTS if options["--light"] else BATCH_VARIANTS

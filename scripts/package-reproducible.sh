@@ -2,7 +2,9 @@
 # Shows that the Debian package is reproducible: the committed tree (HEAD) is copied into two
 # folders of different names and depths, the second with every file's time changed, each builds
 # its package with scripts/package.sh, without a compiler cache, and the two .deb files must be
-# the same bytes. When they differ, says which packaged files differ.
+# the same bytes. When they differ, says which packaged files differ. lintian looks at the first
+# only: the second, if the same bytes, would get the same verdict. Neither build has the tests
+# (scripts/package.sh configures without them).
 #   bash scripts/package-reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +20,10 @@ for tree in "${trees[@]}"; do
   mkdir -p "$tree"
   git archive HEAD | tar -x -C "$tree"
   [ "$tree" = "${trees[0]}" ] || find "$tree" -exec touch -h -d '2001-02-03 04:05:06' {} +
-  (cd "$tree" && bash scripts/package.sh >"$tree.log" 2>&1) || { tail -n 30 "$tree.log"; exit 1; }
+  lintian=1
+  [ "$tree" = "${trees[0]}" ] || lintian=0
+  (cd "$tree" && TRIVEKTA_PACKAGE_LINTIAN=$lintian bash scripts/package.sh >"$tree.log" 2>&1) ||
+    { tail -n 30 "$tree.log"; exit 1; }
   debs+=("$(tail -n 1 "$tree.log")")
 done
 if cmp -s "${debs[0]}" "${debs[1]}"; then

@@ -2,6 +2,8 @@
 # Builds the Debian package into build-package/packages/ (or the packages/ folder of the build
 # folder given as $1) and runs lintian on it.
 #   bash scripts/package.sh [build-folder]
+# TRIVEKTA_PACKAGE_LINTIAN=0 leaves lintian out (scripts/package-reproducible.sh, for the second
+# build of the same bytes).
 # The programs get Debian's hardening flags from dpkg-buildflags (besides the project's own, which
 # every build has). The package is reproducible: the same commit built in any folder, at any time,
 # gives the same bytes (scripts/package-reproducible.sh shows it). For that, every time stamp is
@@ -29,5 +31,5 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_GUI=ON -DTRI
 cmake --build "$dir"
 deb=$(cd "$dir" && cpack -G DEB | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p')
 [ -n "$deb" ] || { echo "cpack made no package" >&2; exit 1; }
-lintian --fail-on error,warning "$deb"
+[ "${TRIVEKTA_PACKAGE_LINTIAN:-1}" = 0 ] || lintian --fail-on error,warning "$deb"
 echo "$deb"

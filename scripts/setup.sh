@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, but only those missing.
 set -euo pipefail
+# scripts/test.sh has run this already for the scripts it calls.
+[ "${TRIVEKTA_SETUP_DONE:-}" = 1 ] && exit 0
 
 packages=(
   build-essential cmake ninja-build pkg-config libgmp-dev

@@ -35,6 +35,6 @@ cmake -S . -B build-aarch64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=OFF >/dev/null
 grep -q '^TRIVEKTA_EXTENDED:STRING=soft$' build-aarch64/CMakeCache.txt
 cmake --build build-aarch64
-(cd build-aarch64 && ctest --output-on-failure --timeout 600)
+(cd build-aarch64 && ctest --output-on-failure --timeout 600 -j2)
 python3 scripts/compare_tables.py --systems 10000 --seed 64 \
   build/cli/trivekta-table -- qemu-aarch64 build-aarch64/cli/trivekta-table

@@ -18,5 +18,5 @@ dir=build-$other
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_EXTENDED=$other \
   -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=ON >/dev/null
 cmake --build "$dir"
-(cd "$dir" && ctest --output-on-failure --timeout 300)
+(cd "$dir" && ctest --output-on-failure --timeout 300 -j2)
 python3 scripts/compare_tables.py --systems 20000 --seed 15 build/cli/trivekta-table -- "$dir/cli/trivekta-table"

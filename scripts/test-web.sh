@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the number core, the solver and the command-line tool as a WebAssembly module with
-# emscripten into build-web/ (GMP and Google Benchmark for it from Debian's source packages,
-# once), runs the core's tests under Node, runs the native tool's process tests on the Node
-# command, holds the Node command to the native tool byte for byte, and sets the module's solve
+# emscripten into build-web/ (GMP's mini-gmp and Google Benchmark for it from Debian's source
+# packages, once), runs the core's tests under Node, runs the native tool's process tests on the
+# Node command, holds the Node command to the native tool byte for byte, and sets the module's solve
 # against the native ones. Needs build/ from scripts/build.sh.
 #   scripts/test-web.sh [SYSTEMS]    (random systems for the comparison, default 10000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 systems=${1:-10000}
 
-packages=(emscripten node-acorn binaryen googletest autoconf automake libtool dpkg-dev python3)
+packages=(emscripten node-acorn binaryen googletest dpkg-dev python3)
 command -v node >/dev/null || packages+=(nodejs)
 bash scripts/install-missing.sh "${packages[@]}" >/dev/null
 # Debian's emscripten finds its JavaScript parser (node-acorn) only there.
@@ -22,11 +22,23 @@ emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_E
   -DCMAKE_FIND_ROOT_PATH="$PWD/build-web/gmp;$PWD/build-web/benchmark" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >/dev/null
 cmake --build build-web
-(cd build-web && ctest --output-on-failure --timeout 600)
+(cd build-web && ctest --output-on-failure --timeout 600 -j2)
 TRIVEKTA_WEB_BUILD="$PWD/build-web" node --test tests/web/
 
-# The native tool's tests that start it as a process, on the Node command instead.
-TRIVEKTA_TABLE_UNDER_TEST="$PWD/build-web/trivekta-table.mjs" build/tests/cli/cli_tool_tests
+# The native tool's tests that start it as a process, on the Node command instead: in two
+# halves side by side (GoogleTest's shards), as each mostly waits for Node to start.
+shards=()
+for shard in 0 1; do
+  TRIVEKTA_TABLE_UNDER_TEST="$PWD/build-web/trivekta-table.mjs" GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard \
+    build/tests/cli/cli_tool_tests >"build-web/cli-tool-tests.$shard.log" 2>&1 &
+  shards+=($!)
+done
+failed=0
+for shard in 0 1; do
+  wait "${shards[$shard]}" || failed=1
+  cat "build-web/cli-tool-tests.$shard.log"
+done
+[ "$failed" -eq 0 ] || { echo "test-web: the tool's process tests failed on the Node command" >&2; exit 1; }
 python3 scripts/compare_web.py --systems "$systems" build/cli/trivekta-table -- node build-web/trivekta-table.mjs
 
 # The solve in WebAssembly under Node against the native x87 (build/) and soft (build-soft/, made

@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# The libraries that the WebAssembly build needs and Debian packages for no such target: GMP (the
-# exact arithmetic) and Google Benchmark (the benchmarks), each built from Debian's own source
-# package with emscripten, once, into DIR/gmp and DIR/benchmark (DIR: build-web unless given). A
-# later run finds them there and does nothing.
+# The libraries that the WebAssembly build needs and Debian packages for no such target, built
+# with emscripten from Debian's own source packages, once, into DIR/gmp and DIR/benchmark (DIR:
+# build-web unless given); a later run finds them there and does nothing.
+#   - The exact arithmetic: GMP's mini-gmp and mini-mpq (GMP's own small copies of the mpz and
+#     mpq functions, two C files, built in seconds where the whole library takes minutes), with
+#     web/gmp/gmpxx.h for the C++ classes; gmpxx.pc finds them for the build.
+#   - Google Benchmark (the benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-web}
 gmp=$PWD/$dir/gmp
 benchmark=$PWD/$dir/benchmark
-[ -f "$gmp/lib/libgmpxx.a" ] && [ -f "$benchmark/lib/libbenchmark.a" ] && exit 0
+# A whole GMP from before mini-gmp: replaced, and the build folder configured anew to find it.
+if [ -d "$gmp" ] && [ ! -f "$gmp/lib/libgmp.a.mini" ]; then
+  rm -rf "$gmp"
+  rm -f "$dir/CMakeCache.txt"
+fi
+# The C++ classes and the header that joins mini-gmp's two, always as they are in the tree.
+mkdir -p "$gmp/include"
+install -C -m 644 web/gmp/gmp.h web/gmp/gmpxx.h "$gmp/include/"
+[ -f "$gmp/lib/libgmp.a.mini" ] && [ -f "$benchmark/lib/libbenchmark.a" ] && exit 0
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-# Debian's patches change GMP's build files, so the build regenerates them as Debian does.
+# apt-get source unpacks with dpkg-source.
 tools=()
-for p in autoconf automake libtool dpkg-dev; do
+for p in dpkg-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || tools+=("$p")
 done
 if [ ${#tools[@]} -gt 0 ]; then
@@ -43,21 +54,34 @@ unpack() {
   find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
-if [ ! -f "$gmp/lib/libgmpxx.a" ]; then
+if [ ! -f "$gmp/lib/libgmp.a.mini" ]; then
   start=$(date +%s)
-  src=$(unpack gmp)
-  (
-    cd "$src"
-    autoreconf -fi >autoreconf.log 2>&1
-    # Plain C limbs (no assembly for this target), and the C++ classes the solver uses.
-    emconfigure ./configure --host=none --build="$(gcc -dumpmachine)" --disable-assembly --enable-cxx \
-      --enable-static --disable-shared --prefix="$gmp" CFLAGS=-O2 CXXFLAGS=-O2 \
-      gmp_cv_c_double_format="IEEE little endian" >configure.log 2>&1
-    emmake make -j2 >make.log 2>&1
-    emmake make install >install.log 2>&1
-  )
-  rm -rf "$PWD/$dir/gmp-build"
-  echo "web-libraries: GMP built in $(( $(date +%s) - start )) s"
+  # Only the four files of mini-gmp from GMP's source (Debian patches none of them).
+  work=$PWD/$dir/gmp-build
+  rm -rf "$work"
+  mkdir -p "$work" "$gmp/lib/pkgconfig"
+  (cd "$work" && apt-get source --download-only -qq gmp >/dev/null 2>&1)
+  orig=$(find "$work" -maxdepth 1 -name 'gmp_*.orig.tar.*' | head -n 1)
+  [ -n "$orig" ] || { echo "web-libraries: apt-get source gmp gave no source" >&2; exit 1; }
+  tar -xf "$orig" -C "$work" --strip-components=2 --wildcards '*/mini-gmp/mini-gmp.[ch]' '*/mini-gmp/mini-mpq.[ch]'
+  # One unit, mini-mpq.c after mini-gmp.c, as mini-gmp's README has it: mini-mpq.c on its own
+  # lacks a macro of mini-gmp.c (GMP_LIMB_MAX) in this version.
+  printf '#include "mini-gmp.c"\n#include "mini-mpq.c"\n' >"$work/mini-gmpq.c"
+  emcc -O2 -c "$work/mini-gmpq.c" -o "$work/mini-gmpq.o"
+  emar rcs "$gmp/lib/libgmp.a" "$work/mini-gmpq.o"
+  install -m 644 "$work/mini-gmp.h" "$work/mini-mpq.h" "$gmp/include/"
+  cat >"$gmp/lib/pkgconfig/gmpxx.pc" <<PC
+prefix=$gmp
+Name: gmpxx
+Description: GMP's mini-gmp and mini-mpq with C++ classes, for WebAssembly
+Version: $(basename "$orig" | sed 's/^gmp_\([0-9.]*\).*/\1/')
+Cflags: -I\${prefix}/include
+Libs: -L\${prefix}/lib -lgmp
+PC
+  sed 's/^Name: gmpxx$/Name: gmp/' "$gmp/lib/pkgconfig/gmpxx.pc" >"$gmp/lib/pkgconfig/gmp.pc"
+  touch "$gmp/lib/libgmp.a.mini"
+  rm -rf "$work"
+  echo "web-libraries: mini-gmp built in $(( $(date +%s) - start )) s"
 fi
 
 if [ ! -f "$benchmark/lib/libbenchmark.a" ]; then
