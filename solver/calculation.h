@@ -35,8 +35,10 @@ enum class TextKind { Fixed, ShortGeneral };
 
 class Calculation {
  public:
-  // A fresh table of n equations: every cell empty, every element and kept value 0.
-  explicit Calculation(int n = 3);
+  // A fresh table of n equations (three, the window's, by default): every cell empty, every
+  // element and kept value 0.
+  Calculation() : Calculation(3) {}
+  explicit Calculation(int n);
 
   const SchemeLayout& Layout() const { return table_.Layout(); }
   int Equations() const { return table_.Layout().n; }

@@ -33,7 +33,8 @@ enum class Outcome {
 };
 
 struct SystemRun {
-  explicit SystemRun(int equations = 3) : calculation(equations) {}
+  SystemRun() = default;
+  explicit SystemRun(int equations) : calculation(equations) {}
 
   Outcome outcome = Outcome::kRefused;
 

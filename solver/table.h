@@ -17,8 +17,9 @@ inline constexpr int kRows = SchemeLayout{3}.Rows();
 
 class Table {
  public:
-  // A table of n equations with every cell empty.
-  explicit Table(int n = 3) : layout_{n}, cells_(static_cast<std::size_t>(layout_.Cells())) {}
+  // A table of n equations (three by default) with every cell empty.
+  Table() : Table(3) {}
+  explicit Table(int n) : layout_{n}, cells_(static_cast<std::size_t>(layout_.Cells())) {}
 
   const SchemeLayout& Layout() const { return layout_; }
   int Columns() const { return layout_.Columns(); }
