@@ -62,6 +62,9 @@ struct Folder {
 // named pipe, a link (unless followed), a link that leads nowhere get a row that says why; a
 // sub-folder and a hidden file a message. Nothing waits on the pipe.
 TEST(ClassFolder, EveryEntryGetsARowOrAMessage) {
+  if (clitest::OtherToolUnderTest())
+    GTEST_SKIP() << "the Node command shows a name that is not UTF-8 with U+FFFD and words a link loop as its "
+                    "file layer does; its own test (tests/web/command_test.mjs) holds it to the native rows";
   const std::string table = ExampleCsv();
   const Folder folder("entries");
   std::ofstream(folder / "a.csv") << table;

@@ -54,6 +54,9 @@ inline const char* ToolUnderTest() {
   return other != nullptr && *other != '\0' ? other : TRIVEKTA_TABLE_BINARY;
 }
 
+// True when the tests run another program than the native tool (the Node command).
+inline bool OtherToolUnderTest() { return ToolUnderTest() != std::string_view(TRIVEKTA_TABLE_BINARY); }
+
 inline ToolRun RunTool(const std::vector<std::string>& args, std::string_view input = {},
                        std::initializer_list<std::pair<const char*, const char*>> env = {},
                        const char* outputFile = nullptr) {
