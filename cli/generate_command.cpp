@@ -34,89 +34,82 @@ int UsageError(std::ostream& err, const std::string& message) {
   return kExitUsage;
 }
 
-}  // namespace
-
-int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
-                       const PdfWriter& writePdf, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"count",  "seed",   "decimals",  "range", "size",
-                                                "format", "output", "separator", "part"};
-  static constexpr std::string_view kFlags[] = {"blank-tables"};
-  SubcommandArgs parsed;
-  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
-    return UsageError(err, error);
-  if (parsed.help) {
-    out << GenerateHelpText();
-    out.flush();
-    if (out) return kExitAllSolved;
-    err << "trivekta-table generate: cannot write the output\n";
-    return kExitNotAllSolved;
-  }
-  if (!parsed.positional.empty()) return UsageError(err, "unexpected argument '" + parsed.positional.front() + "'");
-
+// What the command line asks for.
+struct GenerateRequest {
   teach::WorksheetOptions worksheet;
-  teach::GenerateOptions& options = worksheet.generate;
-  options.separator = localeSeparator;
   WorksheetFormat format = WorksheetFormat::kLines;
   std::string output;
   bool partGiven = false;
+};
+
+// Reads each option into the request; the first that cannot be read gives its message.
+std::string ReadOptions(const SubcommandArgs& parsed, GenerateRequest& request) {
+  teach::WorksheetOptions& worksheet = request.worksheet;
+  teach::GenerateOptions& options = worksheet.generate;
   for (const auto& [name, value] : parsed.values) {
     if (name == "count") {
       // Bounded below by the size's own bound, once the size is known.
       const auto n = WholeNumber(value, 1, teach::kMaxTask);
-      if (!n) return UsageError(err, "--count must be a whole number from 1 to " + std::to_string(teach::kMaxTask));
+      if (!n) return "--count must be a whole number from 1 to " + std::to_string(teach::kMaxTask);
       options.count = static_cast<int>(*n);
     } else if (name == "seed") {
       const auto n = WholeNumber(value, 0, UINT64_MAX);
-      if (!n) return UsageError(err, "--seed must be a whole number from 0 to 18446744073709551615");
+      if (!n) return "--seed must be a whole number from 0 to 18446744073709551615";
       options.seed = *n;
     } else if (name == "decimals") {
       const auto n = WholeNumber(value, 0, teach::kMaxDecimals);
-      if (!n) return UsageError(err, "--decimals must be a whole number from 0 to 4");
+      if (!n) return "--decimals must be a whole number from 0 to 4";
       options.decimals = static_cast<int>(*n);
     } else if (name == "range") {
       const auto n = WholeNumber(value, 1, teach::kMaxRange);
-      if (!n) return UsageError(err, "--range must be a whole number from 1 to 1000");
+      if (!n) return "--range must be a whole number from 1 to 1000";
       options.range = static_cast<int>(*n);
     } else if (name == "size") {
       const auto n = WholeNumber(value, solver::kMinEquations, solver::kMaxEquations);
-      if (!n) return UsageError(err, "--size must be a whole number of equations from 2 to 9");
+      if (!n) return "--size must be a whole number of equations from 2 to 9";
       options.equations = static_cast<int>(*n);
     } else if (name == "format") {
       const auto f = WorksheetFormatNamed(value);
-      if (!f) return UsageError(err, "unknown format '" + value + "' (lines, markdown, html, latex or pdf)");
-      format = *f;
+      if (!f) return "unknown format '" + value + "' (lines, markdown, html, latex or pdf)";
+      request.format = *f;
     } else if (name == "output") {
-      if (value.empty()) return UsageError(err, "--output needs a file name");
-      output = value;
+      if (value.empty()) return "--output needs a file name";
+      request.output = value;
     } else if (name == "separator") {
       const auto separator = numtext::DecimalSeparator::FromText(value);
-      if (!separator) return UsageError(err, SeparatorOptionError(value));
+      if (!separator) return SeparatorOptionError(value);
       options.separator = *separator;
     } else if (name == "part") {
-      if (value != "all" && value != "tasks" && value != "key")
-        return UsageError(err, "unknown part '" + value + "' (all, tasks or key)");
+      if (value != "all" && value != "tasks" && value != "key") return "unknown part '" + value + "' (all, tasks or key)";
       worksheet.tasks = value != "key";
       worksheet.key = value != "tasks";
-      partGiven = true;
+      request.partGiven = true;
     } else if (name == "blank-tables") {
       worksheet.blankTables = true;
     }
   }
+  return {};
+}
+
+// The options that are wrong together, once all are read.
+std::string CheckRequest(const GenerateRequest& request) {
+  const teach::GenerateOptions& options = request.worksheet.generate;
   // Every task's variant code must name a task that a table can be marked against.
   if (options.count > teach::MaxTask(options.equations))
-    return UsageError(err, "--count must be a whole number from 1 to " + std::to_string(teach::MaxTask(options.equations)) +
-                               " for " + std::to_string(options.equations) + " equations");
+    return "--count must be a whole number from 1 to " + std::to_string(teach::MaxTask(options.equations)) + " for " +
+           std::to_string(options.equations) + " equations";
   // The lines are input for the batch mode, which splits at every ";".
-  if (options.separator.Text() == ";") return UsageError(err, "the separator ';' would split the fields of a line");
-  if (format == WorksheetFormat::kLines && (partGiven || worksheet.blankTables))
-    return UsageError(err, "--part and --blank-tables are for worksheets; --format lines gives the fields only");
-  if (format == WorksheetFormat::kPdf && output.empty()) return UsageError(err, "--format pdf needs --output FILE");
-  if (format == WorksheetFormat::kPdf && !writePdf) {
-    err << "trivekta-table generate: this build has no PDF writer (it was built without Qt Gui); "
-           "use --format html or latex and print that\n";
-    return kExitNotAllSolved;
-  }
+  if (options.separator.Text() == ";") return "the separator ';' would split the fields of a line";
+  if (request.format == WorksheetFormat::kLines && (request.partGiven || request.worksheet.blankTables))
+    return "--part and --blank-tables are for worksheets; --format lines gives the fields only";
+  if (request.format == WorksheetFormat::kPdf && request.output.empty()) return "--format pdf needs --output FILE";
+  return {};
+}
 
+// Makes the worksheets and writes them to the output file or to `out`.
+int WriteWorksheets(const GenerateRequest& request, const PdfWriter& writePdf, std::ostream& out, std::ostream& err) {
+  const teach::WorksheetOptions& worksheet = request.worksheet;
+  const std::string& output = request.output;
   OutputFile file;
   std::string error;
   if (!output.empty() && !file.Open(output, error)) return Failed(err, error);
@@ -141,7 +134,7 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
   constexpr std::size_t kPiece = 1 << 16;
 
   std::string generateError;
-  if (format == WorksheetFormat::kPdf) {
+  if (request.format == WorksheetFormat::kPdf) {
     teach::WorksheetPages pages(worksheet);
     teach::Page page;
     const PdfPageSource nextPage = [&](std::string& html) {
@@ -152,7 +145,7 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
     const std::string failure = writePdf(nextPage, file.Descriptor());
     if (!generateError.empty()) return Failed(err, generateError);
     if (!failure.empty()) return Failed(err, file.Failure(failure));
-  } else if (!report::AppendWorksheet(worksheet, format, pending, generateError,
+  } else if (!report::AppendWorksheet(worksheet, request.format, pending, generateError,
                                       [&](std::string&) { return flushPending(kPiece); })) {
     return Failed(err, generateError.empty() ? error : generateError);
   }
@@ -164,6 +157,37 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
     if (!out) return Failed(err, "cannot write the output");
   }
   return kExitAllSolved;
+}
+
+}  // namespace
+
+int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
+                       const PdfWriter& writePdf, std::ostream& out, std::ostream& err) {
+  static constexpr std::string_view kNames[] = {"count",  "seed",   "decimals",  "range", "size",
+                                                "format", "output", "separator", "part"};
+  static constexpr std::string_view kFlags[] = {"blank-tables"};
+  SubcommandArgs parsed;
+  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
+    return UsageError(err, error);
+  if (parsed.help) {
+    out << GenerateHelpText();
+    out.flush();
+    if (out) return kExitAllSolved;
+    err << "trivekta-table generate: cannot write the output\n";
+    return kExitNotAllSolved;
+  }
+  if (!parsed.positional.empty()) return UsageError(err, "unexpected argument '" + parsed.positional.front() + "'");
+
+  GenerateRequest request;
+  request.worksheet.generate.separator = localeSeparator;
+  if (std::string error = ReadOptions(parsed, request); !error.empty()) return UsageError(err, error);
+  if (std::string error = CheckRequest(request); !error.empty()) return UsageError(err, error);
+  if (request.format == WorksheetFormat::kPdf && !writePdf) {
+    err << "trivekta-table generate: this build has no PDF writer (it was built without Qt Gui); "
+           "use --format html or latex and print that\n";
+    return kExitNotAllSolved;
+  }
+  return WriteWorksheets(request, writePdf, out, err);
 }
 
 std::string_view GenerateHelpText() {

@@ -16,10 +16,6 @@ Calculation::Calculation(int n)
   answer_.lines.resize(static_cast<std::size_t>(n));
 }
 
-void Calculation::Written(int column, int row) {
-  if (view_ != nullptr) view_->CellWritten(column, row);
-}
-
 void Calculation::Write(int column, int row, std::string_view text) {
   table_.SetCell(column, row, text);
   Written(column, row);
@@ -30,9 +26,10 @@ double Calculation::CommitCell(double value, int column, int row, TextKind kind)
     // The value that parse reads back from the fixed text, worked out with the text itself (the
     // same double, bit for bit; a test holds the two together): the read-back was the costliest
     // step of a solve.
-    const double kept = numtext::FixedTextAndValue(value, separator_, table_.CellText(column, row));
+    const std::size_t cell = table_.Index(column, row);
+    const double kept = numtext::FixedTextAndValue(value, separator_, table_.CellText(cell));
     Written(column, row);
-    V(column, row) = kept;
+    kept_[cell] = kept;
     return kept;
   }
   Write(column, row, numtext::ShortGeneralText(value, separator_));
@@ -187,22 +184,22 @@ void Calculation::FinishRecord(CellRecord& entry) {
 void Calculation::ShowAnswer() {
   const SchemeLayout& layout = Layout();
   const int n = layout.n;
-  std::vector<double> corrected(static_cast<std::size_t>(n));
+  // Built in place: nothing here can fault, and a batch solves one system after another.
+  corrected_.resize(static_cast<std::size_t>(n));
   for (int j = n; j >= 1; --j) {
     const int row = layout.UnknownRow(j);
-    corrected[static_cast<std::size_t>(j - 1)] = numtext::StoreDouble(
+    corrected_[static_cast<std::size_t>(j - 1)] = numtext::StoreDouble(
         numtext::Extended(Kept(layout.FreeColumn(), row)) + numtext::Extended(Kept(layout.ResidualColumn(), row)));
   }
-  Answer answer;
-  answer.heading = "ОТВЕТ:";
-  answer.lines.resize(static_cast<std::size_t>(n));
+  answer_.heading = "ОТВЕТ:";
+  answer_.lines.resize(static_cast<std::size_t>(n));
   for (int j = n; j >= 1; --j) {
-    std::string& line = answer.lines[static_cast<std::size_t>(j - 1)];
+    std::string& line = answer_.lines[static_cast<std::size_t>(j - 1)];
     line = "x";
-    line.append(std::to_string(j)).append("= ").append(numtext::FixedText(corrected[static_cast<std::size_t>(j - 1)], separator_));
+    line += std::to_string(j);
+    line += "= ";
+    line += numtext::FixedText(corrected_[static_cast<std::size_t>(j - 1)], separator_);
   }
-  corrected_ = std::move(corrected);
-  answer_ = std::move(answer);
   if (view_ != nullptr) view_->ShowAnswer(answer_);
 }
 

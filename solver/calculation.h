@@ -80,7 +80,9 @@ class Calculation {
 
   double& V(int column, int row) { return kept_[table_.Index(column, row)]; }
   void Write(int column, int row, std::string_view text);
-  void Written(int column, int row);
+  void Written(int column, int row) {
+    if (view_ != nullptr) view_->CellWritten(column, row);
+  }
 
   void WriteHeadings();
   void WriteFormulaCell(const CellFormula& formula, double value);

@@ -30,6 +30,7 @@ class Table {
   void SetCell(int column, int row, std::string_view text) { cells_[Index(column, row)].assign(text); }
   // The cell's string itself, for a writer that builds the text in place.
   std::string& CellText(int column, int row) { return cells_[Index(column, row)]; }
+  std::string& CellText(std::size_t index) { return cells_[index]; }
 
   // Where v(column,row) and the cell's text stand in row-major order: r · columns + c.
   std::size_t Index(int column, int row) const {
