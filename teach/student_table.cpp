@@ -454,7 +454,9 @@ bool HasHeadingText(const Record& record) {
 // column, which the heading row gets as an empty first field.
 void AlignToHeadings(std::vector<Record>& records, std::size_t headingIndex) {
   const std::vector<Field> heading = records[headingIndex].fields;
-  if (heading.empty()) return;
+  // A heading row wider than any table's is no table's (and would make this words × headings).
+  if (heading.empty() || heading.size() > static_cast<std::size_t>(solver::SchemeLayout{solver::kMaxEquations}.Columns()))
+    return;
   auto overlap = [](int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); };
   for (std::size_t i = headingIndex + 1; i < records.size(); ++i) {
     Record& record = records[i];

@@ -84,7 +84,7 @@ std::optional<Variant> ParseVariantCode(std::string_view code, std::string& erro
     const Setting& setting = kSettings[next++];
     const auto value = Number(part.substr(1));
     if (!value || *value < static_cast<std::uint64_t>(setting.low) || *value > static_cast<std::uint64_t>(setting.high)) {
-      error = std::string(setting.name) + " в коде варианта должно быть от " + std::to_string(setting.low) + " до " +
+      error = "в коде варианта " + std::string(setting.name) + " — от " + std::to_string(setting.low) + " до " +
               std::to_string(setting.high);
       return std::nullopt;
     }

@@ -225,7 +225,7 @@ TEST(SubmissionForms, OwnOutputsReadBackAsTheKey) {
   options.seed = 2026;
   options.count = 1;
   options.separator = kComma;
-  std::vector<std::vector<std::string>> systems = {entry::kExampleSystem};
+  std::vector<std::vector<std::string>> systems = {{entry::kExampleSystem.begin(), entry::kExampleSystem.end()}};
   for (const int n : {2, 4, 6}) {
     options.equations = n;
     const std::vector<teach::GeneratedSystem> generated = teach::GenerateSystems(options, error);
