@@ -13,6 +13,7 @@
 
 #include "cli/batch.h"
 #include "cli/separator_option.h"
+#include "cli/spreadsheet_file.h"
 #include "cli/subcommand_options.h"
 #include "report/gradebook_report.h"
 #include "report/marking_report.h"
@@ -72,6 +73,13 @@ teach::TableCheck CheckInput(const std::string& input, std::span<const std::stri
     teach::TableCheck result;
     result.error = "длиннее " + std::to_string(kMaxInputBytes) + " байт; это не таблица";
     return result;
+  }
+  // An .xlsx or .ods file: its first sheet, read as a spreadsheet's paste.
+  if (IsZipArchive(input)) {
+    std::string text;
+    teach::TableCheck result;
+    if (!SpreadsheetAsText(input, separator, text, result.error)) return result;
+    return teach::CheckTable(text, fields, variant, separator, variants, equations);
   }
   return teach::CheckTable(input, fields, variant, separator, variants, equations);
 }
