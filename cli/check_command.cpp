@@ -397,6 +397,9 @@ Input
                   each cell under its heading); whichever fits most lines.
                   UTF-8 with or without a byte-order mark, or Windows-1251
                   (a Russian Excel's CSV), which is converted with a note.
+                  An .xlsx or .ods file is read too: its first sheet,
+                  cells as text (an .xlsx number with the decimal
+                  separator given, else ".").
                   For three equations 13 rows with the heading row or 12
                   without; 8 cells a row with the heading column or 7
                   without. A table of n equations (2 to 9) has
