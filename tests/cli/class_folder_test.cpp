@@ -101,9 +101,9 @@ TEST(ClassFolder, EveryEntryGetsARowOrAMessage) {
     const ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, 2) << run.err;  // some entries could not be marked
     EXPECT_EQ(Lines(run.out), c.rows) << run.out;
-    EXPECT_NE(run.err.find("/e: a folder; sub-folders are not marked"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("/.hidden.csv: a hidden file, not marked"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("/b.csv: a named pipe"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("/e: папка; вложенные папки не проверяются"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("/.hidden.csv: скрытый файл, не проверяется"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("/b.csv: не проверено: именованный канал"), std::string::npos) << run.err;
   }
 }
 

@@ -266,8 +266,8 @@ TEST(Sizes, CheckMarksTablesOfOtherSizes) {
   const std::vector<std::string> rows = Lines(book.out);
   ASSERT_EQ(rows.size(), 3u) << book.out;
   EXPECT_TRUE(rows[1].starts_with(path + ";")) << rows[1];  // a file named is named as given
-  EXPECT_NE(rows[1].find(";;100;yes;28;0;0;0;0;0;0;;"), std::string::npos) << rows[1];
-  EXPECT_NE(rows[2].find(";строка 6, столбец x2: wrong;"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[1].find(";;;100;да;28;0;0;0;0;0;0;;"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[2].find(";строка 6, столбец x2: неверно;"), std::string::npos) << rows[2];
   std::remove(fourPath.c_str());
   std::remove(path.c_str());
 }

@@ -237,8 +237,10 @@ TEST(CheckTool, VariantOption) {
 TEST(CheckTool, SeparatorFromTheTable) {
   const ToolRun run = RunTool({"check"}, ExampleCsv());
   EXPECT_EQ(run.status, 0) << run.err;
+  // The settings say ".", but the file has commas throughout: read with them, and said so.
   const ToolRun stated = RunTool({"check"}, ExampleCsv(), {{"LANG", "en_US.UTF-8"}});
-  EXPECT_EQ(stated.status, 2) << stated.out;  // the settings say ".": "1,14" is not a number
+  EXPECT_EQ(stated.status, 0) << stated.err;
+  EXPECT_TRUE(stated.out.starts_with("Числа в файле записаны с десятичным разделителем «,», а не «.»")) << stated.out;
 }
 
 // The program's own table of a system with a zero typed "0,0" or "-0,0" (written "0" and "-0"
