@@ -13,6 +13,7 @@
 
 #include "cli/batch.h"
 #include "cli/separator_option.h"
+#include "cli/spreadsheet_file.h"
 #include "cli/subcommand_options.h"
 #include "report/gradebook_report.h"
 #include "report/marking_report.h"
@@ -28,6 +29,15 @@ namespace {
 constexpr std::size_t kMaxInputBytes = std::size_t{1} << 20;
 
 constexpr int kExitUnreadable = 2;
+
+constexpr std::string_view kLinkNotFollowed = "символическая ссылка, не открыта (--follow-links открывает такие)";
+
+// "6, 12, 20, 30, 42, 56, 72 или 90".
+std::string FieldCountsInRussian() {
+  std::string text = solver::FieldCountsText();
+  if (const std::size_t or_ = text.rfind(" or "); or_ != std::string::npos) text.replace(or_, 4, " или ");
+  return text;
+}
 // Distinct from "not correct", so that a script does not take a full disk for a student's slip.
 constexpr int kExitWriteFailed = 3;
 
@@ -40,7 +50,7 @@ std::optional<report::MarkingFormat> MarkingFormatNamed(std::string_view name) {
 }
 
 int UsageError(std::ostream& err, const std::string& message) {
-  err << "trivekta-table check: " << report::PrintableText(message) << "\nTry 'trivekta-table check --help' for more.\n";
+  err << "trivekta-table check: " << report::PrintableText(message) << "\nПодробнее: trivekta-table check --help\n";
   return kExitUsage;
 }
 
@@ -61,20 +71,27 @@ teach::TableCheck CheckInput(const std::string& input, std::span<const std::stri
                              std::optional<int> equations) {
   if (input.size() > kMaxInputBytes) {
     teach::TableCheck result;
-    result.error = "longer than " + std::to_string(kMaxInputBytes) + " bytes; not a table";
+    result.error = "длиннее " + std::to_string(kMaxInputBytes) + " байт; это не таблица";
     return result;
+  }
+  // An .xlsx or .ods file: its first sheet, read as a spreadsheet's paste.
+  if (IsZipArchive(input)) {
+    std::string text;
+    teach::TableCheck result;
+    if (!SpreadsheetAsText(input, separator, text, result.error)) return result;
+    return teach::CheckTable(text, fields, variant, separator, variants, equations);
   }
   return teach::CheckTable(input, fields, variant, separator, variants, equations);
 }
 
 // What is wrong with an entry that is not a regular file, in words.
 std::string KindInWords(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISLNK(mode)) return "a symbolic link";
-  return "not a regular file";
+  if (S_ISDIR(mode)) return "папка";
+  if (S_ISFIFO(mode)) return "именованный канал";
+  if (S_ISSOCK(mode)) return "сокет";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "устройство";
+  if (S_ISLNK(mode)) return "символическая ссылка";
+  return "не обычный файл";
 }
 
 // Reads a file into `input`; false with `error` set when it cannot. It is opened without
@@ -86,16 +103,15 @@ bool ReadFile(const std::string& path, bool regularOnly, bool followLinks, std::
   input.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) {
-    error = errno == ELOOP && !followLinks ? "a symbolic link, not followed (--follow-links follows it)"
-                                           : "cannot read: " + std::string(std::strerror(errno));
+    error = errno == ELOOP && !followLinks ? std::string(kLinkNotFollowed) : "не читается: " + std::string(std::strerror(errno));
     return false;
   }
   struct stat status;
   bool ok = ::fstat(fd, &status) == 0;
   if (!ok) {
-    error = "cannot read: " + std::string(std::strerror(errno));
+    error = "не читается: " + std::string(std::strerror(errno));
   } else if (S_ISDIR(status.st_mode) || (regularOnly && !S_ISREG(status.st_mode))) {
-    error = KindInWords(status.st_mode) + ", not a table's file";
+    error = KindInWords(status.st_mode) + ", а не файл таблицы";
     ok = false;
   }
   // A pipe with a writer is read to its end like any file.
@@ -105,7 +121,7 @@ bool ReadFile(const std::string& path, bool regularOnly, bool followLinks, std::
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      error = "cannot read: " + std::string(std::strerror(errno));
+      error = "не читается: " + std::string(std::strerror(errno));
       ok = false;
     } else if (got == 0) {
       break;
@@ -121,7 +137,7 @@ int WriteOut(const std::string& text, std::ostream& out, std::ostream& err) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
   if (out) return kExitAllSolved;
-  err << "trivekta-table check: cannot write the output\n";
+  err << "trivekta-table check: не удалось записать вывод\n";
   return kExitWriteFailed;
 }
 
@@ -179,7 +195,7 @@ class ClassRun {
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
       names.push_back(it->path().filename().string());
     if (error) {
-      err_ << "trivekta-table check: cannot read the folder " << report::PrintableText(folder) << ": "
+      err_ << "trivekta-table check: папка " << report::PrintableText(folder) << " не читается: "
            << error.message() << '\n';
       unreadable_ = true;
       return true;
@@ -189,27 +205,27 @@ class ClassRun {
     for (const std::string& name : names) {
       ClassEntry entry{prefix + name, alone ? name : prefix + name, ""};
       if (name.starts_with(".")) {
-        Skipped(entry, "a hidden file, not marked");
+        Skipped(entry, "скрытый файл, не проверяется");
         continue;
       }
       struct stat status;
       if (::lstat(entry.path.c_str(), &status) != 0) {
-        entry.notMarked = "cannot read: " + std::string(std::strerror(errno));
+        entry.notMarked = "не читается: " + std::string(std::strerror(errno));
       } else if (S_ISLNK(status.st_mode) && followLinks_) {
         if (::stat(entry.path.c_str(), &status) != 0)
-          entry.notMarked = "a symbolic link that leads nowhere: " + std::string(std::strerror(errno));
+          entry.notMarked = "символическая ссылка никуда не ведёт: " + std::string(std::strerror(errno));
         else if (S_ISDIR(status.st_mode)) {
-          Skipped(entry, "a symbolic link to a folder; sub-folders are not marked");
+          Skipped(entry, "символическая ссылка на папку; вложенные папки не проверяются");
           continue;
         }
       } else if (S_ISLNK(status.st_mode)) {
-        entry.notMarked = "a symbolic link, not followed (--follow-links follows it)";
+        entry.notMarked = kLinkNotFollowed;
       } else if (S_ISDIR(status.st_mode)) {
-        Skipped(entry, "a folder; sub-folders are not marked");
+        Skipped(entry, "папка; вложенные папки не проверяются");
         continue;
       }
       if (entry.notMarked.empty() && !S_ISREG(status.st_mode))
-        entry.notMarked = KindInWords(status.st_mode) + ", not a table's file";
+        entry.notMarked = KindInWords(status.st_mode) + ", а не файл таблицы";
       if (!Mark(entry, followLinks_)) return false;
     }
     return true;
@@ -229,12 +245,13 @@ class ClassRun {
     else if (ReadFile(entry.path, true, followLinks, input, mark.error))
       mark = CheckInput(input, {}, variant_, separator_, variants_, equations_);
     row.variant = mark.variant;
+    if (mark.table) row.name = mark.table->name;
     row.marking = std::move(mark.marking);
     row.problem = mark.error;
     if (!row.marking) {
       unreadable_ = true;
-      err_ << "trivekta-table check: " << report::PrintableText(entry.path) << ": " << report::PrintableText(row.problem)
-           << '\n';
+      err_ << "trivekta-table check: " << report::PrintableText(entry.path) << ": не проверено: "
+           << report::PrintableText(row.problem) << '\n';
     } else {
       allCorrect_ = allCorrect_ && row.marking->AllCorrect();
     }
@@ -250,7 +267,7 @@ class ClassRun {
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
     out_.flush();
     if (out_) return true;
-    err_ << "trivekta-table check: cannot write the output\n";
+    err_ << "trivekta-table check: не удалось записать вывод\n";
     writeFailed_ = true;
     return false;
   }
@@ -269,8 +286,8 @@ class ClassRun {
 int RunClass(const std::vector<std::string>& paths, const std::string& format, const std::string& variantOption,
              std::optional<numtext::DecimalSeparator> separator, std::optional<int> equations, bool followLinks,
              std::ostream& out, std::ostream& err) {
-  if (format != "csv" && format != "html") return UsageError(err, "a class's gradebook is csv or html, not " + format);
-  if (paths.empty()) return UsageError(err, "--class needs the files or folders of the class");
+  if (format != "csv" && format != "html") return UsageError(err, "ведомость класса пишется в csv или html, а не в " + format);
+  if (paths.empty()) return UsageError(err, "для --class нужны файлы или папки класса");
   ClassRun run(format, variantOption, separator, equations, followLinks, out, err);
   run.Run(paths);
   return run.Status();
@@ -299,7 +316,7 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
   if (const auto it = parsed.values.find("size"); it != parsed.values.end()) {
     const std::string& text = it->second;
     if (text.size() != 1 || text[0] < '0' + solver::kMinEquations || text[0] > '0' + solver::kMaxEquations)
-      return UsageError(err, "--size takes the number of equations, 2 to 9, not '" + text + "'");
+      return UsageError(err, "--size — число уравнений от 2 до 9, а не «" + text + "»");
     equations = text[0] - '0';
   }
   const auto variantOption = parsed.values.find("variant");
@@ -308,12 +325,12 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
   if (parsed.flags.contains("class"))
     return RunClass(parsed.positional, formatOption == parsed.values.end() ? "csv" : formatOption->second, variant,
                     separator, equations, parsed.flags.contains("follow-links"), out, err);
-  if (parsed.flags.contains("follow-links")) return UsageError(err, "--follow-links is for a class's folders (--class)");
+  if (parsed.flags.contains("follow-links")) return UsageError(err, "--follow-links — для папок класса (--class)");
 
   report::MarkingFormat format = report::MarkingFormat::kText;
   if (formatOption != parsed.values.end()) {
     const auto f = MarkingFormatNamed(formatOption->second);
-    if (!f) return UsageError(err, "unknown format '" + formatOption->second + "' (text, markdown, html or json)");
+    if (!f) return UsageError(err, "неизвестный формат «" + formatOption->second + "» (text, markdown, html или json)");
     format = *f;
   }
 
@@ -329,28 +346,30 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
   if (!positional.empty()) {
     const std::optional<int> n = solver::EquationsForFieldCount(positional.size());
     if (!n)
-      return UsageError(err, "give the table's file (or none for standard input), then none or all the system's field "
-                             "texts (" + solver::FieldCountsText() + " for 2 to 9 equations); " +
-                                 std::to_string(given) + " arguments given");
-    if (!variant.empty()) return UsageError(err, "give either --variant or the system's field texts, not both");
+      return UsageError(err, "укажите файл таблицы (или ничего: стандартный ввод), затем ни одного или все тексты "
+                             "полей системы (" + FieldCountsInRussian() + " для 2–9 уравнений); аргументов: " +
+                                 std::to_string(given));
+    if (!variant.empty()) return UsageError(err, "укажите либо --variant, либо тексты полей системы, но не то и другое");
     if (equations && *equations != *n)
-      return UsageError(err, "--size " + std::to_string(*equations) + " but " + std::to_string(positional.size()) +
-                                 " field texts, a system of " + std::to_string(*n) + " equations");
+      return UsageError(err, "--size " + std::to_string(*equations) + ", но текстов полей " +
+                                 std::to_string(positional.size()) + " — это система из " + std::to_string(*n) +
+                                 " уравнений");
   }
   const std::span<const std::string> fields(positional);
 
   std::string input;
-  const std::string name = path.empty() || path == "-" ? "standard input" : path;
-  std::string readError = "cannot read";
+  const std::string name = path.empty() || path == "-" ? "стандартный ввод" : path;
+  std::string readError = "не читается";
   const bool readable = path.empty() || path == "-" ? ReadAll(in, input) : ReadFile(path, false, true, input, readError);
   if (!readable) {
-    err << "trivekta-table check: " << report::PrintableText(name) << ": " << readError << '\n';
+    err << "trivekta-table check: " << report::PrintableText(name) << ": не проверено: " << readError << '\n';
     return kExitUnreadable;
   }
   teach::VariantSystems variants;
   const teach::TableCheck mark = CheckInput(input, fields, variant, separator, variants, equations);
   if (!mark.marking) {
-    err << "trivekta-table check: " << report::PrintableText(name) << ": " << report::PrintableText(mark.error) << '\n';
+    err << "trivekta-table check: " << report::PrintableText(name) << ": не проверено: "
+        << report::PrintableText(mark.error) << '\n';
     return kExitUnreadable;
   }
   std::string marked;
@@ -371,21 +390,44 @@ student's own numbers; with --class, the tables of a whole class into one
 gradebook.
 
 Input
-  FILE            The table in the layout of --format csv: rows of cells
-                  separated by ";", quoted where needed (or by tabs, as
-                  pasted from a spreadsheet, or by ",", as LibreOffice
-                  writes CSV: whichever most lines hold). For three
-                  equations 13 rows with the heading row or 12 without; 8
-                  cells a row with the heading column or 7 without; empty
-                  cells and rows after the table are dropped. A table of n
-                  equations (2 to 9) has 1 + n(n+1)/2 + 2n rows with its
-                  heading row (8, 13, 19, 26, 34, 43, 53, 64) and n + 5 cells
-                  a row with its heading column. Blank cells are cells not filled in; a cell
-                  that is not a number gets its own verdict. "-3,2" may also
-                  be written "−3,2" or "- 3,2".
+  FILE            The table as students make it: the layout of --format csv
+                  (rows of cells separated by ";", quoted where needed), a
+                  spreadsheet's CSV ("," or ";") or paste (tabs), or the
+                  text output (--format text: columns lined up with blanks,
+                  each cell under its heading); whichever fits most lines.
+                  UTF-8 with or without a byte-order mark, or Windows-1251
+                  (a Russian Excel's CSV), which is converted with a note.
+                  An .xlsx or .ods file is read too: its first sheet,
+                  cells as text (an .xlsx number with the decimal
+                  separator given, else ".").
+                  For three equations 13 rows with the heading row or 12
+                  without; 8 cells a row with the heading column or 7
+                  without. A table of n equations (2 to 9) has
+                  1 + n(n+1)/2 + 2n rows with its heading row (8, 13, 19,
+                  26, 34, 43, 53, 64) and n + 5 cells a row with its
+                  heading column. A heading row whose texts all name
+                  columns ("x1" ... "xn", "свободные", "E", "S", "невязки")
+                  places the columns by name, so columns may be left out
+                  (a table without E and S); other headings go in order.
+                  Empty cells and rows after the table, and empty lines
+                  between blocks, are dropped. Blank cells are cells not
+                  filled in; a cell that is not a number gets its own
+                  verdict. "-3,2" may also be written "−3,2" or "- 3,2".
+                  A file written with the other decimal separator
+                  throughout ("." where "," is used, or the reverse) is
+                  read with it, with a note in the report.
                   The answer lines "x1= ...", "x2= ...", "x3= ..." (to "xn=")
-                  after the table are marked too. "-" or no FILE: standard
-                  input.
+                  after the table are marked too, also written "X1=",
+                  "x1 = 0,2", with the number in the next cell, or after
+                  "ОТВЕТ:". Lines anywhere in the file:
+                    Вариант 2026-4   (also "вариант", "Вариант № 2026-4",
+                                      "Вариант: 2026-4") the variant code
+                    Ученик: Иванова Анна   (or "Ученица:", "Имя:", "ФИО:",
+                                      "Фамилия:", or two to four
+                                      capitalised words of letters alone,
+                                      as "Иванова Анна") the student's name,
+                                      shown in the gradebook
+                  "-" or no FILE: standard input.
   F1 ... Fk       The system, as field texts: 12 for three equations, n(n+1)
                   for n (6, 12, 20, 30, 42, 56, 72 or 90). The table's given
                   rows (1 to 3 of three equations) must then agree with them
@@ -449,15 +491,18 @@ A class at once (--class)
   --follow-links  Mark the files that a FOLDER's symbolic links lead to
                   (without it they are not followed; a FILE named on the
                   command line is always read).
-  --format csv    student;variant;score;answer;correct;carried;from_key;
-                  rounding;wrong;unreadable;missing;first_error;problem
-                  (the default)
+  --format csv    файл;имя;вариант;баллы;ответ верен;верно;верно по своим
+                  числам;верно, но не из ваших чисел;ошибка округления;
+                  неверно;не число;не заполнено;первая ошибка;не
+                  проверено, потому что (the default); "имя" from the
+                  file's name line
   --format html   the same as a page
   Score, out of 100: 70 for the cells, shared equally among the cells marked
   (a correct or carried cell earns its share, a rounding slip half of it),
   and 30 for the answer, shared equally among its lines (10 each of three)
   and earned by each line that is correct or carried; rounded to a whole
-  number. A file that cannot be marked scores 0.
+  number. A file that cannot be marked gets no score (the cell is blank,
+  not 0), only the reason.
 
 Output (--format)
   text      summary, the answer's verdicts, first error explained as its
@@ -473,7 +518,8 @@ Output (--format)
 Exit status
   0  every cell and every answer line correct (with --class: in every file)
   1  some cell or answer line not correct (or blank)
-  2  input that cannot be read (the message gives its line and column), a
+  2  input that could not be marked, said as "не проверено: ..." (the
+     message gives the file's line and character where it can), a
      table for another system, an unknown variant, a system that the program
      cannot solve, or a wrong command line (with --class: some file could not
      be marked; the gradebook still lists every file)

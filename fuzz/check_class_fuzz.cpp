@@ -11,7 +11,7 @@
 //     that is not UTF-8.
 // Properties: the command ends with status 0, 1 or 2 and never waits on a pipe; the gradebook
 // and the messages are well-formed UTF-8 without terminal control; the CSV has its heading and
-// thirteen cells a row, none of which a spreadsheet would run as a formula; the HTML is well
+// fourteen cells a row, none of which a spreadsheet would run as a formula; the HTML is well
 // formed; every entry has a row (in the order of the names) or a message.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -182,10 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     std::istringstream lines(book);
     std::string line;
-    FUZZ_CHECK(std::getline(lines, line) && line.starts_with("student;variant;score;"));
+    FUZZ_CHECK(std::getline(lines, line) && line.starts_with("файл;имя;вариант;баллы;"));
     for (; std::getline(lines, line);) {
       const std::vector<std::string> cells = CsvCells(line);
-      FUZZ_CHECK(cells.size() == 13);
+      FUZZ_CHECK(cells.size() == 14);
       for (const std::string& cell : cells)
         FUZZ_CHECK(cell.empty() || std::string_view("=+-@").find(cell.front()) == std::string_view::npos ||
                    PlainNumber(cell));

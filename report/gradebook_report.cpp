@@ -1,5 +1,6 @@
 #include "report/gradebook_report.h"
 
+#include "report/marking_report.h"
 #include "report/markup.h"
 #include "report/utf8.h"
 
@@ -15,7 +16,7 @@ namespace {
 std::string FirstError(const Marking& marking) {
   if (!marking.firstError) return {};
   const CellMark& mark = marking.marks[*marking.firstError];
-  return CellInWords(marking.layout, mark.column, mark.row) + ": " + std::string(VerdictName(mark.verdict));
+  return CellInWords(marking.layout, mark.column, mark.row) + ": " + std::string(VerdictLabel(mark.verdict));
 }
 
 void AppendCsvField(std::string_view text, std::string& out) {
@@ -49,30 +50,29 @@ struct Row {
   bool faultless = false;
 };
 
+// The cells of a row; a file that could not be marked has no score, answer or counts (blank,
+// not 0), only the reason.
 Row RowOf(const GradebookEntry& entry) {
   Row row;
-  row.cells = {GradebookCell(entry.student), GradebookCell(entry.variant)};
+  row.cells = {GradebookCell(entry.student), GradebookCell(entry.name), GradebookCell(entry.variant)};
   if (entry.marking) {
     const Marking& marking = *entry.marking;
     row.cells.push_back(std::to_string(Score(marking)));
-    row.cells.push_back(AnswerRight(marking) ? "yes" : "no");
+    row.cells.push_back(AnswerRight(marking) ? "да" : "нет");
     for (const int count : marking.counts) row.cells.push_back(std::to_string(count));
     row.cells.push_back(GradebookCell(FirstError(marking)));
     row.faultless = marking.AllCorrect();
   } else {
-    row.cells.push_back("0");
-    row.cells.push_back("no");
-    for (std::size_t v = 0; v < kVerdictCount; ++v) row.cells.emplace_back();
-    row.cells.emplace_back();
+    row.cells.resize(row.cells.size() + 2 + kVerdictCount + 1);
   }
   row.cells.push_back(GradebookCell(entry.problem));
   return row;
 }
 
 std::vector<std::string> Heading() {
-  std::vector<std::string> heading = {"student", "variant", "score", "answer"};
-  for (std::size_t v = 0; v < kVerdictCount; ++v) heading.emplace_back(VerdictName(static_cast<Verdict>(v)));
-  heading.insert(heading.end(), {"first_error", "problem"});
+  std::vector<std::string> heading = {"файл", "имя", "вариант", "баллы", "ответ верен"};
+  for (std::size_t v = 0; v < kVerdictCount; ++v) heading.emplace_back(VerdictLabel(static_cast<Verdict>(v)));
+  heading.insert(heading.end(), {"первая ошибка", "не проверено, потому что"});
   return heading;
 }
 
@@ -109,7 +109,7 @@ void AppendGradebookCsv(const std::vector<GradebookEntry>& entries, std::string&
 void AppendGradebookHtmlStart(std::string& out) {
   AppendHtmlDocumentStart("Ведомость", out);
   out += "<h2>Ведомость</h2>\n<table class=\"trivekta\">\n<tr>";
-  static constexpr std::string_view kHeadings[] = {"Ученик", "Вариант", "Баллы", "Ответ"};
+  static constexpr std::string_view kHeadings[] = {"Файл", "Имя", "Вариант", "Баллы", "Ответ"};
   for (const std::string_view heading : kHeadings) {
     out += "<th>";
     AppendHtmlText(heading, out);
@@ -119,18 +119,23 @@ void AppendGradebookHtmlStart(std::string& out) {
     out += "<th class=\"";
     out += VerdictName(static_cast<Verdict>(v));
     out += "\">";
-    AppendHtmlText(VerdictName(static_cast<Verdict>(v)), out);
+    AppendHtmlText(VerdictLabel(static_cast<Verdict>(v)), out);
     out += "</th>";
   }
   out += "<th>Первая ошибка</th><th>Не проверено</th></tr>\n";
 }
+
+// The answer's place in a row: after the file, the name, the variant and the score.
+constexpr std::size_t kAnswerCell = 4;
 
 void AppendGradebookHtmlRow(const GradebookEntry& entry, std::string& out) {
   const Row row = RowOf(entry);
   out += row.faultless ? "<tr class=\"correct\">" : "<tr>";
   for (std::size_t i = 0; i < row.cells.size(); ++i) {
     out += "<td>";
-    AppendHtmlText(i == 3 ? (row.cells[i] == "yes" ? "верно" : "неверно") : row.cells[i], out);
+    AppendHtmlText(i == kAnswerCell && !row.cells[i].empty() ? (row.cells[i] == "да" ? "верно" : "неверно")
+                                                              : row.cells[i],
+                   out);
     out += "</td>";
   }
   out += "</tr>\n";

@@ -23,8 +23,10 @@ using teach::GradebookEntry;
 //   "=HYPERLINK(\"x\")" -> "'=HYPERLINK(\"x\")"    "\tx" -> "\x09x"    "-3" -> "-3"    "-x" -> "'-x"
 std::string GradebookCell(std::string_view text);
 
-// ";"-separated with a heading row, quoted where needed; the answer "yes" or "no":
-// student;variant;score;answer;correct;carried;from_key;rounding;wrong;unreadable;missing;first_error;problem
+// ";"-separated with a heading row in Russian, quoted where needed; the answer "да" or "нет"; a
+// file that could not be marked has its score, answer and counts blank and the reason last:
+// файл;имя;вариант;баллы;ответ верен;верно;верно по своим числам;верно, но не из ваших чисел;
+// ошибка округления;неверно;не число;не заполнено;первая ошибка;не проверено, потому что
 // A row at a time, so that a class of any size is written without keeping its markings.
 void AppendGradebookCsvHeading(std::string& out);
 void AppendGradebookCsvRow(const GradebookEntry& entry, std::string& out);

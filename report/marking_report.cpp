@@ -21,14 +21,17 @@ constexpr std::string_view kVerdictLabels[kVerdictCount] = {
 
 std::string_view Label(Verdict verdict) { return kVerdictLabels[static_cast<std::size_t>(verdict)]; }
 
+
 std::string BoundText(double bound, numtext::DecimalSeparator separator) {
   return solver::ExactDecimalText(mpq_class(bound), 2, separator);
 }
 
-// The summary lines, in plain text: the counts, the answer, the first error, the blanks, the
-// control sums.
-std::vector<std::string> SummaryLines(const Marking& marking, numtext::DecimalSeparator separator) {
-  std::vector<std::string> lines;
+// The summary lines, in plain text: what was read otherwise than as written (another encoding,
+// another decimal separator), the counts, the answer, the first error, the blanks, the control
+// sums.
+std::vector<std::string> SummaryLines(const Marking& marking, const StudentTable& table,
+                                      numtext::DecimalSeparator separator) {
+  std::vector<std::string> lines(table.notes);
   std::string counts = "Клеток: " + std::to_string(marking.marks.size()) + ". ";
   for (std::size_t v = 0; v < kVerdictCount; ++v) {
     if (v > 0) counts += ", ";
@@ -158,7 +161,7 @@ std::string CutForColumn(std::string text) {
 
 void AppendText(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
                 std::string& out) {
-  for (const std::string& line : SummaryLines(marking, separator)) out += PrintableText(line) + "\n";
+  for (const std::string& line : SummaryLines(marking, table, separator)) out += PrintableText(line) + "\n";
   out += '\n';
   // Columns aligned by characters, as the solve's text report aligns them.
   const ShownTable marked = MarkedTable(marking, table, true);
@@ -182,7 +185,7 @@ void AppendText(const Marking& marking, const StudentTable& table, numtext::Deci
 
 void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
                     std::string& out) {
-  for (const std::string& line : SummaryLines(marking, separator)) {
+  for (const std::string& line : SummaryLines(marking, table, separator)) {
     AppendMarkdownText(line, out);
     out += "\n\n";
   }
@@ -210,7 +213,7 @@ void AppendHtml(const Marking& marking, const StudentTable& table, numtext::Deci
                 std::string& out) {
   AppendHtmlDocumentStart("Проверка таблицы", out);
   out += "<h2>Проверка таблицы</h2>\n";
-  for (const std::string& line : SummaryLines(marking, separator)) {
+  for (const std::string& line : SummaryLines(marking, table, separator)) {
     out += "<p>";
     AppendHtmlText(line, out);
     out += "</p>\n";
@@ -253,10 +256,20 @@ void AppendJsonOrNull(const std::string& text, std::string& out) {
     AppendJsonString(text, out);
 }
 
-void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std::string& out) {
+void AppendJson(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
+                std::string& out) {
   // A table of other than three equations says its size first; a three-equation one keeps its shape.
   out += '{';
   if (marking.layout.n != 3) out += "\"size\": " + std::to_string(marking.layout.n) + ", ";
+  // Only when something was read otherwise than as written, so that other reports keep their bytes.
+  if (!table.notes.empty()) {
+    out += "\"notes\": [";
+    for (std::size_t i = 0; i < table.notes.size(); ++i) {
+      if (i > 0) out += ", ";
+      AppendJsonString(table.notes[i], out);
+    }
+    out += "], ";
+  }
   out += "\"verdicts\": [";
   for (std::size_t i = 0; i < marking.marks.size(); ++i) {
     const CellMark& mark = marking.marks[i];
@@ -329,6 +342,8 @@ void AppendJson(const Marking& marking, numtext::DecimalSeparator separator, std
 
 }  // namespace
 
+std::string_view VerdictLabel(Verdict verdict) { return Label(verdict); }
+
 std::string_view VerdictMark(Verdict verdict) {
   // ✓ → ↯ ≈ ✗ ⌧ ?
   static constexpr std::string_view kMarks[kVerdictCount] = {"\xE2\x9C\x93", "\xE2\x86\x92", "\xE2\x86\xAF",
@@ -349,7 +364,7 @@ void AppendMarking(const Marking& marking, const StudentTable& table, MarkingFor
       AppendHtml(marking, table, separator, out);
       break;
     case MarkingFormat::kJson:
-      AppendJson(marking, separator, out);
+      AppendJson(marking, table, separator, out);
       break;
   }
 }

@@ -1,13 +1,15 @@
 // A marked table, written for a person (text, markdown, html; Russian) or for a program (json).
 //
-//   text      a summary line with the counts, the answer lines' verdicts, the first error worded
+//   text      the notes on how the file was read (another encoding, another decimal separator),
+//             a summary line with the counts, the answer lines' verdicts, the first error worded
 //             as its cell's hint on the student's numbers (formula, numbers, result) with the key's
 //             text and the student's, the blank cells, the rows whose E − S is flagged and those
 //             not checked, then the table with a mark after each marked cell (a cell longer than
 //             40 characters cut, so that it does not widen its whole column)
 //   markdown  the same, the table as a pipe table
 //   html      a whole page, the table's cells coloured by verdict
-//   json      one object, one line:
+//   json      one object, one line ("notes": […] after "size" when the file was read otherwise
+//             than as written):
 //             {"verdicts": [{"cell": [c, r], "verdict": …, "expected": …, "student": …,
 //                            "carried": … or null}, …],
 //              "rows": [{"row": r, "checked": true, "e_minus_s": …, "bound": …, "flagged": …}
@@ -26,6 +28,9 @@
 namespace report {
 
 enum class MarkingFormat { kText, kMarkdown, kHtml, kJson };
+
+// A verdict in Russian words: "верно", "верно по своим числам", …, "не заполнено".
+std::string_view VerdictLabel(teach::Verdict verdict);
 
 // The mark written after a cell's text: "✓", "→", "↯", "≈", "✗", "⌧", "?".
 std::string_view VerdictMark(teach::Verdict verdict);

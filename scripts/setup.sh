@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config libgmp-dev
+  libzip-dev libpugixml-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   xvfb xauth fonts-liberation fonts-fantasque-sans libxcb1-dev

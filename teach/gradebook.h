@@ -8,7 +8,8 @@
 //   - 30 for the answer, shared equally among its lines (10 each of three): a line earns its
 //     share when it is correct or carried;
 // rounded to the nearest whole number. A file that could not be marked (not a table, another
-// system, an unknown variant) scores 0 and says why.
+// system, an unknown variant) gets no score at all, only the reason: it is not a piece of work
+// worth 0.
 //   a faultless table -> 100      a table with every cell blank -> 0
 //   one wrong cell of 53 and the answer right -> 70·52/53 + 30 = 98,68 -> 99
 #pragma once
@@ -23,6 +24,7 @@ namespace teach {
 
 struct GradebookEntry {
   std::string student;             // the file's name
+  std::string name;                // the name line of the file, "" when it has none
   std::string variant;             // its variant code, "" when marked against its own system
   std::optional<Marking> marking;  // none when the file could not be marked
   std::string problem;             // why not, one line

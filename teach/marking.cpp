@@ -353,21 +353,23 @@ bool Marking::AllCorrect() const {
   return true;
 }
 
-std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std::string> fields,
-                                 numtext::DecimalSeparator separator, ReadError& error) {
+namespace {
+
+// The system to mark against, as field texts: the fields given, which the table's copy must
+// agree with, or the table's own given rows. std::nullopt with `error` set when they do not fit.
+std::optional<std::vector<std::string>> SystemOf(const StudentTable& table, std::span<const std::string> fields,
+                                                 numtext::DecimalSeparator separator, ReadError& error) {
   const SchemeLayout& l = table.layout;
   const int n = l.n;
   const bool given = !fields.empty();
   if (given && fields.size() != static_cast<std::size_t>(l.Fields())) {
+    const std::optional<int> fieldEquations = solver::EquationsForFieldCount(fields.size());
     error = {0, 0,
-             "the table has " + std::to_string(n) + " equations, where the system's " + std::to_string(fields.size()) +
-                 " field texts make " +
-                 (solver::EquationsForFieldCount(fields.size())
-                      ? std::to_string(*solver::EquationsForFieldCount(fields.size()))
-                      : std::string("none"))};
+             "в таблице уравнений: " + std::to_string(n) + ", а " + std::to_string(fields.size()) +
+                 " текстов полей системы дают " +
+                 (fieldEquations ? std::to_string(*fieldEquations) : std::string("ни одного"))};
     return std::nullopt;
   }
-  // The system: the fields, which the table's copy must agree with, or the table's given rows.
   std::vector<std::string> system(static_cast<std::size_t>(l.Fields()));
   std::string differing;
   for (int r = 1; r <= n; ++r)
@@ -385,92 +387,123 @@ std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std:
           numtext::ResetFloatingPoint();
         }
         if (!same)
-          differing += (differing.empty() ? "" : "; ") + CellInWords(l, c, r) + " (line " + std::to_string(line) +
-                       "): '" + text + "' where the system has '" + fields[k] + "'";
+          differing += (differing.empty() ? "" : "; ") + CellInWords(l, c, r) + " (строка файла " +
+                       std::to_string(line) + "): «" + text + "», а в системе «" + fields[k] + "»";
         continue;
       }
       if (text.empty()) {
-        error = {line, column, "the given system's cell at " + CellInWords(l, c, r) + " is blank"};
+        error = {line, column, "клетка заданной системы (" + CellInWords(l, c, r) + ") не заполнена"};
         return std::nullopt;
       }
       try {
         numtext::ParseToDouble(text, separator);
       } catch (const base::Exception&) {
         numtext::ResetFloatingPoint();
-        error = {line, column, "the given system's cell at " + CellInWords(l, c, r) + " '" + text + "' is not a number"};
+        error = {line, column, "клетка заданной системы (" + CellInWords(l, c, r) + ") «" + text + "» — не число"};
         return std::nullopt;
       }
       system[k] = AsField(text, separator);
     }
   if (!differing.empty()) {
-    error = {0, 0, "the table is for another system: " + differing};
+    error = {0, 0, "таблица решает другую систему: " + differing};
     return std::nullopt;
   }
+  return system;
+}
 
-  Marking marking;
-  marking.layout = l;
-  marking.key = solver::RunSystem(std::span<const std::string>(system), separator);
-  if (marking.key.outcome != solver::Outcome::kSolved) {
-    error = {0, 0, "the program cannot solve this system: " + marking.key.BoxText()};
-    return std::nullopt;
-  }
-  marking.key.separator = separator;
-
-  // The student's own numbers: the elements from their given rows, the kept values from their
-  // cells; the key's where they left a cell blank.
-  const Numbers numbers(table, marking.key, separator);
-  std::vector<double> elements(static_cast<std::size_t>(l.Fields()));
-  for (int k = 1; k <= l.Fields(); ++k) {
-    const auto [c, r] = ElementCell(l, k);
-    elements[static_cast<std::size_t>(k - 1)] = numbers.Value(c, r);
-  }
-  const std::span<const CellFormula> formulas = solver::CellFormulas(n);
-  std::vector<double> kept(static_cast<std::size_t>(l.Cells()));
-  for (const CellFormula& f : formulas)
-    if (!IsGiven(f)) kept[table.Index(f.column, f.row)] = numbers.Value(f.column, f.row);
-
+// Everything the cells' verdicts are worked from: the student's numbers beside the key's, their
+// doubles as the solve would keep them, and the exact work on them.
+struct MarkingWork {
+  const StudentTable& table;
+  numtext::DecimalSeparator separator;
+  bool given;  // the system came from fields, so the given cells are marked as a copy
+  Numbers numbers;
+  std::vector<double> elements;
+  std::vector<double> kept;
   std::vector<mpq_class> exactSystem;
-  exactSystem.reserve(system.size());
-  for (const std::string& text : system) exactSystem.push_back(solver::ExactFieldValue(text, separator));
-  ExactWork work(numbers, exactSystem, marking.key, separator);
-  std::vector<Verdict> verdicts(static_cast<std::size_t>(l.Cells()), Verdict::kCorrect);
-  auto reliable = [&](int c, int r) { return Reliable(verdicts[table.Index(c, r)]); };
-  const int residual = l.ResidualColumn();
+  ExactWork exact;
+  std::vector<Verdict> verdicts;
 
-  for (const CellFormula& f : formulas) {
+  MarkingWork(const StudentTable& t, const std::vector<std::string>& system, const solver::SystemRun& key,
+              numtext::DecimalSeparator s, bool fieldsGiven)
+      : table(t),
+        separator(s),
+        given(fieldsGiven),
+        numbers(t, key, s),
+        elements(static_cast<std::size_t>(t.layout.Fields())),
+        kept(static_cast<std::size_t>(t.layout.Cells())),
+        exactSystem(ExactSystem(system, s)),
+        exact(numbers, exactSystem, key, s),
+        verdicts(static_cast<std::size_t>(t.layout.Cells()), Verdict::kCorrect) {
+    // The student's own numbers: the elements from their given rows, the kept values from their
+    // cells; the key's where they left a cell blank.
+    const SchemeLayout& l = t.layout;
+    for (int k = 1; k <= l.Fields(); ++k) {
+      const auto [c, r] = ElementCell(l, k);
+      elements[static_cast<std::size_t>(k - 1)] = numbers.Value(c, r);
+    }
+    for (const CellFormula& f : solver::CellFormulas(l.n))
+      if (!IsGiven(f)) kept[t.Index(f.column, f.row)] = numbers.Value(f.column, f.row);
+  }
+
+  bool Reliable(int c, int r) const { return teach::Reliable(verdicts[table.Index(c, r)]); }
+
+ private:
+  static std::vector<mpq_class> ExactSystem(const std::vector<std::string>& system, numtext::DecimalSeparator s) {
+    std::vector<mpq_class> exact;
+    exact.reserve(system.size());
+    for (const std::string& text : system) exact.push_back(solver::ExactFieldValue(text, s));
+    return exact;
+  }
+};
+
+// One cell's mark by the rule (marking.h), with its record for the first error's hint.
+CellMark MarkCell(const CellFormula& f, const std::optional<mpq_class>& unrounded, MarkingWork& work,
+                  solver::CellRecord& record) {
+  const numtext::DecimalSeparator separator = work.separator;
+  CellMark mark;
+  mark.column = f.column;
+  mark.row = f.row;
+  mark.expected = work.numbers.KeyText(f.column, f.row);
+  mark.student = work.table.Cell(f.column, f.row);
+  record = StudentRecord(f, work.numbers, work.elements, work.kept, separator);
+  const std::optional<mpq_class> byHand = IsGiven(f) ? std::nullopt : work.exact.ByHand(f);
+  const std::optional<mpq_class>& written = work.numbers.Exact(f.column, f.row);
+  if (mark.student.empty()) {
+    mark.verdict = Verdict::kMissing;
+  } else if (!written) {
+    mark.verdict = Verdict::kUnreadable;
+  } else if (IsGiven(f)) {
+    mark.verdict = Verdict::kCorrect;  // the copy agrees with the fields, or the table was refused
+  } else {
+    bool dependsOnCorrect = true;
+    for (const solver::Operand& o : f.operands)
+      if (!o.IsElement()) dependsOnCorrect = dependsOnCorrect && work.Reliable(o.column, o.row);
+    const bool shortText = f.kind == CellKind::kCommittedShort;
+    const Judgement judgement = Judge(mark.student, *written, {&byHand, &unrounded}, separator, shortText);
+    const mpq_class key = solver::ExactFieldValue(mark.expected, separator);
+    const bool keyOneUnitOff = OneUnitFrom(mark.student, *written, key, separator);
+    mark.verdict = VerdictFor(judgement, *written == key, keyOneUnitOff, dependsOnCorrect);
+  }
+  if (byHand) {
+    const int decimals = mark.student.empty() || !written ? 4 : std::max(4, PrecisionOf(mark.student, separator).decimals);
+    mark.carried = FixedExactText(*byHand, decimals, separator);
+  }
+  return mark;
+}
+
+// Every cell a complete solve writes, in writing order (the given ones only when the system came
+// from fields).
+void MarkCells(MarkingWork& work, Marking& marking) {
+  const int residual = work.table.layout.ResidualColumn();
+  for (const CellFormula& f : solver::CellFormulas(work.table.layout.n)) {
     // The residual column's unrounded route runs through every one of its cells, written or not.
     std::optional<mpq_class> unrounded;
-    if (f.column == residual) unrounded = work.Unrounded(f);
-    if (IsGiven(f) && !given) continue;
-    CellMark mark;
-    mark.column = f.column;
-    mark.row = f.row;
-    mark.expected = numbers.KeyText(f.column, f.row);
-    mark.student = table.Cell(f.column, f.row);
-    solver::CellRecord record = StudentRecord(f, numbers, elements, kept, separator);
-    const std::optional<mpq_class> byHand = IsGiven(f) ? std::nullopt : work.ByHand(f);
-    const std::optional<mpq_class>& written = numbers.Exact(f.column, f.row);
-    if (mark.student.empty()) {
-      mark.verdict = Verdict::kMissing;
-    } else if (!written) {
-      mark.verdict = Verdict::kUnreadable;
-    } else if (IsGiven(f)) {
-      mark.verdict = Verdict::kCorrect;  // the copy agrees with the fields, or the table was refused
-    } else {
-      bool dependsOnCorrect = true;
-      for (const solver::Operand& o : f.operands)
-        if (!o.IsElement()) dependsOnCorrect = dependsOnCorrect && reliable(o.column, o.row);
-      const bool shortText = f.kind == CellKind::kCommittedShort;
-      const Judgement judgement = Judge(mark.student, *written, {&byHand, &unrounded}, separator, shortText);
-      const mpq_class key = solver::ExactFieldValue(mark.expected, separator);
-      const bool keyOneUnitOff = OneUnitFrom(mark.student, *written, key, separator);
-      mark.verdict = VerdictFor(judgement, *written == key, keyOneUnitOff, dependsOnCorrect);
-    }
-    if (byHand) {
-      const int decimals = mark.student.empty() || !written ? 4 : std::max(4, PrecisionOf(mark.student, separator).decimals);
-      mark.carried = FixedExactText(*byHand, decimals, separator);
-    }
-    verdicts[table.Index(f.column, f.row)] = mark.verdict;
+    if (f.column == residual) unrounded = work.exact.Unrounded(f);
+    if (IsGiven(f) && !work.given) continue;
+    solver::CellRecord record;
+    CellMark mark = MarkCell(f, unrounded, work, record);
+    work.verdicts[work.table.Index(f.column, f.row)] = mark.verdict;
     ++marking.counts[static_cast<std::size_t>(mark.verdict)];
     if (!marking.firstError && IsError(mark.verdict)) {
       marking.firstError = marking.marks.size();
@@ -478,20 +511,25 @@ std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std:
     }
     marking.marks.push_back(std::move(mark));
   }
+}
 
-  // The answer: xj from its row of block B, plus its correction.
+// The answer: xj from its row of block B, plus its correction, by either route.
+void MarkAnswers(MarkingWork& work, Marking& marking) {
+  const SchemeLayout& l = work.table.layout;
+  const numtext::DecimalSeparator separator = work.separator;
   const std::vector<std::string> keyLines = marking.key.AnswerLines();
   const int free = l.FreeColumn();
-  for (int j = 1; j <= n; ++j) {
+  const int residual = l.ResidualColumn();
+  for (int j = 1; j <= l.n; ++j) {
     AnswerMark& answer = marking.answers.emplace_back();
     const int row = l.UnknownRow(j);
     answer.index = j;
     answer.expected = solver::AnswerNumber(keyLines[static_cast<std::size_t>(j - 1)]);
-    answer.student = table.answers[static_cast<std::size_t>(j - 1)];
-    const mpq_class x = work.Own(free, row);
-    const std::optional<mpq_class> byHand = x + work.Own(residual, row);
-    const CellFormula* correction = solver::FormulaOf(n, residual, row);
-    const std::optional<mpq_class> unroundedCorrection = work.Unrounded(*correction);
+    answer.student = work.table.answers[static_cast<std::size_t>(j - 1)];
+    const mpq_class x = work.exact.Own(free, row);
+    const std::optional<mpq_class> byHand = x + work.exact.Own(residual, row);
+    const CellFormula* correction = solver::FormulaOf(l.n, residual, row);
+    const std::optional<mpq_class> unroundedCorrection = work.exact.Unrounded(*correction);
     const std::optional<mpq_class> unrounded =
         unroundedCorrection ? std::optional<mpq_class>(x + *unroundedCorrection) : std::nullopt;
     std::optional<mpq_class> written;
@@ -511,13 +549,32 @@ std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std:
       const Judgement judgement = Judge(answer.student, *written, {&byHand, &unrounded}, separator, false);
       const mpq_class key = solver::ExactFieldValue(answer.expected, separator);
       const bool keyOneUnitOff = OneUnitFrom(answer.student, *written, key, separator);
-      answer.verdict = VerdictFor(judgement, *written == key, keyOneUnitOff, reliable(free, row) && reliable(residual, row));
+      answer.verdict = VerdictFor(judgement, *written == key, keyOneUnitOff,
+                                  work.Reliable(free, row) && work.Reliable(residual, row));
     }
     const int decimals = written ? std::max(4, PrecisionOf(answer.student, separator).decimals) : 4;
     answer.carried = FixedExactText(*byHand, decimals, separator);
   }
+}
 
-  CheckRows(table, numbers, marking);
+}  // namespace
+
+std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std::string> fields,
+                                 numtext::DecimalSeparator separator, ReadError& error) {
+  const std::optional<std::vector<std::string>> system = SystemOf(table, fields, separator, error);
+  if (!system) return std::nullopt;
+  Marking marking;
+  marking.layout = table.layout;
+  marking.key = solver::RunSystem(std::span<const std::string>(*system), separator);
+  if (marking.key.outcome != solver::Outcome::kSolved) {
+    error = {0, 0, "программа не может решить эту систему: " + marking.key.BoxText()};
+    return std::nullopt;
+  }
+  marking.key.separator = separator;
+  MarkingWork work(table, *system, marking.key, separator, !fields.empty());
+  MarkCells(work, marking);
+  MarkAnswers(work, marking);
+  CheckRows(table, work.numbers, marking);
   return marking;
 }
 

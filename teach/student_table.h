@@ -1,29 +1,42 @@
-// A student's calculation table of 2 to 9 equations, read from the layout that `--format csv`
-// writes: rows of
-// ";"-separated cells, quoted as RFC 4180 quotes them ("…", with "" for a quote); or with the
-// cells separated by tabs (pasted from a spreadsheet) or by "," (LibreOffice's default CSV),
-// whichever the most lines hold outside quotes (";" first on a tie, then tab).
+// A student's calculation table of 2 to 9 equations, read from a file as students make it: the
+// layout that `--format csv` writes, a spreadsheet's CSV or paste, or the `--format text` output
+// (columns lined up with blanks).
 //
 // What is accepted:
+//   - the text in UTF-8, with or without a byte-order mark, or in Windows-1251 (a Russian Excel
+//     CSV): a text that is not UTF-8 but has no byte that Windows-1251 leaves undefined is
+//     converted, with a note;
+//   - cells separated by ";" (quoted as RFC 4180 quotes them: "…", with "" for a quote), by
+//     tabs, by "," or by blanks, whichever fits most lines: ";" first, then tab, then "," unless
+//     the lines hold numbers side by side with blanks between them. With blanks, a cell belongs
+//     to the heading above it (the columns of the text output line up), or, without a heading
+//     row, the cells of a row are taken in order; a lone sign is joined to the number after it;
 //   - the rows of the table, after a heading row or without one (12 for three equations, 1 less
 //     than its layout's rows, scheme_layout.h); n + 5 cells a row with the heading column or
 //     n + 4 without; shorter rows are filled up with blank cells, as spreadsheets drop trailing
 //     empty cells. The heading row is told by its letters (a row of numbers has none but the
-//     exponent's "E"), the heading column by its block labels "A", "A1", …, "B" or by rows of
-//     n + 5 cells; so a lost row or column is an error, not a shift of every cell;
+//     exponent's "E") or by its column names, the heading column by its block labels "A", "A1",
+//     …, "B" or by rows of n + 5 cells; so a lost row or column is an error, not a shift of
+//     every cell;
+//   - a heading row whose every text names a column ("x1" … "xn" or "X1", "свободные", "E" (also
+//     Cyrillic "Е"), "S", "невязки") places each column by its name: a table without E and S
+//     has those cells blank, not its residuals read as E. Other heading texts place the columns
+//     in order, as the program writes them;
 //   - the number of equations n as given, else from the heading row's last "xn", else from the
 //     row of block label "B", else from the number of rows (7, 12, 18, 25, 33, 42, 52 or 63);
 //   - cells with any number of decimals, blanks around them ignored; a blank cell is a cell not
 //     filled in; "−" (U+2212) read as "-", blanks after a sign dropped ("- 3,2026");
 //   - empty cells after a row's last cell and empty rows after the table, as spreadsheets
-//     write them;
-//   - a line "Вариант 2026-4" (or "Variant 2026-4") anywhere, the variant code that the worksheet
-//     printed on the task, kept;
-//   - the answer lines that `--format csv` writes after the table ("x1= …" … "xn= …"), kept
-//     for marking; empty lines at the end, a "\r" before each line end and a
-//     UTF-8 byte-order mark at the start, ignored.
-// The heading row and column are not read; their texts do not matter. Numbers are checked by the
-// marking (marking.h), which knows which cells a solve writes.
+//     write them; empty lines between the blocks, when the table has its rows without them;
+//   - a variant line anywhere: "Вариант 2026-4", "вариант: 2026-4", "Вариант № 2026-4",
+//     "вариант №2026-4" (or "Variant 2026-4"), the code that the worksheet printed, kept;
+//   - a name line anywhere: "Ученик: …", "Ученица: …", "Имя: …", "ФИО: …", "Фамилия: …" (any
+//     case of the first letter), or two to four words of letters alone, each at least two letters
+//     long and beginning with a capital ("Иванова Анна"); the first such line is the student's name;
+//   - the answer lines after the table, "x1= …" … "xn= …", as the program writes them or as
+//     "X1=", "x1 = 0,2", "x1 =0,2", "x1=" and the number in two cells, after "ОТВЕТ:" as the text
+//     output writes the first one; empty lines at the end, a "\r" before each line end, ignored.
+// Numbers are checked by the marking (marking.h), which knows which cells a solve writes.
 #pragma once
 
 #include <optional>
@@ -43,7 +56,7 @@ struct ReadError {
   int column = 0;
   std::string message;
 
-  // "line 5, column 12: …"
+  // "строка файла 5, знак 12: …"
   std::string Text() const;
 };
 
@@ -58,6 +71,11 @@ struct StudentTable {
   std::vector<std::pair<int, int>> answerOrigin;
   // The variant code of a "Вариант …" line, trimmed; "" when there is none.
   std::string variant;
+  // The student's name from a name line; "" when there is none.
+  std::string name;
+  // What was read otherwise than as written, in Russian, for the report: another encoding,
+  // another decimal separator.
+  std::vector<std::string> notes;
   bool headingRow = false;
   bool headingColumn = false;
 

@@ -1,5 +1,7 @@
 #include "teach/table_check.h"
 
+#include <algorithm>
+
 #include "teach/variant.h"
 
 namespace teach {
@@ -21,6 +23,26 @@ std::optional<std::vector<std::string>> VariantSystems::Fields(const std::string
   return fields;
 }
 
+namespace {
+
+// The decimal separator to read the table with: the one the table's numbers use throughout when
+// it is not the one given (a file written elsewhere), with a note; else the one given, else the
+// table's, else ".". The fields given are rewritten to it.
+numtext::DecimalSeparator SeparatorToRead(StudentTable& table, std::optional<numtext::DecimalSeparator> given,
+                                          std::optional<std::vector<std::string>>& fields) {
+  const std::optional<numtext::DecimalSeparator> own = DecimalSeparatorOf(table);
+  if (!given) return own.value_or(numtext::kPoint);
+  if (!own || *own == *given || (*given != numtext::kComma && *given != numtext::kPoint)) return *given;
+  table.notes.push_back("Числа в файле записаны с десятичным разделителем «" + std::string(own->Text()) +
+                        "», а не «" + std::string(given->Text()) + "»; они прочитаны с «" +
+                        std::string(own->Text()) + "».");
+  if (fields)
+    for (std::string& field : *fields) std::replace(field.begin(), field.end(), given->Text()[0], own->Text()[0]);
+  return *own;
+}
+
+}  // namespace
+
 TableCheck CheckTable(std::string_view text, std::span<const std::string> fields, const std::string& variant,
                       std::optional<numtext::DecimalSeparator> separator, VariantSystems& variants,
                       std::optional<int> equations) {
@@ -32,9 +54,9 @@ TableCheck CheckTable(std::string_view text, std::span<const std::string> fields
     result.error = error.Text();
     return result;
   }
-  result.separator = separator ? *separator : DecimalSeparatorOf(*result.table).value_or(numtext::kPoint);
   std::optional<std::vector<std::string>> system;
   if (!fields.empty()) system.emplace(fields.begin(), fields.end());
+  result.separator = SeparatorToRead(*result.table, separator, system);
   if (!system) {
     result.variant = variant.empty() ? result.table->variant : variant;
     if (!result.variant.empty()) {
@@ -43,13 +65,13 @@ TableCheck CheckTable(std::string_view text, std::span<const std::string> fields
       // draws up to a late task cost far more than marking the table would.
       const std::optional<Variant> code = ParseVariantCode(result.variant, variantError);
       if (code && code->equations != result.table->layout.n) {
-        result.error = "variant " + result.variant + " is a system of " + std::to_string(code->equations) +
-                       " equations, the table one of " + std::to_string(result.table->layout.n);
+        result.error = "вариант " + result.variant + " — система из " + std::to_string(code->equations) +
+                       " уравнений, а таблица — из " + std::to_string(result.table->layout.n);
         return result;
       }
       system = variants.Fields(result.variant, result.separator, variantError);
       if (!system) {
-        result.error = "variant " + result.variant + ": " + variantError;
+        result.error = "вариант " + result.variant + ": " + variantError;
         return result;
       }
     }

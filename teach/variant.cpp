@@ -7,7 +7,7 @@ namespace teach {
 
 namespace {
 
-constexpr std::string_view kShape = "a variant code is SEED-TASK, such as 2026-4 or 2026-4-d1-r1";
+constexpr std::string_view kShape = "код варианта пишется как СЕРИЯ-ЗАДАНИЕ, например 2026-4 или 2026-4-d1-r1";
 
 // A plain decimal number: digits only, no sign, no leading zero unless it is "0".
 std::optional<std::uint64_t> Number(std::string_view text) {
@@ -70,22 +70,22 @@ std::optional<Variant> ParseVariantCode(std::string_view code, std::string& erro
     int Variant::*member;
   };
   static constexpr Setting kSettings[] = {
-      {'n', "equations", solver::kMinEquations, solver::kMaxEquations, &Variant::equations},
-      {'d', "decimals", 0, kMaxDecimals, &Variant::decimals},
-      {'r', "range", 1, kMaxRange, &Variant::range}};
+      {'n', "число уравнений", solver::kMinEquations, solver::kMaxEquations, &Variant::equations},
+      {'d', "число знаков после запятой", 0, kMaxDecimals, &Variant::decimals},
+      {'r', "размах", 1, kMaxRange, &Variant::range}};
   std::size_t next = 0;
   for (std::size_t k = 2; k < parts.size(); ++k) {
     const std::string_view part = parts[k];
     while (next < std::size(kSettings) && (part.empty() || part.front() != kSettings[next].letter)) ++next;
     if (next == std::size(kSettings)) {
-      error = "'" + std::string(part) + "' in a variant code is not a setting n (equations), d (decimals) or r (range) in that order";
+      error = "«" + std::string(part) + "» в коде варианта — не настройка n (уравнения), d (знаки) или r (размах) в этом порядке";
       return std::nullopt;
     }
     const Setting& setting = kSettings[next++];
     const auto value = Number(part.substr(1));
     if (!value || *value < static_cast<std::uint64_t>(setting.low) || *value > static_cast<std::uint64_t>(setting.high)) {
-      error = std::string("the ") + setting.name + " of a variant code must be from " + std::to_string(setting.low) +
-              " to " + std::to_string(setting.high);
+      error = "в коде варианта " + std::string(setting.name) + " — от " + std::to_string(setting.low) + " до " +
+              std::to_string(setting.high);
       return std::nullopt;
     }
     variant.*setting.member = static_cast<int>(*value);
@@ -93,9 +93,9 @@ std::optional<Variant> ParseVariantCode(std::string_view code, std::string& erro
   // The bound depends on the number of equations, which comes after the task.
   const int maxTask = MaxTask(variant.equations);
   if (*task < 1 || *task > static_cast<std::uint64_t>(maxTask)) {
-    error = "task " + std::string(parts[1]) + " is not from 1 to " + std::to_string(maxTask);
+    error = "задание " + std::string(parts[1]) + " не от 1 до " + std::to_string(maxTask);
     if (variant.equations != kDefaultEquations)
-      error += " (the tasks of a code of " + std::to_string(variant.equations) + " equations)";
+      error += " (задания кода для уравнений: " + std::to_string(variant.equations) + ")";
     return std::nullopt;
   }
   variant.task = static_cast<int>(*task);

@@ -39,9 +39,11 @@ std::string ExampleCsv() {
 }
 
 constexpr std::string_view kHeading =
-    "student;variant;score;answer;correct;carried;from_key;rounding;wrong;unreadable;missing;first_error;problem";
-constexpr std::string_view kFaultless = ";;100;yes;53;0;0;0;0;0;0;;";
-constexpr std::string_view kNotMarked = ";;0;no;;;;;;;;;";
+    "файл;имя;вариант;баллы;ответ верен;верно;верно по своим числам;верно, но не из ваших чисел;ошибка округления;"
+    "неверно;не число;не заполнено;первая ошибка;не проверено, потому что";
+constexpr std::string_view kFaultless = ";;;100;да;53;0;0;0;0;0;0;;";
+// No score: a file not marked is no piece of work worth 0.
+constexpr std::string_view kNotMarked = ";;;;;;;;;;;;;";
 
 // A folder removed with everything in it, whatever the test left.
 struct Folder {
@@ -82,14 +84,14 @@ TEST(ClassFolder, EveryEntryGetsARowOrAMessage) {
   } cases[] = {
       {{},
        {std::string(kHeading), "a.csv" + std::string(kFaultless),
-        "b.csv" + std::string(kNotMarked) + "a named pipe, not a table's file",
-        "c.csv" + std::string(kNotMarked) + "a symbolic link, not followed (--follow-links follows it)",
-        "d.csv" + std::string(kNotMarked) + "a symbolic link, not followed (--follow-links follows it)",
+        "b.csv" + std::string(kNotMarked) + "именованный канал, а не файл таблицы",
+        "c.csv" + std::string(kNotMarked) + "символическая ссылка, не открыта (--follow-links открывает такие)",
+        "d.csv" + std::string(kNotMarked) + "символическая ссылка, не открыта (--follow-links открывает такие)",
         "f\\xFF.csv" + std::string(kFaultless)}},
       {{"--follow-links"},
        {std::string(kHeading), "a.csv" + std::string(kFaultless),
-        "b.csv" + std::string(kNotMarked) + "a named pipe, not a table's file", "c.csv" + std::string(kFaultless),
-        "d.csv" + std::string(kNotMarked) + "a symbolic link that leads nowhere: Too many levels of symbolic links",
+        "b.csv" + std::string(kNotMarked) + "именованный канал, а не файл таблицы", "c.csv" + std::string(kFaultless),
+        "d.csv" + std::string(kNotMarked) + "символическая ссылка никуда не ведёт: Too many levels of symbolic links",
         "f\\xFF.csv" + std::string(kFaultless)}},
   };
   for (const auto& c : cases) {
@@ -99,9 +101,9 @@ TEST(ClassFolder, EveryEntryGetsARowOrAMessage) {
     const ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, 2) << run.err;  // some entries could not be marked
     EXPECT_EQ(Lines(run.out), c.rows) << run.out;
-    EXPECT_NE(run.err.find("/e: a folder; sub-folders are not marked"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("/.hidden.csv: a hidden file, not marked"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("/b.csv: a named pipe"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("/e: папка; вложенные папки не проверяются"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("/.hidden.csv: скрытый файл, не проверяется"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("/b.csv: не проверено: именованный канал"), std::string::npos) << run.err;
   }
 }
 
@@ -194,12 +196,12 @@ TEST(ClassFolder, UnreadableFolderOrFileIsAnError) {
   const ToolRun folder = RunToolUnprivileged({"check", "--class", "--separator", ",", shut});
   EXPECT_EQ(folder.status, 2) << folder.err;
   EXPECT_EQ(Lines(folder.out), std::vector<std::string>{std::string(kHeading)});
-  EXPECT_NE(folder.err.find("cannot read the folder " + shut + ": Permission denied"), std::string::npos) << folder.err;
+  EXPECT_NE(folder.err.find("папка " + shut + " не читается: Permission denied"), std::string::npos) << folder.err;
 
   const ToolRun file = RunToolUnprivileged({"check", "--class", "--separator", ",", parent / "shut.csv"});
   EXPECT_EQ(file.status, 2) << file.err;
   EXPECT_EQ(Lines(file.out), (std::vector<std::string>{std::string(kHeading), parent / "shut.csv" + std::string(kNotMarked) +
-                                                                              "cannot read: Permission denied"}));
+                                                                              "не читается: Permission denied"}));
 }
 
 // Cells that come from the students' files (the file's name, its "Вариант" line) cannot make a
@@ -219,10 +221,37 @@ TEST(ClassFolder, GradebookCellsAreInert) {
   EXPECT_EQ(rows[1], "'-2+3.csv" + std::string(kFaultless));
   EXPECT_EQ(rows[2], "'=HYPERLINK(1).csv" + std::string(kFaultless));
   EXPECT_EQ(rows[3], "'@SUM(1).csv" + std::string(kFaultless));
-  EXPECT_TRUE(rows[4].starts_with("x.csv;'=cmd|x;0;no;")) << rows[4];
-  EXPECT_TRUE(rows[5].starts_with("y.csv;\\x1B[2J-1;0;no;")) << rows[5];
+  EXPECT_TRUE(rows[4].starts_with("x.csv;;'=cmd|x;;;")) << rows[4];
+  EXPECT_TRUE(rows[5].starts_with("y.csv;;\\x1B[2J-1;;;")) << rows[5];
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+}
+
+// Submissions as students make them: a name line goes into the name column; the tool's own text
+// output, saved by a student, marks as the key; a file that is not a table gets no score.
+TEST(ClassFolder, NamesTextOutputAndUnmarkableFiles) {
+  const Folder folder("forms");
+  std::ofstream(folder / "a.csv") << "Ученик: Иванова Анна\n\n" << ExampleCsv();
+  std::ofstream(folder / "b.txt")
+      << RunTool({"--separator", ",", "--format", "text", "1,14", "-2,15", "-5,11", "-4,16", "-0,71", "0,81", "-0,02",
+                  "-0,17", "0,42", "-1,13", "7,05", "6,15"})
+             .out;
+  std::ofstream(folder / "c.jpg") << "\xFF\xD8\xFF\xE0 not a table at all";
+  const ToolRun run = RunTool({"check", "--class", "--separator", ",", folder.path});
+  EXPECT_EQ(run.status, 2) << run.err;
+  const std::vector<std::string> rows = Lines(run.out);
+  ASSERT_EQ(rows.size(), 4u) << run.out;
+  EXPECT_EQ(rows[1], "a.csv;Иванова Анна;;100;да;53;0;0;0;0;0;0;;");
+  EXPECT_EQ(rows[2], "b.txt" + std::string(kFaultless));
+  EXPECT_TRUE(rows[3].starts_with("c.jpg" + std::string(kNotMarked))) << rows[3];
+  EXPECT_GT(rows[3].size(), ("c.jpg" + std::string(kNotMarked)).size()) << "the reason is given";
+  EXPECT_NE(run.err.find("c.jpg: не проверено: "), std::string::npos) << run.err;
+
+  // Alone, it is said not to be marked, with exit status 2.
+  const ToolRun alone = RunTool({"check", "--separator", ",", folder / "c.jpg"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.err.find("c.jpg: не проверено: "), std::string::npos) << alone.err;
+  EXPECT_EQ(alone.out, "");
 }
 
 }  // namespace

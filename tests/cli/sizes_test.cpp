@@ -238,7 +238,7 @@ TEST(Sizes, CheckMarksTablesOfOtherSizes) {
   withFields.back() = "11";
   const ToolRun another = RunTool(withFields);
   EXPECT_EQ(another.status, 2);
-  EXPECT_NE(another.err.find("the table is for another system: строка 2, столбец свободные"), std::string::npos)
+  EXPECT_NE(another.err.find("таблица решает другую систему: строка 2, столбец свободные"), std::string::npos)
       << another.err;
 
   const struct {
@@ -246,11 +246,11 @@ TEST(Sizes, CheckMarksTablesOfOtherSizes) {
     std::string input;
     std::string says;
   } refused[] = {
-      {{"check", "--size", "3"}, table.out, "the table has 18 rows below its heading row, where 12 are needed (3 equations)"},
-      {{"check", "--size", "10"}, table.out, "--size takes the number of equations, 2 to 9, not '10'"},
-      {{"check", "--size", "4", "2", "1", "5", "1", "3", "10"}, table.out, "--size 4 but 6 field texts"},
-      {{"check", path, "2", "1", "5", "1"}, "", "then none or all the system's field texts (6, 12, 20"},
-      {{"check", "--variant", "2026-1", path, "2", "1", "5", "1", "3", "10"}, "", "either --variant or the system's field texts"},
+      {{"check", "--size", "3"}, table.out, "в таблице строк под строкой заголовков: 18, а нужно 12 (уравнений: 3)"},
+      {{"check", "--size", "10"}, table.out, "--size — число уравнений от 2 до 9, а не «10»"},
+      {{"check", "--size", "4", "2", "1", "5", "1", "3", "10"}, table.out, "--size 4, но текстов полей 6"},
+      {{"check", path, "2", "1", "5", "1"}, "", "затем ни одного или все тексты полей системы (6, 12, 20"},
+      {{"check", "--variant", "2026-1", path, "2", "1", "5", "1", "3", "10"}, "", "либо --variant, либо тексты полей системы"},
   };
   for (const auto& c : refused) {
     const ToolRun run = RunTool(c.args, c.input);
@@ -266,8 +266,8 @@ TEST(Sizes, CheckMarksTablesOfOtherSizes) {
   const std::vector<std::string> rows = Lines(book.out);
   ASSERT_EQ(rows.size(), 3u) << book.out;
   EXPECT_TRUE(rows[1].starts_with(path + ";")) << rows[1];  // a file named is named as given
-  EXPECT_NE(rows[1].find(";;100;yes;28;0;0;0;0;0;0;;"), std::string::npos) << rows[1];
-  EXPECT_NE(rows[2].find(";строка 6, столбец x2: wrong;"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[1].find(";;;100;да;28;0;0;0;0;0;0;;"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[2].find(";строка 6, столбец x2: неверно;"), std::string::npos) << rows[2];
   std::remove(fourPath.c_str());
   std::remove(path.c_str());
 }
@@ -297,12 +297,12 @@ TEST(Sizes, ClassOfFourEquationVariants) {
   EXPECT_EQ(book.status, 2) << book.err;
   const std::vector<std::string> rows = Lines(book.out);
   ASSERT_EQ(rows.size(), 5u) << book.out;
-  EXPECT_EQ(rows[1], "s1.csv;2026-1-n4;100;yes;108;0;0;0;0;0;0;;");  // the copied system marked too
-  EXPECT_EQ(rows[2], "s2.csv;2026-2-n4;100;yes;108;0;0;0;0;0;0;;");
-  EXPECT_TRUE(rows[3].starts_with("s3.csv;2026-1-n4;0;no;")) << rows[3];
-  EXPECT_NE(rows[3].find("the table is for another system"), std::string::npos) << rows[3];
-  EXPECT_EQ(rows[4], "s4.csv;79-120-n9-d4-r1000;0;no;;;;;;;;;variant 79-120-n9-d4-r1000 is a system of 9 equations, "
-                     "the table one of 4");
+  EXPECT_EQ(rows[1], "s1.csv;;2026-1-n4;100;да;108;0;0;0;0;0;0;;");  // the copied system marked too
+  EXPECT_EQ(rows[2], "s2.csv;;2026-2-n4;100;да;108;0;0;0;0;0;0;;");
+  EXPECT_TRUE(rows[3].starts_with("s3.csv;;2026-1-n4;;;")) << rows[3];
+  EXPECT_NE(rows[3].find("таблица решает другую систему"), std::string::npos) << rows[3];
+  EXPECT_EQ(rows[4], "s4.csv;;79-120-n9-d4-r1000;;;;;;;;;;;вариант 79-120-n9-d4-r1000 — система из 9 "
+                     "уравнений, а таблица — из 4");
   std::filesystem::remove_all(folder);
 }
 

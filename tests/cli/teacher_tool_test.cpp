@@ -85,13 +85,13 @@ TEST(CheckTool, UnreadableInput) {
     std::string input;
     std::string_view message;
   } cases[] = {
-      {{"check", "--separator", ","}, bad, "standard input: line 2, column 3: the given system's cell at строка 1, столбец x1 '1,1x4' is not a number"},
-      {{"check", "--separator", ","}, "1;2;3\n", "line 2, column 1: the table has 1 rows"},
+      {{"check", "--separator", ","}, bad, "стандартный ввод: не проверено: строка файла 2, знак 3: клетка заданной системы (строка 1, столбец x1) «1,1x4» — не число"},
+      {{"check", "--separator", ","}, "1;2;3\n", "строка файла 2, знак 1: в таблице строк: 1,"},
       // A first pivot of zero: there is no key to mark against.
-      {{"check", "--separator", ","}, unsolvable, "the program cannot solve this system: Floating point division by zero."},
-      {{"check", TempPath("does-not-exist.csv")}, "", "cannot read"},
-      {{"check", "--format", "pdf"}, "", "unknown format 'pdf'"},
-      {{"check", "a.csv", "1", "2"}, "", "3 arguments given"},
+      {{"check", "--separator", ","}, unsolvable, "программа не может решить эту систему: Floating point division by zero."},
+      {{"check", TempPath("does-not-exist.csv")}, "", "не проверено: не читается"},
+      {{"check", "--format", "pdf"}, "", "неизвестный формат «pdf»"},
+      {{"check", "a.csv", "1", "2"}, "", "аргументов: 3"},
   };
   for (const auto& c : cases) {
     const ToolRun run = RunTool(c.args, c.input);
@@ -128,10 +128,10 @@ TEST(CheckTool, HostileTablesEndInAReport) {
   // One line of a megabyte of ";" was read in time quadratic in its length (85 s); now once.
   const ToolRun wide = RunTool({"check", "--separator", ","}, std::string((1 << 20) - 1, ';'));
   EXPECT_EQ(wide.status, 2);
-  EXPECT_NE(wide.err.find("the table has 1 rows"), std::string::npos) << wide.err;
+  EXPECT_NE(wide.err.find("в таблице строк: 1,"), std::string::npos) << wide.err;
   const ToolRun wideRow = RunTool({"check", "--separator", ","}, with("A1;;-0,5291;", "A1;;-0,5291;" + std::string(500000, ';')));
   EXPECT_EQ(wideRow.status, 2);
-  EXPECT_NE(wideRow.err.find("line 6, column 18: more than 8 cells in a row"), std::string::npos) << wideRow.err;
+  EXPECT_NE(wideRow.err.find("строка файла 6, знак 18: в строке больше 8 клеток"), std::string::npos) << wideRow.err;
 
   // A huge cell is cut in the text table instead of widening its column in every row: only the
   // summary lines that quote it are long.
@@ -145,7 +145,7 @@ TEST(CheckTool, HostileTablesEndInAReport) {
   // A write error is not "a cell not correct".
   const ToolRun full = RunTool({"check", "--separator", ","}, key, {}, "/dev/full");
   EXPECT_EQ(full.status, 3);
-  EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+  EXPECT_NE(full.err.find("не удалось записать вывод"), std::string::npos) << full.err;
 }
 
 // The program's own --format csv table of each system of `generate --seed 2026`, in order.
@@ -196,21 +196,21 @@ TEST(CheckTool, ClassGradebook) {
   std::vector<std::string> rows;
   for (std::string line; std::getline(book, line);) rows.push_back(line);
   ASSERT_EQ(rows.size(), 13u) << run.out;
-  EXPECT_EQ(rows[0], "student;variant;score;answer;correct;carried;from_key;rounding;wrong;unreadable;missing;first_error;problem");
+  EXPECT_TRUE(rows[0].starts_with("файл;имя;вариант;баллы;ответ верен;верно;")) << rows[0];
   // Marked against the variant, the copied system is marked too: 65 cells.
-  EXPECT_EQ(rows[1], "student01.csv;2026-1;100;yes;65;0;0;0;0;0;0;;");
-  EXPECT_TRUE(rows[3].starts_with("student03.csv;;0;no;;;;;;;;;")) << rows[3];
-  EXPECT_NE(rows[3].find("the table has 0 rows below its heading row, where 7, 12, 18"), std::string::npos) << rows[3];
-  EXPECT_TRUE(rows[5].starts_with("student05.csv;2026-5;0;no;")) << rows[5];
-  EXPECT_NE(rows[5].find("another system"), std::string::npos) << rows[5];
-  EXPECT_EQ(rows[7], "student07.csv;2026-7;13;no;12;0;0;0;0;0;53;;");  // 70·12/65 for the copied system
-  EXPECT_TRUE(rows[9].starts_with("student09.csv;2026-9;")) << rows[9];
+  EXPECT_EQ(rows[1], "student01.csv;;2026-1;100;да;65;0;0;0;0;0;0;;");
+  EXPECT_TRUE(rows[3].starts_with("student03.csv;;;;;;;;;;;;;")) << rows[3];
+  EXPECT_NE(rows[3].find("в таблице строк под строкой заголовков: 0, а нужно 7, 12, 18"), std::string::npos) << rows[3];
+  EXPECT_TRUE(rows[5].starts_with("student05.csv;;2026-5;;;")) << rows[5];
+  EXPECT_NE(rows[5].find("другую систему"), std::string::npos) << rows[5];
+  EXPECT_EQ(rows[7], "student07.csv;;2026-7;13;нет;12;0;0;0;0;0;53;;");  // 70·12/65 for the copied system
+  EXPECT_TRUE(rows[9].starts_with("student09.csv;;2026-9;")) << rows[9];
   EXPECT_NE(rows[9].find(";строка 5, столбец x2: "), std::string::npos) << rows[9];
-  EXPECT_EQ(rows[12], "student12.csv;2026-12;100;yes;65;0;0;0;0;0;0;;");
+  EXPECT_EQ(rows[12], "student12.csv;;2026-12;100;да;65;0;0;0;0;0;0;;");
   EXPECT_NE(run.err.find("student03.csv"), std::string::npos) << run.err;
 
   const ToolRun html = RunTool({"check", "--class", "--format", "html", "--separator", ",", folder});
-  EXPECT_NE(html.out.find("<tr class=\"correct\"><td>student01.csv</td><td>2026-1</td><td>100</td><td>верно</td>"),
+  EXPECT_NE(html.out.find("<tr class=\"correct\"><td>student01.csv</td><td></td><td>2026-1</td><td>100</td><td>верно</td>"),
             std::string::npos) << html.out;
   // The faultless ones alone: the whole class correct.
   const ToolRun faultless = RunTool({"check", "--class", "--separator", ",", folder + "/student01.csv", folder + "/student12.csv"});
@@ -225,10 +225,10 @@ TEST(CheckTool, VariantOption) {
   EXPECT_EQ(RunTool({"check", "--separator", ",", "--variant", "2026-4"}, tables[3]).status, 0);
   const ToolRun other = RunTool({"check", "--separator", ",", "--variant", "2026-4"}, tables[4]);
   EXPECT_EQ(other.status, 2);
-  EXPECT_NE(other.err.find("the table is for another system"), std::string::npos) << other.err;
+  EXPECT_NE(other.err.find("таблица решает другую систему"), std::string::npos) << other.err;
   const ToolRun unknown = RunTool({"check", "--separator", ",", "--variant", "2026"}, tables[3]);
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.err.find("variant 2026: a variant code is"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("вариант 2026: код варианта пишется как"), std::string::npos) << unknown.err;
   EXPECT_EQ(RunTool({"check", "--class", "--format", "json", "x"}).status, 2);
 }
 
@@ -237,8 +237,10 @@ TEST(CheckTool, VariantOption) {
 TEST(CheckTool, SeparatorFromTheTable) {
   const ToolRun run = RunTool({"check"}, ExampleCsv());
   EXPECT_EQ(run.status, 0) << run.err;
+  // The settings say ".", but the file has commas throughout: read with them, and said so.
   const ToolRun stated = RunTool({"check"}, ExampleCsv(), {{"LANG", "en_US.UTF-8"}});
-  EXPECT_EQ(stated.status, 2) << stated.out;  // the settings say ".": "1,14" is not a number
+  EXPECT_EQ(stated.status, 0) << stated.err;
+  EXPECT_TRUE(stated.out.starts_with("Числа в файле записаны с десятичным разделителем «,», а не «.»")) << stated.out;
 }
 
 // The program's own table of a system with a zero typed "0,0" or "-0,0" (written "0" and "-0"

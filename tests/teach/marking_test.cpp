@@ -207,19 +207,19 @@ TEST(StudentTable, UnreadableWithLineAndColumn) {
     int column;
     std::string_view says;
   } cases[] = {
-      {replaced("A1;;-0,5291;", "A1;;-0,5291;;;;;;;9;"), 6, 18, "more than 8 cells"},
-      {replaced("A1;;-0,5291;", "A1;;\"-0,5291;"), 6, 5, "no closing quote"},
-      {replaced("A1;;-0,5291;", "A1;;\"-0,5291\"x;"), 6, 14, "after a quoted cell"},
-      {good.substr(0, good.rfind("\n;", good.size() - 2) + 1), 13, 1, "11 rows below its heading row"},  // the last row lost
-      {"", 1, 1, "0 rows"},
-      {"1;2;3\n", 2, 1, "1 rows"},
+      {replaced("A1;;-0,5291;", "A1;;-0,5291;;;;;;;9;"), 6, 18, "больше 8 клеток"},
+      {replaced("A1;;-0,5291;", "A1;;\"-0,5291;"), 6, 5, "нет закрывающей кавычки"},
+      {replaced("A1;;-0,5291;", "A1;;\"-0,5291\"x;"), 6, 14, "после закрывающей кавычки"},
+      {good.substr(0, good.rfind("\n;", good.size() - 2) + 1), 13, 1, "строк под строкой заголовков: 11"},  // the last row lost
+      {"", 1, 1, "строк: 0"},
+      {"1;2;3\n", 2, 1, "строк: 1"},
       // An answer line alone: no heading row is left to read (it was once read after it was freed).
-      {"x2= 1\n", 1, 1, "the table has 0 rows, where"},
+      {"x2= 1\n", 1, 1, "в таблице строк: 0, а нужно"},
       // Cyrillic before the cell: columns count characters, not bytes.
-      {replaced("A;1,14;", "A;1,1x4;"), 2, 3, "строка 1, столбец x1 '1,1x4' is not a number"},
-      {replaced("A;1,14;", "A;  1.14;"), 2, 5, "'1.14' is not a number"},
-      {replaced("A;1,14;", "A;;"), 2, 3, "строка 1, столбец x1 is blank"},
-      {replaced("свободные", "свободные;x;y;z"), 1, 27, "more than 8 cells"},
+      {replaced("A;1,14;", "A;1,1x4;"), 2, 3, "(строка 1, столбец x1) «1,1x4» — не число"},
+      {replaced("A;1,14;", "A;  1.14;"), 2, 5, "«1.14» — не число"},
+      {replaced("A;1,14;", "A;;"), 2, 3, "(строка 1, столбец x1) не заполнена"},
+      {replaced("свободные", "свободные;x;y;z"), 1, 27, "больше 8 клеток"},
   };
   for (const auto& c : cases) {
     teach::ReadError error;
@@ -427,8 +427,8 @@ TEST(Marking, GivenFieldsMarkTheCopiedSystemAndRefuseAnotherSystem) {
   const auto student = teach::ReadStudentTable(Csv(table), error);
   ASSERT_TRUE(student);
   EXPECT_FALSE(teach::MarkTable(*student, Example(), kComma, error));
-  EXPECT_NE(error.message.find("another system"), std::string::npos) << error.message;
-  EXPECT_NE(error.message.find("строка 2, столбец x2 (line 3): '0,18' where the system has '0,81'"), std::string::npos)
+  EXPECT_NE(error.message.find("другую систему"), std::string::npos) << error.message;
+  EXPECT_NE(error.message.find("строка 2, столбец x2 (строка файла 3): «0,18», а в системе «0,81»"), std::string::npos)
       << error.message;
   EXPECT_NE(error.message.find("строка 3, столбец свободные"), std::string::npos) << error.message;
 }

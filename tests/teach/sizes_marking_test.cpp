@@ -304,12 +304,12 @@ TEST(MarkingSizes, SizeFromOptionHeadingsLabelsOrRows) {
       {"rows", bare, std::nullopt, {}, ""},
       {"size given", bare, 4, {}, ""},
       {"fields given", hand.Csv(), std::nullopt, four, ""},
-      {"size against headings", hand.Csv(), 3, {}, "the table has 18 rows below its heading row, where 12 are needed (3 equations)"},
-      {"a row lost", bare.substr(bare.find('\n') + 1), std::nullopt, {}, "the table has 17 rows, where 7, 12, 18, 25, 33, 42, 52 or 63 are needed"},
+      {"size against headings", hand.Csv(), 3, {}, "в таблице строк под строкой заголовков: 18, а нужно 12 (уравнений: 3)"},
+      {"a row lost", bare.substr(bare.find('\n') + 1), std::nullopt, {}, "в таблице строк: 17, а нужно 7, 12, 18, 25, 33, 42, 52 или 63"},
       {"a row lost, headings", hand.Csv().erase(hand.Csv().find("\nA1;") + 1, hand.Csv().find('\n', hand.Csv().find("\nA1;") + 1) - hand.Csv().find("\nA1;")),
-       std::nullopt, {}, "17 rows below its heading row, where 18 are needed (4 equations)"},
+       std::nullopt, {}, "строк под строкой заголовков: 17, а нужно 18 (уравнений: 4)"},
       {"fields of three", hand.Csv(), std::nullopt, std::span<const std::string>(entry::kExampleSystem),
-       "the table has 4 equations, where the system's 12 field texts make 3"},
+       "в таблице уравнений: 4, а 12 текстов полей системы дают 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
