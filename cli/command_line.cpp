@@ -182,7 +182,9 @@ Options
                   "exact": {"x": [a text per unknown], "error": [a text per
                   unknown] or null when the solve stopped,
                   "within": true|false}, or null for a singular system or
-                  when no table was shown.
+                  when no table was shown, then "exact_lines": [the lines
+                  the text output writes after the empty line] or null when
+                  no table was shown.
   -h, --help      Show this help.
   --version       Show the version.
 

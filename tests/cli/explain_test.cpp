@@ -128,7 +128,10 @@ TEST(ExplainAndExact, JsonMembers) {
                                 "x3 = 0,8604409679…\", \"exact\": "));
   EXPECT_TRUE(run.out.ends_with(
       "…\", \"exact\": {\"x\": [\"0,2265790551\", \"0,00997524502\", \"0,8604409679\"], \"error\": [\"0,00002094491828\", "
-      "\"0,00002475498007\", \"-0,00004096790613\"], \"within\": true}}\n"))
+      "\"0,00002475498007\", \"-0,00004096790613\"], \"within\": true}, \"exact_lines\": [\"Точное решение:\", "
+      "\"x1 = 0,2265790551…, погрешность ответа 0,00002094491828…\", "
+      "\"x2 = 0,009975245020…, погрешность ответа 0,00002475498007…\", "
+      "\"x3 = 0,8604409679…, погрешность ответа -0,00004096790613…\", \"Все погрешности меньше 0,0001.\"]}\n"))
       << run.out.substr(run.out.size() - 300);
 }
 
@@ -146,14 +149,16 @@ TEST(ExplainAndExact, JsonOfStoppedSingularAndRefusedSystems) {
       "записанное число; делимое тоже равно нулю (0 / 0).\"}], \"headings\": "))
       << lines[0];
   EXPECT_TRUE(lines[0].ends_with("\"answer_hints\": null, \"exact_line\": \"Точное решение: x1 = 1, x2 = 1, x3 = 1\", "
-                                 "\"exact\": {\"x\": [\"1\", \"1\", \"1\"], \"error\": null, \"within\": false}}"))
+                                 "\"exact\": {\"x\": [\"1\", \"1\", \"1\"], \"error\": null, \"within\": false}, "
+                                 "\"exact_lines\": [\"Точное решение:\", \"x1 = 1\", \"x2 = 1\", \"x3 = 1\"]}"))
       << lines[0];
   EXPECT_TRUE(lines[1].ends_with("\"answer_hints\": null, \"exact_line\": \"Точного решения нет: определитель системы "
-                                 "равен нулю.\", \"exact\": null}"))
+                                 "равен нулю.\", \"exact\": null, \"exact_lines\": [\"Точного решения нет: определитель системы "
+                                 "равен нулю.\"]}"))
       << lines[1];
   EXPECT_TRUE(Contains(lines[2], "\"table_shown\": false, \"box\": \"Не все поля заполнены!!!\", \"explain\": [], "))
       << lines[2];
-  EXPECT_TRUE(lines[2].ends_with("\"answer_hints\": null, \"exact_line\": null, \"exact\": null}")) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with("\"answer_hints\": null, \"exact_line\": null, \"exact\": null, \"exact_lines\": null}")) << lines[2];
 }
 
 TEST(ExplainAndExact, CommandLine) {
@@ -163,7 +168,7 @@ TEST(ExplainAndExact, CommandLine) {
     EXPECT_TRUE(run.err.starts_with("trivekta-table: --explain and --exact work with --format text or json")) << run.err;
   }
   const ToolRun help = RunTool({"--help"});
-  for (const char* word : {"--explain", "--exact", "\"explain\"", "\"exact\"", "\"within\""})
+  for (const char* word : {"--explain", "--exact", "\"explain\"", "\"exact\"", "\"within\"", "\"exact_lines\""})
     EXPECT_TRUE(Contains(help.out, word)) << word;
 }
 
