@@ -1,7 +1,6 @@
 // Everything the page knows about a system comes from trivekta-table itself, run in memory: the
-// page passes the same arguments as a person at a terminal would and reads the tool's JSON (and,
-// for the hints, its --explain text, which carries the window's own wording). Nothing here
-// computes a number.
+// page passes the same arguments as a person at a terminal would and shows what the tool's JSON
+// (or, for worksheets, its HTML) says. Nothing here computes a number or reads the tool's prose.
 
 // The tool reads an argument that begins with "-" and a letter as an option; "--" makes every
 // field text a field text, whatever the student pasted.
@@ -14,61 +13,24 @@ function firstJson(stdout) {
   return line === undefined ? null : JSON.parse(line);
 }
 
-// The error box's text: the message, with a period when its last character sorts after "."
-// (so "…by zero" gets one and "…!!!" or "….'" keep theirs).
-export function errorBoxText(message) {
-  if (message === '' || message.charCodeAt(message.length - 1) <= 46) return message;
-  return `${message}.`;
-}
+// The largest --count of `generate --size n`, which is also the last task a variant code of n
+// equations names. The page keeps its sheet count within it; the page's tests hold this table to
+// the tool (the count is accepted, one more is refused).
+const MAX_SHEETS = { 2: 5000, 3: 4000, 4: 2000, 5: 1000, 6: 600, 7: 300, 8: 200, 9: 120 };
 
-// "17. Строка 4, столбец x2: …" → the text after the number; the list follows the order of
-// the json "explain" array, one line per written cell.
-function explainLines(stdout) {
-  const lines = [];
-  for (const line of stdout.split('\n')) {
-    const m = /^(\d+)\. (.*)$/.exec(line);
-    if (m && Number(m[1]) === lines.length + 1) lines.push(m[2]);
-  }
-  return lines;
-}
-
-// "x1 = 0,2265790551…, погрешность ответа 0,00002094491828…" after "Точное решение:".
-function exactLines(stdout) {
-  const out = { x: [], error: [], summary: '', singular: '' };
-  const lines = stdout.split('\n');
-  const start = lines.indexOf('Точное решение:');
-  if (start < 0) {
-    out.singular = lines.find((l) => l.startsWith('Точного решения нет')) || '';
-    return out;
-  }
-  for (const line of lines.slice(start + 1)) {
-    const m = /^x(\d+) = (.*?)(?:, погрешность ответа (.*))?$/.exec(line);
-    if (m) {
-      out.x.push(m[2]);
-      out.error.push(m[3] || '');
-    } else if (line.trim() !== '') {
-      out.summary = line;
-      break;
-    }
-  }
-  return out;
+export function maxSheets(n) {
+  return MAX_SHEETS[n] ?? 1;
 }
 
 export function createEngine(runTool) {
   return {
-    // The json of `trivekta-table --format json --explain --exact`.
+    // The json of `trivekta-table --format json --explain --exact`: the table, the answer, the
+    // box's text, each cell's hint, the answer lines' hints and the exact solution, in one run.
     async solve(fields, separator) {
       const r = await runTool(['--format', 'json', '--explain', '--exact', '--separator', separator, ...fieldArgs(fields)], '');
       const result = firstJson(r.stdout);
       if (result === null) throw new Error(r.stderr.trim() || `trivekta-table: status ${r.status}`);
       return result;
-    },
-
-    // The hint of each written cell, in the order of the json "explain", and the exact solution's
-    // lines as the text output words them.
-    async explain(fields, separator) {
-      const r = await runTool(['--explain', '--exact', '--separator', separator, ...fieldArgs(fields)], '');
-      return { cells: explainLines(r.stdout), exact: exactLines(r.stdout) };
     },
 
     // Whether the tool takes a system of n equations (n·(n+1) field texts).
@@ -87,12 +49,14 @@ export function createEngine(runTool) {
       return firstJson(r.stdout);
     },
 
-    // The systems of `generate`, each as its field texts.
-    async generate({ count, seed, size = 3, decimals, range }, separator) {
+    // The worksheet of `generate --format html` (codes, rules, tasks, blank tables, key) as the
+    // tool writes it; a refusal throws with the tool's message.
+    async worksheet({ count, seed, size = 3, decimals, range, blankTables = false }, separator) {
       const r = await runTool(['generate', '--count', String(count), '--seed', String(seed), '--size', String(size),
-        '--decimals', String(decimals), '--range', String(range), '--separator', separator, '--format', 'lines'], '');
+        '--decimals', String(decimals), '--range', String(range), '--separator', separator, '--format', 'html',
+        ...(blankTables ? ['--blank-tables'] : [])], '');
       if (r.status !== 0) throw new Error(r.stderr.trim());
-      return r.stdout.split('\n').filter((l) => l !== '').map((l) => l.split(';'));
+      return r.stdout;
     },
   };
 }

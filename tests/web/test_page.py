@@ -48,11 +48,6 @@ def tool_json(fields, sep=','):
     return json.loads(run.stdout.decode().splitlines()[0]), run.stderr.decode()
 
 
-def tool_hints(fields, sep=','):
-    out = tool(['--explain', '--separator', sep, '--', *fields]).stdout.decode()
-    return [m.group(1) for m in re.finditer(r'^\d+\. (.*)$', out, re.M)]
-
-
 class Server:
     def __init__(self):
         self.proc = None
@@ -245,8 +240,10 @@ class PageTest(unittest.TestCase):
         fields = ['2'] + EXAMPLE[1:]
         want, _ = tool_json(fields)
         self.assertEqual([a for _, a in self.answers()], want['answer'])
-        # The focus is in the table; Tab leads on to the back button, Enter goes back to the fields.
+        # The focus is in the table, with no hint opened by itself; Tab leads on to the back
+        # button, Enter goes back to the fields.
         self.assertEqual(active().get_attribute('data-cell'), '1,1')
+        self.assertIsNone(self.hint_shown())
         active().send_keys(Keys.TAB)
         self.assertEqual(active().get_attribute('id'), 'back')
         active().send_keys(Keys.ENTER)
@@ -377,8 +374,36 @@ class PageTest(unittest.TestCase):
         fault = self.js("return document.querySelector('[data-cell=\"2,4\"]').getAttribute('aria-description')")
         # The fault is told in Russian, naming the zero pivot.
         self.assertIn('расчёт остановлен: ведущий элемент a11', fault)
-        # The answer of the first solve is still shown.
+        # The answer of the first solve is still shown, its hints and its copy marked as earlier.
         self.assertEqual([a for _, a in self.answers()], ['x1= 0,2266', 'x2= 0,0100', 'x3= 0,8604'])
+        hint = self.js("return document.querySelector('[data-answer=\"1\"]').getAttribute('aria-description')")
+        self.assertTrue(hint.endswith('0,0001. (из предыдущего расчёта)'), hint)
+        self.js("""window.__copied = [];
+            window.addEventListener('copy', (e) => { window.__copied.push(e.clipboardData.getData('text/plain')); });""")
+        self.driver.find_element(By.ID, 'copy-table').click()
+        tail = self.js('return window.__copied')[0].split('\n\n')[1]
+        self.assertTrue(tail.startswith('ОТВЕТ: (из предыдущего расчёта)\nx1= 0,2266\n'), tail)
+
+    def test_one_run_of_the_tool_per_solve(self):
+        self.open()
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script('return document.documentElement.dataset.sizes'))
+        stopped = list(EXAMPLE)
+        stopped[0] = '0,0'
+        cases = [  # (fields, what the run ends in)
+            (EXAMPLE, 'solved'),
+            (stopped, 'stopped'),
+            (['1,14', '', *EXAMPLE[2:]], 'refused'),
+            (['1.14', *EXAMPLE[1:]], 'refused by the parse'),
+        ]
+        for fields, kind in cases:
+            self.js("document.getElementById('back').click()")
+            self.set_fields(fields)
+            runs = int(self.js('return document.documentElement.dataset.toolRuns'))
+            self.wait_solved(self.solve_by_dom())
+            time.sleep(0.3)  # a second run, if any, would have started by now
+            self.assertEqual(int(self.js('return document.documentElement.dataset.toolRuns')) - runs, 1, kind)
+            if self.dialog():
+                self.close_dialog()
 
     # ---- read each cell ------------------------------------------------------------------------
 
@@ -388,8 +413,7 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, 'solve').click()
         self.wait_hints()
         want, _ = tool_json(EXAMPLE)
-        lines = tool_hints(EXAMPLE)
-        hint_of = {tuple(e['cell']): lines[i] for i, e in enumerate(want['explain'])}
+        hint_of = {tuple(e['cell']): e['hint'] for e in want['explain']}
         kinds = [(1, 1), (4, 3), (5, 1), (2, 4), (6, 4), (6, 5), (3, 10), (4, 12), (7, 1), (7, 12)]
         for c, r in kinds:
             cell = d.find_element(By.CSS_SELECTOR, f'[data-cell="{c},{r}"]')
@@ -407,24 +431,33 @@ class PageTest(unittest.TestCase):
         # Tap (a click) on a cell.
         d.find_element(By.CSS_SELECTOR, '[data-cell="5,7"]').click()
         self.assertEqual(self.hint_shown(), hint_of[(5, 7)])
-        # Headings have none.
-        self.assertIsNone(d.find_element(By.CSS_SELECTOR, '[data-cell="3,0"]').get_attribute('aria-description'))
+        # Headings and block labels say what their column or block holds, as the window's do.
+        for e in want['headings']:
+            c, r = e['cell']
+            self.assertEqual(d.find_element(By.CSS_SELECTOR, f'[data-cell="{c},{r}"]').get_attribute('aria-description'),
+                             e['hint'], (c, r))
+        heading = d.find_element(By.CSS_SELECTOR, '[data-cell="3,0"]')
+        ActionChains(d).move_to_element(heading).perform()
+        self.assertTrue(self.hint_shown().startswith('Столбец x3'), self.hint_shown())
         # The answer lines: x, its correction, the exact solution and the error.
-        line = d.find_element(By.CSS_SELECTOR, '[data-answer="1"]')
-        x1 = line.get_attribute('aria-description')
-        line.click()
-        self.assertEqual(self.hint_shown(), x1)
-        self.assertTrue(x1.startswith('x1 из таблицы (строка 12) 0,2269 + поправка (-0,000320910204969063) → 0,2266.'), x1)
-        self.assertIn('Точное решение: x1 = 0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.', x1)
-        exact = d.find_element(By.ID, 'exact-body').get_attribute('textContent')
-        self.assertIn('x3 = 0,8604409679…', exact)
+        for k, hint in enumerate(want['answer_hints'], start=1):
+            line = d.find_element(By.CSS_SELECTOR, f'[data-answer="{k}"]')
+            self.assertEqual(line.get_attribute('aria-description'), hint)
+            line.click()
+            self.assertEqual(self.hint_shown(), hint)
+        self.assertIn('Точное решение: x1 = 0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.',
+                      want['answer_hints'][0])
+        exact = self.js("return [...document.querySelectorAll('#exact-body p')].map((p) => p.textContent)")
+        self.assertEqual(exact, want['exact_lines'])
 
     def test_copy_table_as_text_and_html(self):
         self.open()
         d = self.driver
         d.find_element(By.ID, 'solve').click()
         want, _ = tool_json(EXAMPLE)
-        text = ''.join('\t'.join(row) + '\n' for row in want['cells'])
+        # The table, then after an empty line the answer and the exact solution, as the window's copy.
+        appendix = ['ОТВЕТ:', *want['answer'], want['exact_line']]
+        text = ''.join('\t'.join(row) + '\n' for row in want['cells']) + '\n' + ''.join(line + '\n' for line in appendix)
         record = """window.__copied = [];
             window.addEventListener('copy', (e) => {
               window.__copied.push([e.clipboardData.getData('text/plain'), e.clipboardData.getData('text/html')]); });"""
@@ -432,12 +465,17 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, 'copy-table').click()
         d.find_element(By.CSS_SELECTOR, '[data-cell="3,3"]').click()
         d.switch_to.active_element.send_keys(Keys.CONTROL, 'c')
+        # Shortcuts go by the key's place: Ctrl+C under a Russian layout ("с"), and Ctrl+Insert.
+        for key, code in (('с', 'KeyC'), ('Insert', 'Insert')):
+            self.js("""arguments[0].dispatchEvent(new KeyboardEvent('keydown', {key: arguments[1], code: arguments[2],
+                         ctrlKey: true, bubbles: true, cancelable: true}));""", d.switch_to.active_element, key, code)
         copied = self.js('return window.__copied')
-        self.assertEqual(len(copied), 2)
+        self.assertEqual(len(copied), 4)
         for plain, html in copied:
             self.assertEqual(plain, text)
             self.assertTrue(html.startswith('<table><tr><td></td><td>x1</td>'), html[:60])
             self.assertIn('<td>-10,2800</td>', html)
+            self.assertTrue(html.endswith(''.join(f'<p>{line}</p>' for line in appendix)), html[-200:])
 
     # ---- check my table ------------------------------------------------------------------------
 
@@ -542,24 +580,43 @@ class PageTest(unittest.TestCase):
 
     # ---- worksheets ----------------------------------------------------------------------------
 
-    def test_worksheet_is_generates_systems_and_prints_tasks_then_key_on_new_pages(self):
-        self.open('#sheets')
+    def make_sheet(self, settings, blank=False):
         d = self.driver
-        for name, value in (('count', '3'), ('seed', '77'), ('decimals', '1'), ('range', '9')):
-            field = d.find_element(By.NAME, name)
+        for name, value in settings.items():
+            field = d.find_element(By.ID, f'sheet-{name}')
             field.clear()
             field.send_keys(value)
+        if blank:
+            d.find_element(By.ID, 'sheet-blank').click()
+        before = self.js("return document.getElementById('sheet').innerHTML")
         d.find_element(By.ID, 'sheet-make').click()
-        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
-        lines = tool(['generate', '--count', '3', '--seed', '77', '--decimals', '1', '--range', '9',
-                      '--separator', ',']).stdout.decode().split()
-        keys = d.find_elements(By.CSS_SELECTOR, '.key-item')
-        self.assertEqual(len(keys), 3)
-        for fields, item in zip(lines, keys):
-            want, _ = tool_json(fields.split(';'))
-            got = self.js("""return [...arguments[0].querySelectorAll('tr')].map((tr) => [...tr.cells].map((c) => c.querySelector('.t').textContent));""", item)
-            self.assertEqual(got, want['cells'])
-            self.assertIn(' '.join(want['answer']), item.text)
+        WebDriverWait(d, 20).until(lambda d: self.js("return document.getElementById('sheet').innerHTML") != before)
+
+    def assert_sheet_is_the_tools(self, args):
+        """The sheet in the page is the body of `generate --format html`, parsed as a browser parses it."""
+        html = tool(['generate', '--format', 'html', '--separator', ',', *args])
+        self.assertEqual(html.returncode, 0, html.stderr)
+        want = self.js("""const t = document.createElement('template');
+                          t.innerHTML = arguments[0];
+                          t.content.querySelectorAll('style, title, meta').forEach((e) => e.remove());
+                          const div = document.createElement('div');
+                          div.append(t.content);
+                          return div.innerHTML;""", html.stdout.decode())
+        # Less what the page adds for screen readers: names of the headers that print empty.
+        got = self.js("""const sheet = document.getElementById('sheet').cloneNode(true);
+                         sheet.querySelectorAll('[data-page]').forEach((e) => e.remove());
+                         return sheet.innerHTML;""")
+        self.assertEqual(got, want)
+        self.assertIn('Вариант', want)
+
+    def test_worksheet_is_the_tools_and_prints_tasks_then_key_on_new_pages(self):
+        self.open('#sheets')
+        d = self.driver
+        self.make_sheet({'count': '3', 'seed': '77', 'decimals': '1', 'range': '9'})
+        self.assert_sheet_is_the_tools(['--count', '3', '--seed', '77', '--size', '3', '--decimals', '1', '--range', '9'])
+        # The tool's style reaches the sheet (through the object model: the page refuses <style>).
+        self.assertEqual(self.js("return getComputedStyle(document.querySelector('#sheet table.trivekta')).borderCollapse"),
+                         'collapse')
         pdf = d.execute_cdp_cmd('Page.printToPDF', {'preferCSSPageSize': True, 'printBackground': True})['data']
         with tempfile.TemporaryDirectory() as tmp:
             path = pathlib.Path(tmp) / 'sheet.pdf'
@@ -576,25 +633,33 @@ class PageTest(unittest.TestCase):
         self.assertNotIn('ОТВЕТ', pages[0])
         self.assertNotIn('Проверить мою таблицу', text)  # only the sheet is printed
 
-    # ---- any screen, any user ------------------------------------------------------------------
-
-    def test_worksheet_of_four_equations(self):
+    def test_worksheet_of_four_equations_with_blank_tables(self):
         self.open('#sheets')
+        self.make_sheet({'count': '2', 'seed': '2026', 'size': '4'}, blank=True)
+        self.assert_sheet_is_the_tools(['--count', '2', '--seed', '2026', '--size', '4', '--decimals', '2', '--range', '10',
+                                        '--blank-tables'])
+
+    def test_sheet_count_stays_within_the_tools_bound_for_each_size(self):
+        self.open('#sheets')
+        for n in range(2, 10):
+            self.js("const s = document.getElementById('sheet-size'); s.value = arguments[0]; s.dispatchEvent(new Event('input'))", str(n))
+            bound = int(self.js("return document.getElementById('sheet-count').max"))
+            over = tool(['generate', '--size', str(n), '--count', str(bound + 1)])
+            self.assertEqual(over.returncode, 2, (n, bound))
+            self.assertEqual(tool(['generate', '--size', str(n), '--count', str(bound)]).returncode, 0, (n, bound))
+        # A count above the bound is not sent to the tool: the form says so.
+        self.js("const s = document.getElementById('sheet-size'); s.value = '9'; s.dispatchEvent(new Event('input'))")
+        self.make_sheet_invalid('121')
+
+    def make_sheet_invalid(self, count):
         d = self.driver
-        for name, value in (('count', '2'), ('seed', '2026'), ('size', '4')):
-            field = d.find_element(By.ID, f'sheet-{name}')
-            field.clear()
-            field.send_keys(value)
+        field = d.find_element(By.ID, 'sheet-count')
+        field.clear()
+        field.send_keys(count)
+        runs = self.js('return document.documentElement.dataset.toolRuns')
         d.find_element(By.ID, 'sheet-make').click()
-        WebDriverWait(d, 10).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, '.key-item')) == 2)
-        lines = tool(['generate', '--count', '2', '--seed', '2026', '--size', '4', '--separator', ',']).stdout.decode().split()
-        self.assertEqual([self.js("return arguments[0].querySelectorAll('.task-equation').length", t)
-                          for t in d.find_elements(By.CSS_SELECTOR, '.task')], [4, 4])
-        for fields, item in zip(lines, d.find_elements(By.CSS_SELECTOR, '.key-item')):
-            want, _ = tool_json(fields.split(';'))
-            self.assertEqual(len(want['cells']), 19)
-            got = self.js("""return [...arguments[0].querySelectorAll('tr')].map((tr) => [...tr.cells].map((c) => c.querySelector('.t').textContent));""", item)
-            self.assertEqual(got, want['cells'])
+        self.assertFalse(self.js("return document.getElementById('sheet-count').checkValidity()"))
+        self.assertEqual(self.js('return document.documentElement.dataset.toolRuns'), runs)
 
     def test_no_sideways_scroll_from_360_px_to_1920_px_and_at_200_percent_zoom(self):
         d = self.driver
@@ -637,7 +702,7 @@ class PageTest(unittest.TestCase):
         self.axe('check my table')
         self.open('#sheets')
         d.find_element(By.ID, 'sheet-make').click()
-        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '#sheet .key'))
         self.axe('worksheets')
 
     def test_no_console_error_nor_security_policy_violation(self):
@@ -649,7 +714,7 @@ class PageTest(unittest.TestCase):
         for screen in ('#check', '#sheets'):
             self.open(screen)
         d.find_element(By.ID, 'sheet-make').click()
-        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '#sheet .key'))
         errors = [e['message'] for e in d.get_log('browser') if e['level'] == 'SEVERE']
         self.assertEqual(errors, [])
 
