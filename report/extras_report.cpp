@@ -142,6 +142,8 @@ void AppendJsonExtras(const SystemRun& run, std::string& out) {
     }
     out += ']';
     AppendJsonHeadingHints(run.calculation.Layout(), out);
+    out += ", \"field\": ";
+    out += run.faultyField ? std::to_string(*run.faultyField) : "null";
   }
   if (run.exact) {
     // The answer lines' hints and the line that a copy of the table ends with, as the window

@@ -161,6 +161,26 @@ TEST(ExplainAndExact, JsonOfStoppedSingularAndRefusedSystems) {
   EXPECT_TRUE(lines[2].ends_with("\"answer_hints\": null, \"exact_line\": null, \"exact\": null, \"exact_lines\": null}")) << lines[2];
 }
 
+// The field that stopped the entry, for a front end to point at; null once the table is shown.
+TEST(ExplainAndExact, JsonNamesTheFieldTheEntryStoppedAt) {
+  const struct {
+    const char* line;
+    const char* field;
+  } cases[] = {
+      {"1;2;0;4;5;6;7;8;9;10;11;12", "3"},         // exactly "0"
+      {"1;2;0;4;5;;7;8;9;10;11;12", "6"},          // an empty field goes before any "0"
+      {"1;2;3;4;5;6;1.5;8;9;10;11;x", "7"},        // the first that does not parse
+      {"1;2;3;4;5;6;7;8;9;10;11;1E400", "12"},     // beyond the double range
+      {"0,0;1;1;1;1;1;1;1;1;1;1;1", "null"},       // a zero pivot: the table was shown
+      {"1,14;-2,15;-5,11;-4,16;-0,71;0,81;-0,02;-0,17;0,42;-1,13;7,05;6,15", "null"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool({"--format", "json", "--explain", "--separator", ","}, std::string(c.line) + "\n");
+    EXPECT_TRUE(run.out.ends_with(std::string("\"}], \"field\": ") + c.field + "}\n"))
+        << c.line << "\n" << run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
+  }
+}
+
 TEST(ExplainAndExact, CommandLine) {
   for (const char* format : {"csv", "markdown"}) {
     const ToolRun run = RunTool(With({"--explain", "--format", format}, kExample));
@@ -168,7 +188,7 @@ TEST(ExplainAndExact, CommandLine) {
     EXPECT_TRUE(run.err.starts_with("trivekta-table: --explain and --exact work with --format text or json")) << run.err;
   }
   const ToolRun help = RunTool({"--help"});
-  for (const char* word : {"--explain", "--exact", "\"explain\"", "\"exact\"", "\"within\"", "\"exact_lines\""})
+  for (const char* word : {"--explain", "--exact", "\"explain\"", "\"exact\"", "\"within\"", "\"exact_lines\"", "\"field\""})
     EXPECT_TRUE(Contains(help.out, word)) << word;
 }
 
