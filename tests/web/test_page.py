@@ -260,23 +260,29 @@ class PageTest(unittest.TestCase):
         self.assertEqual(d.switch_to.active_element.get_attribute('name'), 'a22')
         d.switch_to.active_element.send_keys('7')
         self.assertEqual(field.get_attribute('value'), '7')
-        cases = [  # (keys typed at the end of "7", text afterwards)
-            ('a.+ E', '7'),          # letters, the point, plus and blanks are discarded
-            (',5-', '7,5-'),         # the comma, digits and minus pass
-            (Keys.BACKSPACE, '7,5-'),  # Backspace is discarded, as in the window
+        note = lambda: self.js("return document.getElementById('field-note').textContent")
+        cases = [  # (keys typed at the end of the text, text afterwards, what the note beside the fields says)
+            ('a+ E', '7', 'Поле a22: «E» не вводится'),     # letters, plus and blanks are dropped, and said to be
+            ('.', '7,', 'Поле a22: точка записана как «,»'),  # the point is the separator chosen
+            ('5-', '7,5-', 'Поле a22: точка'),                # digits and minus pass; the note stays
+            (Keys.BACKSPACE, '7,5', 'Поле a22: точка'),       # Backspace deletes
         ]
-        for keys, after in cases:
+        for keys, after, said in cases:
             field.send_keys(Keys.END, keys)
             self.assertEqual(field.get_attribute('value'), after, repr(keys))
+            self.assertTrue(note().startswith(said), (keys, note()))
         field.send_keys(Keys.HOME, Keys.DELETE)  # Delete works
-        self.assertEqual(field.get_attribute('value'), ',5-')
-        # The clipboard and undo shortcuts are discarded as typed control characters; select-all
-        # and Shift+Insert are not.
-        for key, shift, discarded in (('c', False, True), ('v', False, True), ('x', False, True), ('z', False, True),
-                                      ('a', False, False), ('Insert', True, False)):
-            prevented = self.js("""const e = new KeyboardEvent('keydown', {key: arguments[1], ctrlKey: !arguments[2],
-                                       shiftKey: arguments[2], bubbles: true, cancelable: true});
-                                     arguments[0].dispatchEvent(e); return e.defaultPrevented;""", field, key, shift)
+        self.assertEqual(field.get_attribute('value'), ',5')
+        d.find_element(By.NAME, 'a23').click()  # the note goes with the field it was about
+        self.assertEqual(note(), '')
+        # The clipboard and undo shortcuts are discarded as typed control characters, by the key's
+        # place (a Russian layout gives "с", "м", "ч", "я"); select-all and Shift+Insert are not.
+        for key, code, shift, discarded in (('c', 'KeyC', False, True), ('с', 'KeyC', False, True), ('м', 'KeyV', False, True),
+                                            ('x', 'KeyX', False, True), ('я', 'KeyZ', False, True),
+                                            ('a', 'KeyA', False, False), ('Insert', 'Insert', True, False)):
+            prevented = self.js("""const e = new KeyboardEvent('keydown', {key: arguments[1], code: arguments[2], ctrlKey: !arguments[3],
+                                       shiftKey: arguments[3], bubbles: true, cancelable: true});
+                                     arguments[0].dispatchEvent(e); return e.defaultPrevented;""", field, key, code, shift)
             self.assertEqual(prevented, discarded, key)
 
     def test_random_systems_through_the_page_match_the_tool_byte_for_byte(self):
@@ -861,6 +867,153 @@ class PageTest(unittest.TestCase):
         solves.sort()
         print(f'\nnavigation to a usable Solve button: median {sorted(ready)[2]:.0f} ms (runs {", ".join(f"{t:.0f}" for t in ready)}); '
               f'one solve with the table update: median {solves[25]:.2f} ms, worst {solves[-1]:.2f} ms', file=sys.stderr)
+
+
+class PhoneTest(unittest.TestCase):
+    """The solve screen on a phone: 390 × 844 CSS px, touch, the keyboard's own characters."""
+    server = Server()
+    driver = None
+    open = PageTest.open
+    js = PageTest.js
+    set_fields = PageTest.set_fields
+    dialog = PageTest.dialog
+    close_dialog = PageTest.close_dialog
+    hint_shown = PageTest.hint_shown
+    answers = PageTest.answers
+
+    @classmethod
+    def setUpClass(cls):
+        cls.url = cls.server.start()
+        cls.driver = make_driver(390, 844)
+        cls.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                   {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+        cls.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+
+    def type_into(self, name, text):
+        field = self.driver.find_element(By.NAME, name)
+        self.js("arguments[0].value = ''; arguments[0].focus()", field)
+        for ch in text:
+            field.send_keys(ch)
+        return field
+
+    def note(self):
+        return self.js("return document.getElementById('field-note').textContent")
+
+    def test_typed_separators_and_dashes_keep_the_number_meant_and_say_so(self):
+        self.open()
+        cases = [  # (separator, typed, text afterwards, note)
+            (',', '1.14', '1,14', 'Поле a11: точка записана как «,».'),
+            (',', '−0,02', '-0,02', 'Поле a11: «−» записан как минус «-».'),
+            (',', '–5', '-5', 'Поле a11: «–» записан как минус «-».'),
+            (',', '‐5', '-5', 'Поле a11: «‐» записан как минус «-».'),
+            ('.', '1,5', '1.5', 'Поле a11: запятая записана как «.».'),
+            (',', '7x', '7', 'Поле a11: «x» не вводится: только цифры, «,» и «-».'),
+        ]
+        for separator, typed, after, said in cases:
+            self.js("const s = document.getElementById('separator'); s.value = arguments[0]; s.dispatchEvent(new Event('change'))",
+                    separator)
+            field = self.type_into('a11', typed)
+            self.assertEqual(field.get_attribute('value'), after, typed)
+            self.assertEqual(self.note(), said, typed)
+        # "1.14" typed is solved as 1,14, not as 114.
+        self.js("const s = document.getElementById('separator'); s.value = ','; s.dispatchEvent(new Event('change'))")
+        self.set_fields(EXAMPLE)
+        self.type_into('a11', '1.14')
+        self.type_into('a32', '−1,13')
+        self.driver.find_element(By.ID, 'solve').click()
+        want, _ = tool_json(EXAMPLE)
+        WebDriverWait(self.driver, 10).until(lambda d: self.answers())
+        self.assertEqual([a for _, a in self.answers()], want['answer'])
+
+    def test_backspace_and_delete_as_input_on_any_keyboard(self):
+        self.open()
+        field = self.type_into('b1', '-4,16')
+        # A phone keyboard sends no key, only the input: nothing of the page may refuse it.
+        for kind in ('deleteContentBackward', 'deleteContentForward', 'deleteWordBackward'):
+            prevented = self.js("""const e = new InputEvent('beforeinput', {inputType: arguments[1], bubbles: true, cancelable: true});
+                                   arguments[0].dispatchEvent(e); return e.defaultPrevented;""", field, kind)
+            self.assertFalse(prevented, kind)
+        self.js("arguments[0].dispatchEvent(new KeyboardEvent('keydown', {key: 'Unidentified', keyCode: 229, bubbles: true}))", field)
+        field.send_keys(Keys.BACKSPACE)
+        self.assertEqual(field.get_attribute('value'), '-4,1')
+        field.send_keys(Keys.HOME, Keys.DELETE)
+        self.assertEqual(field.get_attribute('value'), '4,1')
+
+    def test_plus_minus_key_clear_and_example(self):
+        self.open()
+        d = self.driver
+        minus = d.find_element(By.ID, 'minus')
+        self.assertTrue(minus.is_displayed(), 'the ± key is shown on a touch screen')
+        field = d.find_element(By.NAME, 'a12')
+        field.click()
+        minus.click()
+        self.assertEqual(field.get_attribute('value'), '2,15')
+        minus.click()
+        self.assertEqual(field.get_attribute('value'), '-2,15')
+        d.find_element(By.ID, 'clear').click()
+        self.assertEqual(self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => e.value)"), [''] * 12)
+        d.find_element(By.ID, 'example').click()
+        self.assertEqual(self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => e.value)"), EXAMPLE)
+
+    def test_a_refused_field_is_named_and_gets_the_focus(self):
+        self.open()
+        cases = [  # (field overrides, the field named)
+            ({'a22': '0'}, 'a22'),
+            ({'b3': '', 'a13': '0'}, 'b3'),  # an empty field goes before a "0"
+            ({'a11': '1.14'}, 'a11'),        # pasted: the parse refuses it
+        ]
+        for overrides, name in cases:
+            self.set_fields([overrides.get(n, t) for n, t in zip(NAMES, EXAMPLE)])
+            self.driver.find_element(By.ID, 'solve').click()
+            WebDriverWait(self.driver, 10).until(lambda d: self.dialog())
+            self.assertEqual(self.js("return document.getElementById('message-field').textContent"), f'Поле {name}.')
+            self.close_dialog()
+            self.assertEqual(self.driver.switch_to.active_element.get_attribute('name'), name)
+            self.assertEqual(self.driver.switch_to.active_element.get_attribute('aria-invalid'), 'true')
+
+    def test_touch_targets_and_field_text_at_390_px(self):
+        self.open()
+        d = self.driver
+        measure = """return [...document.querySelectorAll(arguments[0])]
+            .filter((e) => e.offsetParent !== null && !e.closest('[hidden]'))
+            .map((e) => { const r = e.getBoundingClientRect();
+                          return [e.id || e.name || e.dataset.cell || e.dataset.answer || e.textContent.trim().slice(0, 20),
+                                  Math.round(r.width), Math.round(r.height)]; });"""
+        targets = 'button, input, select, a[href], [data-cell], [data-answer]'
+        small = [t for t in self.js(measure, targets) if t[1] < 44 or t[2] < 44]
+        self.assertEqual(small, [], 'entry')
+        sizes = self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => parseFloat(getComputedStyle(e).fontSize))")
+        self.assertTrue(all(size >= 16 for size in sizes), sizes)
+        # Each field shows its whole text.
+        overflow = self.js("return [...document.querySelectorAll('#equation-rows input')].filter((e) => e.scrollWidth > e.clientWidth).map((e) => e.name)")
+        self.assertEqual(overflow, [])
+        self.type_into('a11', '-123456,7891')
+        self.assertFalse(self.js("const e = document.querySelector('[name=a11]'); return e.scrollWidth > e.clientWidth"))
+        self.set_fields(EXAMPLE)
+        d.find_element(By.ID, 'solve').click()
+        WebDriverWait(d, 10).until(lambda d: self.answers())
+        small = [t for t in self.js(measure, targets) if t[1] < 44 or t[2] < 44]
+        self.assertEqual(small, [], 'results')
+
+    def test_hints_open_only_when_asked_and_close_on_scroll(self):
+        self.open()
+        d = self.driver
+        d.find_element(By.ID, 'solve').click()
+        WebDriverWait(d, 10).until(lambda d: self.answers())
+        self.assertIsNone(self.hint_shown())
+        d.find_element(By.CSS_SELECTOR, '[data-cell="2,4"]').click()
+        self.assertIsNotNone(self.hint_shown())
+        self.js("window.scrollBy(0, 40)")
+        WebDriverWait(d, 5).until(lambda d: self.hint_shown() is None)
+        d.find_element(By.CSS_SELECTOR, '[data-cell="3,5"]').click()
+        self.assertIsNotNone(self.hint_shown())
+        self.js("const box = document.getElementById('table-box'); box.scrollLeft += 30; box.dispatchEvent(new Event('scroll'))")
+        WebDriverWait(d, 5).until(lambda d: self.hint_shown() is None)
 
 
 if __name__ == '__main__':

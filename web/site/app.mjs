@@ -49,7 +49,7 @@ let engine = null;
 
 // ---- solve screen -------------------------------------------------------------------------------
 
-const fields = new EquationFields($('equation-rows'), () => separator);
+const fields = new EquationFields($('equation-rows'), () => separator, $('field-note'));
 let fieldsTouched = false;
 
 function exampleTexts() {
@@ -127,8 +127,14 @@ async function solve() {
   const id = ++solveCount;
   const result = await engine.solve(texts, sep);
   if (!result.table_shown) {
-    // Refused, or a field the parse refuses: nothing was shown.
-    await showMessage(result.box, { error: result.refused === null });
+    // Refused, or a field the parse refuses: nothing was shown. The box names the field, which
+    // then gets the focus.
+    const input = result.field ? fields.markRefused(result.field) : null;
+    await showMessage(result.box, { error: result.refused === null, field: input?.name });
+    if (input) {
+      input.focus();
+      input.select();
+    }
     return;
   }
   table.hideHint();
@@ -188,6 +194,24 @@ function copyTable() {
 }
 
 $('solve').addEventListener('click', () => { solve(); });
+// The ± key keeps the focus (and a phone's keyboard) in the field it changes.
+$('minus').addEventListener('pointerdown', (event) => event.preventDefault());
+$('minus').addEventListener('click', () => fields.toggleMinus());
+$('clear').addEventListener('click', () => {
+  fields.setTexts([]);
+  fieldsTouched = true;
+  fields.focusFirst();
+});
+$('example').addEventListener('click', () => {
+  if (fields.n !== 3) {
+    sizeSelect.value = '3';
+    fields.build(3, exampleTexts());
+  } else {
+    fields.setTexts(exampleTexts());
+  }
+  fieldsTouched = false;
+  fields.focusFirst();
+});
 $('back').addEventListener('click', showEntry);
 $('copy-table').addEventListener('click', copyTable);
 $('logo').addEventListener('click', () => { showAbout(); });

@@ -1,11 +1,16 @@
-// The system's entry fields, n rows of n coefficients and a free term, laid out as the equations,
-// with the window's key rules: only ",", "-" and the digits can be typed (and the page's decimal
-// separator when it is not ","); Backspace and the Ctrl+C/V/X/Z shortcuts are discarded as the
-// window discards them; Delete, the arrows, Shift+Insert and the context menu's paste work.
-// No inputmode: the number pads of phones have no minus sign.
+// The system's entry fields, n rows of n coefficients and a free term, laid out as the equations.
+//
+// The page keeps what the student meant where the window's key filter would silently give another
+// number: a typed "." or "," is the decimal separator chosen on the page, and the dashes that phone
+// keyboards give (−, –, ‐) are the minus sign. Anything else typed is dropped, and whatever is
+// dropped or changed is said beside the fields at once. Backspace and Delete work on every
+// keyboard (handled as input, not as keys); the window's Ctrl+C/V/X/Z stay discarded, by the
+// key's place so that a Russian layout does the same.
 
 // The example system that the window starts with.
 export const EXAMPLE = ['1,14', '-2,15', '-5,11', '-4,16', '-0,71', '0,81', '-0,02', '-0,17', '0,42', '-1,13', '7,05', '6,15'];
+
+const MINUS_SIGNS = { '\u2212': '−', '\u2013': '–', '\u2010': '‐' };
 
 // "a11" … "a1n", "b1", "a21" …: the name of field k (from 0) of an n-equation system.
 export function fieldName(n, k) {
@@ -14,24 +19,44 @@ export function fieldName(n, k) {
   return j === n + 1 ? `b${i}` : `a${i}${j}`;
 }
 
-function typedCharAllowed(ch, separator) {
-  return ch === ',' || ch === '-' || (ch >= '0' && ch <= '9') || ch === separator;
+// What typed `data` puts into a field with `separator`, and what was changed or dropped on the way.
+//   "1.14" with "," -> {text: "1,14", notes: ["точка записана как «,»"]}
+//   "−0,02"          -> {text: "-0,02", notes: ["«−» записан как минус «-»"]}
+export function typedText(data, separator, { typed = true } = {}) {
+  let text = '';
+  const notes = [];
+  const note = (s) => { if (!notes.includes(s)) notes.push(s); };
+  for (const ch of data) {
+    if (ch >= '0' && ch <= '9') {
+      text += ch;
+    } else if (ch === '.' || ch === ',') {
+      text += separator;
+      if (ch !== separator) note(`${ch === '.' ? 'точка записана' : 'запятая записана'} как «${separator}»`);
+    } else if (ch === '-') {
+      text += ch;
+    } else if (MINUS_SIGNS[ch]) {
+      text += '-';
+      note(`«${MINUS_SIGNS[ch]}» записан как минус «-»`);
+    } else if (typed) {
+      note(ch === ' ' ? 'пробел не вводится' : `«${ch}» не вводится: только цифры, «${separator}» и «-»`);
+    } else {
+      text += ch;  // pasted: the parse decides, and says so
+    }
+  }
+  return { text, notes };
 }
 
 function onKeyDown(event) {
-  if (event.key === 'Backspace' && !event.ctrlKey && !event.altKey) {
-    event.preventDefault();
-    return;
-  }
-  if ((event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey && ['c', 'v', 'x', 'z'].includes(event.key.toLowerCase())) {
+  if ((event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey && ['KeyC', 'KeyV', 'KeyX', 'KeyZ'].includes(event.code)) {
     event.preventDefault();
   }
 }
 
 export class EquationFields {
-  constructor(rowsElement, getSeparator) {
+  constructor(rowsElement, getSeparator, noteElement) {
     this.rows = rowsElement;
     this.getSeparator = getSeparator;
+    this.note = noteElement;
     this.n = 0;
     this.inputs = [];
   }
@@ -41,6 +66,7 @@ export class EquationFields {
     this.n = n;
     this.rows.replaceChildren();
     this.inputs = [];
+    this.say('');
     for (let i = 0; i < n; i++) {
       const row = document.createElement('div');
       row.className = 'equation';
@@ -53,10 +79,17 @@ export class EquationFields {
         input.id = `field-${name}`;
         input.autocomplete = 'off';
         input.spellcheck = false;
+        input.inputMode = 'decimal';
         input.setAttribute('aria-label', j === n ? `Уравнение ${i + 1}, свободный член b${i + 1}` : `Уравнение ${i + 1}, коэффициент при X${j + 1}, ${name}`);
+        input.setAttribute('aria-describedby', this.note.id);
         input.value = texts[k] ?? '';
         input.addEventListener('keydown', onKeyDown);
         input.addEventListener('beforeinput', (event) => this.filter(event));
+        input.addEventListener('input', () => this.fit(input));
+        input.addEventListener('focus', () => {
+          this.last = input;
+          if (this.noted && this.noted !== input) this.say('');
+        });
         row.append(input);
         if (j < n) {
           const label = document.createElement('span');
@@ -66,22 +99,61 @@ export class EquationFields {
           row.append(label);
         }
         this.inputs.push(input);
+        this.fit(input);
       }
       this.rows.append(row);
     }
+    this.last = this.inputs[0];
   }
 
-  // Typed characters go through the filter; pasted and dropped text, deletion and undo do not.
+  // Wide enough to show the whole text (the style sets a least width).
+  fit(input) {
+    input.style.setProperty('--chars', String(Math.max(3, input.value.length)));
+    input.removeAttribute('aria-invalid');
+  }
+
+  // Typed and pasted text is written as the student meant it (see above); deletion, undo and
+  // the rest pass as they are.
   filter(event) {
-    if (event.inputType !== 'insertText' && event.inputType !== 'insertCompositionText') return;
-    const data = event.data ?? '';
-    const separator = this.getSeparator();
-    for (const ch of data) {
-      if (!typedCharAllowed(ch, separator)) {
-        event.preventDefault();
-        return;
-      }
+    const typed = event.inputType === 'insertText' || event.inputType === 'insertReplacementText';
+    const pasted = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
+    if (!typed && !pasted) return;
+    const input = event.target;
+    const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+    const { text, notes } = typedText(data, this.getSeparator(), { typed });
+    if (text === data) return;
+    event.preventDefault();
+    // Nothing left to write: the text and its selection stay as they were.
+    if (text !== '') {
+      input.setRangeText(text, input.selectionStart, input.selectionEnd, 'end');
+      input.dispatchEvent(new Event('input', { bubbles: true }));
     }
+    this.say(`Поле ${input.name}: ${notes.join('; ')}.`, input);
+  }
+
+  // One line beside the fields, read by screen readers as it changes; it stays while the student
+  // is in that field.
+  say(text, input = null) {
+    this.note.textContent = text;
+    this.noted = input;
+  }
+
+  // After the tool refused field k (from 1): it is marked and gets the focus with its text selected.
+  markRefused(k) {
+    const input = this.inputs[k - 1];
+    if (!input) return null;
+    input.setAttribute('aria-invalid', 'true');
+    return input;
+  }
+
+  // A minus sign put in front of the text of the field last in focus, or taken away (the ± key).
+  toggleMinus() {
+    const input = this.last ?? this.inputs[0];
+    if (!input) return;
+    input.value = input.value.startsWith('-') ? input.value.slice(1) : `-${input.value}`;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    input.focus();
+    input.setSelectionRange(input.value.length, input.value.length);
   }
 
   texts() {
@@ -89,7 +161,11 @@ export class EquationFields {
   }
 
   setTexts(texts) {
-    this.inputs.forEach((input, k) => { input.value = texts[k] ?? ''; });
+    this.inputs.forEach((input, k) => {
+      input.value = texts[k] ?? '';
+      this.fit(input);
+    });
+    this.say('');
   }
 
   focusFirst() {
