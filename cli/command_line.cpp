@@ -167,9 +167,11 @@ Options
                   stored double as a number), "text", "committed",
                   "e_minus_s" (S cells only), "fault", "hint" (the line of the
                   text list)}], then "headings": [{"cell": [c, r], "hint"}]
-                  for row 0 and column 0; a stopped solve's list ends at the
-                  faulted cell, with "value" and "text" null and "fault" its
-                  message. No table, no list ([] in json).
+                  for row 0 and column 0, then "field": the field (from 1)
+                  that was refused (the first empty one, or else the first
+                  "0") or does not parse, or null; a stopped solve's list
+                  ends at the faulted cell, with "value" and "text" null and
+                  "fault" its message. No table, no list ([] in json).
   --exact         The exact solution of the system as typed (each field's text
                   taken as an exact decimal) with 10 significant digits, and
                   the error of each answer line against it, the line's
@@ -182,7 +184,9 @@ Options
                   "exact": {"x": [a text per unknown], "error": [a text per
                   unknown] or null when the solve stopped,
                   "within": true|false}, or null for a singular system or
-                  when no table was shown.
+                  when no table was shown, then "exact_lines": [the lines
+                  the text output writes after the empty line] or null when
+                  no table was shown.
   -h, --help      Show this help.
   --version       Show the version.
 

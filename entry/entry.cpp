@@ -8,14 +8,16 @@ namespace entry {
 
 bool KeyAccepted(char32_t typed) { return typed == U',' || typed == U'-' || (typed >= U'0' && typed <= U'9'); }
 
-bool FieldsComplete(std::span<const std::string> fields) {
-  // Two passes, as the refusal is specified: every field for emptiness first, then for "0".
-  for (const std::string& text : fields)
-    if (text.empty()) return false;
-  for (const std::string& text : fields)
-    if (text == "0") return false;
-  return true;
+std::optional<std::size_t> IncompleteField(std::span<const std::string> fields) {
+  // Two passes, as the refusal goes: every field for emptiness first, then for "0".
+  for (std::size_t k = 0; k < fields.size(); ++k)
+    if (fields[k].empty()) return k;
+  for (std::size_t k = 0; k < fields.size(); ++k)
+    if (fields[k] == "0") return k;
+  return std::nullopt;
 }
+
+bool FieldsComplete(std::span<const std::string> fields) { return !IncompleteField(fields); }
 
 void StoreCoefficient(std::span<double> elements, std::string_view text, int k, numtext::DecimalSeparator separator) {
   double& element = elements[static_cast<std::size_t>(k - 1)];

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ bool KeyAccepted(char32_t typed);
 // The completeness check: false when a field is empty, or else when a field is exactly "0".
 // "0,0", "00" and "-0" pass.
 bool FieldsComplete(std::span<const std::string> fields);
+// The field (from 0) that makes FieldsComplete false, or nothing when it is true.
+//   {"1", "", "0"} -> 1     {"1", "0", "0"} -> 1     {"1", "0,0"} -> nothing
+std::optional<std::size_t> IncompleteField(std::span<const std::string> fields);
 
 // Sets element k (counted from 1) from a field's text. A text that begins with "-" parses the rest
 // (from its second character) and then negates the stored element, so "-0" stores negative zero

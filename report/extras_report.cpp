@@ -142,6 +142,8 @@ void AppendJsonExtras(const SystemRun& run, std::string& out) {
     }
     out += ']';
     AppendJsonHeadingHints(run.calculation.Layout(), out);
+    out += ", \"field\": ";
+    out += run.faultyField ? std::to_string(*run.faultyField) : "null";
   }
   if (run.exact) {
     // The answer lines' hints and the line that a copy of the table ends with, as the window
@@ -163,19 +165,35 @@ void AppendJsonExtras(const SystemRun& run, std::string& out) {
     out += ", \"exact\": ";
     if (!run.check || run.check->singular) {
       out += "null";
-      return;
+    } else {
+      const solver::AnswerCheck& check = *run.check;
+      out += "{\"x\": ";
+      AppendJsonTexts(check.x, out);
+      out += ", \"error\": ";
+      if (check.hasAnswer)
+        AppendJsonTexts(check.errorText, out);
+      else
+        out += "null";
+      out += ", \"within\": ";
+      out += check.within ? "true" : "false";
+      out += '}';
     }
-    const solver::AnswerCheck& check = *run.check;
-    out += "{\"x\": ";
-    AppendJsonTexts(check.x, out);
-    out += ", \"error\": ";
-    if (check.hasAnswer)
-      AppendJsonTexts(check.errorText, out);
-    else
+    // The text output's lines after the answer, so that a page shows them as they are instead of
+    // building them again from the numbers.
+    out += ", \"exact_lines\": ";
+    if (run.check) {
+      std::string text;
+      AppendExactText(run, text);
+      std::vector<std::string> lines;
+      for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+      }
+      AppendJsonTexts(lines, out);
+    } else {
       out += "null";
-    out += ", \"within\": ";
-    out += check.within ? "true" : "false";
-    out += '}';
+    }
   }
 }
 

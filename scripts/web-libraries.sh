@@ -4,7 +4,7 @@
 # build-web unless given); a later run finds them there and does nothing.
 #   - The exact arithmetic: GMP's mini-gmp and mini-mpq (GMP's own small copies of the mpz and
 #     mpq functions, two C files, built in seconds where the whole library takes minutes), with
-#     web/gmp/gmpxx.h for the C++ classes; gmpxx.pc finds them for the build.
+#     web/module/gmp/gmpxx.h for the C++ classes; gmpxx.pc finds them for the build.
 #   - Google Benchmark (the benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ if [ -d "$gmp" ] && [ ! -f "$gmp/lib/libgmp.a.mini" ]; then
 fi
 # The C++ classes and the header that joins mini-gmp's two, always as they are in the tree.
 mkdir -p "$gmp/include"
-install -C -m 644 web/gmp/gmp.h web/gmp/gmpxx.h "$gmp/include/"
+install -C -m 644 web/module/gmp/gmp.h web/module/gmp/gmpxx.h "$gmp/include/"
 [ -f "$gmp/lib/libgmp.a.mini" ] && [ -f "$benchmark/lib/libbenchmark.a" ] && exit 0
 
 sudo=""

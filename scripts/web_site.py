@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds the static site: web/ with the pictures, the answer's font and the solver module, into
+"""Builds the static site: web/site/ with the pictures, the answer's font and the solver module, into
 build-web/site/. The maker's settings come from the top CMakeLists.txt (their defaults), the
 service worker gets the list of files with their digests and a version made from them."""
 import hashlib
@@ -14,7 +14,7 @@ FONT = pathlib.Path('/usr/share/fonts/woff/fantasque-sans/FantasqueSansMono-Bold
 FONT_COPYRIGHT = pathlib.Path('/usr/share/doc/fonts-fantasque-sans/copyright')
 
 
-# The page's own files in web/ (the folder also holds the module's sources and its Node command).
+# The page's own files, in web/site/ (the module's sources and its Node command are in web/module/).
 SITE_FILES = ('index.html', 'style.css', 'manifest.webmanifest', 'sw.js', 'app.mjs', 'engine.mjs', 'runtime.mjs',
               'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs')
 
@@ -34,9 +34,10 @@ def main():
         shutil.rmtree(out)
     (out / 'fonts').mkdir(parents=True)
     for name in SITE_FILES:
-        shutil.copy2(ROOT / 'web' / name, out / name)
-    # The module's JavaScript API comes with the module (web/api.mjs, also copied to its build folder).
-    for api in (ROOT / 'web' / 'api.mjs', module_dir / 'api.mjs'):
+        shutil.copy2(ROOT / 'web' / 'site' / name, out / name)
+    # The module's JavaScript API comes with the module (web/module/api.mjs, also copied to its build
+    # folder).
+    for api in (ROOT / 'web' / 'module' / 'api.mjs', module_dir / 'api.mjs'):
         if api.exists():
             shutil.copy2(api, out / 'api.mjs')
             break

@@ -50,6 +50,20 @@ SystemRun RunSystem(std::span<const std::string> fields, numtext::DecimalSeparat
   }
   // The window shows its table once the entry has stored every field: the solve's first step.
   run.tableShown = run.calculation.Began();
+  if (explain && run.outcome == Outcome::kRefused) {
+    if (const auto k = entry::IncompleteField(fields)) run.faultyField = *k + 1;
+  } else if (explain && run.outcome == Outcome::kStopped && !run.tableShown) {
+    // The entry stores the fields in order: the first one that does not parse stopped it.
+    std::vector<double> scratch(fields.size());
+    for (std::size_t k = 0; k < fields.size() && !run.faultyField; ++k) {
+      try {
+        entry::StoreCoefficient(scratch, fields[k], static_cast<int>(k + 1), separator);
+      } catch (const base::Exception&) {
+        run.faultyField = k + 1;
+      }
+    }
+    numtext::ResetFloatingPoint();
+  }
   if (exact && run.tableShown) {
     const bool solved = run.outcome == Outcome::kSolved;
     run.check = CheckAnswer(fields, solved ? &run.calculation.LastAnswer().lines : nullptr, separator);

@@ -50,6 +50,10 @@ struct SystemRun {
   std::string errorClass;
   std::string errorMessage;
 
+  // With explain, for a refusal or a field that does not parse: that field (from 1), so that a
+  // front end can point at it. The first empty one, or else the first "0"; the first unreadable.
+  std::optional<std::size_t> faultyField;
+
   // With explain: what the solve recorded of each cell it wrote. With exact: the answer checked
   // against the exact solution, once the table was shown.
   bool explain = false;

@@ -128,7 +128,10 @@ TEST(ExplainAndExact, JsonMembers) {
                                 "x3 = 0,8604409679…\", \"exact\": "));
   EXPECT_TRUE(run.out.ends_with(
       "…\", \"exact\": {\"x\": [\"0,2265790551\", \"0,00997524502\", \"0,8604409679\"], \"error\": [\"0,00002094491828\", "
-      "\"0,00002475498007\", \"-0,00004096790613\"], \"within\": true}}\n"))
+      "\"0,00002475498007\", \"-0,00004096790613\"], \"within\": true}, \"exact_lines\": [\"Точное решение:\", "
+      "\"x1 = 0,2265790551…, погрешность ответа 0,00002094491828…\", "
+      "\"x2 = 0,009975245020…, погрешность ответа 0,00002475498007…\", "
+      "\"x3 = 0,8604409679…, погрешность ответа -0,00004096790613…\", \"Все погрешности меньше 0,0001.\"]}\n"))
       << run.out.substr(run.out.size() - 300);
 }
 
@@ -146,14 +149,36 @@ TEST(ExplainAndExact, JsonOfStoppedSingularAndRefusedSystems) {
       "записанное число; делимое тоже равно нулю (0 / 0).\"}], \"headings\": "))
       << lines[0];
   EXPECT_TRUE(lines[0].ends_with("\"answer_hints\": null, \"exact_line\": \"Точное решение: x1 = 1, x2 = 1, x3 = 1\", "
-                                 "\"exact\": {\"x\": [\"1\", \"1\", \"1\"], \"error\": null, \"within\": false}}"))
+                                 "\"exact\": {\"x\": [\"1\", \"1\", \"1\"], \"error\": null, \"within\": false}, "
+                                 "\"exact_lines\": [\"Точное решение:\", \"x1 = 1\", \"x2 = 1\", \"x3 = 1\"]}"))
       << lines[0];
   EXPECT_TRUE(lines[1].ends_with("\"answer_hints\": null, \"exact_line\": \"Точного решения нет: определитель системы "
-                                 "равен нулю.\", \"exact\": null}"))
+                                 "равен нулю.\", \"exact\": null, \"exact_lines\": [\"Точного решения нет: определитель системы "
+                                 "равен нулю.\"]}"))
       << lines[1];
   EXPECT_TRUE(Contains(lines[2], "\"table_shown\": false, \"box\": \"Не все поля заполнены!!!\", \"explain\": [], "))
       << lines[2];
-  EXPECT_TRUE(lines[2].ends_with("\"answer_hints\": null, \"exact_line\": null, \"exact\": null}")) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with("\"answer_hints\": null, \"exact_line\": null, \"exact\": null, \"exact_lines\": null}")) << lines[2];
+}
+
+// The field that stopped the entry, for a front end to point at; null once the table is shown.
+TEST(ExplainAndExact, JsonNamesTheFieldTheEntryStoppedAt) {
+  const struct {
+    const char* line;
+    const char* field;
+  } cases[] = {
+      {"1;2;0;4;5;6;7;8;9;10;11;12", "3"},         // exactly "0"
+      {"1;2;0;4;5;;7;8;9;10;11;12", "6"},          // an empty field goes before any "0"
+      {"1;2;3;4;5;6;1.5;8;9;10;11;x", "7"},        // the first that does not parse
+      {"1;2;3;4;5;6;7;8;9;10;11;1E400", "12"},     // beyond the double range
+      {"0,0;1;1;1;1;1;1;1;1;1;1;1", "null"},       // a zero pivot: the table was shown
+      {"1,14;-2,15;-5,11;-4,16;-0,71;0,81;-0,02;-0,17;0,42;-1,13;7,05;6,15", "null"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool({"--format", "json", "--explain", "--separator", ","}, std::string(c.line) + "\n");
+    EXPECT_TRUE(run.out.ends_with(std::string("\"}], \"field\": ") + c.field + "}\n"))
+        << c.line << "\n" << run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
+  }
 }
 
 TEST(ExplainAndExact, CommandLine) {
@@ -163,7 +188,7 @@ TEST(ExplainAndExact, CommandLine) {
     EXPECT_TRUE(run.err.starts_with("trivekta-table: --explain and --exact work with --format text or json")) << run.err;
   }
   const ToolRun help = RunTool({"--help"});
-  for (const char* word : {"--explain", "--exact", "\"explain\"", "\"exact\"", "\"within\""})
+  for (const char* word : {"--explain", "--exact", "\"explain\"", "\"exact\"", "\"within\"", "\"exact_lines\"", "\"field\""})
     EXPECT_TRUE(Contains(help.out, word)) << word;
 }
 

@@ -188,7 +188,9 @@ TEST(Sizes, ExplainInJsonNamesTheElementsOfTheSize) {
                          "\"committed\": true, \"hint\": \"Строка 3 (блок A, уравнение 1, делённое на a11), столбец x2: "),
             std::string::npos)
       << run.out;
-  EXPECT_TRUE(run.out.ends_with("\"exact\": {\"x\": [\"1\", \"3\"], \"error\": [\"0\", \"0\"], \"within\": true}}\n"))
+  EXPECT_TRUE(run.out.ends_with("\"exact\": {\"x\": [\"1\", \"3\"], \"error\": [\"0\", \"0\"], \"within\": true}, "
+                                "\"exact_lines\": [\"Точное решение:\", \"x1 = 1, погрешность ответа 0\", "
+                                "\"x2 = 3, погрешность ответа 0\", \"Все погрешности меньше 0,0001.\"]}\n"))
       << run.out;
 }
 

@@ -1,4 +1,4 @@
-// The JavaScript API of the WebAssembly module (web/api.mjs): what a page gets back from each
+// The JavaScript API of the WebAssembly module (web/module/api.mjs): what a page gets back from each
 // call. The bytes themselves are held to the native tool by scripts/compare_web.py; these check
 // the wrapping: arguments passed through as the tool reads them, results parsed, statuses kept.
 //   node --test tests/web/    (TRIVEKTA_WEB_BUILD: the build folder, build-web by default)

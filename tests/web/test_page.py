@@ -48,11 +48,6 @@ def tool_json(fields, sep=','):
     return json.loads(run.stdout.decode().splitlines()[0]), run.stderr.decode()
 
 
-def tool_hints(fields, sep=','):
-    out = tool(['--explain', '--separator', sep, '--', *fields]).stdout.decode()
-    return [m.group(1) for m in re.finditer(r'^\d+\. (.*)$', out, re.M)]
-
-
 class Server:
     def __init__(self):
         self.proc = None
@@ -245,8 +240,10 @@ class PageTest(unittest.TestCase):
         fields = ['2'] + EXAMPLE[1:]
         want, _ = tool_json(fields)
         self.assertEqual([a for _, a in self.answers()], want['answer'])
-        # The focus is in the table; Tab leads on to the back button, Enter goes back to the fields.
+        # The focus is in the table, with no hint opened by itself; Tab leads on to the back
+        # button, Enter goes back to the fields.
         self.assertEqual(active().get_attribute('data-cell'), '1,1')
+        self.assertIsNone(self.hint_shown())
         active().send_keys(Keys.TAB)
         self.assertEqual(active().get_attribute('id'), 'back')
         active().send_keys(Keys.ENTER)
@@ -263,23 +260,29 @@ class PageTest(unittest.TestCase):
         self.assertEqual(d.switch_to.active_element.get_attribute('name'), 'a22')
         d.switch_to.active_element.send_keys('7')
         self.assertEqual(field.get_attribute('value'), '7')
-        cases = [  # (keys typed at the end of "7", text afterwards)
-            ('a.+ E', '7'),          # letters, the point, plus and blanks are discarded
-            (',5-', '7,5-'),         # the comma, digits and minus pass
-            (Keys.BACKSPACE, '7,5-'),  # Backspace is discarded, as in the window
+        note = lambda: self.js("return document.getElementById('field-note').textContent")
+        cases = [  # (keys typed at the end of the text, text afterwards, what the note beside the fields says)
+            ('a+ E', '7', 'Поле a22: «E» не вводится'),     # letters, plus and blanks are dropped, and said to be
+            ('.', '7,', 'Поле a22: точка записана как «,»'),  # the point is the separator chosen
+            ('5-', '7,5-', 'Поле a22: точка'),                # digits and minus pass; the note stays
+            (Keys.BACKSPACE, '7,5', 'Поле a22: точка'),       # Backspace deletes
         ]
-        for keys, after in cases:
+        for keys, after, said in cases:
             field.send_keys(Keys.END, keys)
             self.assertEqual(field.get_attribute('value'), after, repr(keys))
+            self.assertTrue(note().startswith(said), (keys, note()))
         field.send_keys(Keys.HOME, Keys.DELETE)  # Delete works
-        self.assertEqual(field.get_attribute('value'), ',5-')
-        # The clipboard and undo shortcuts are discarded as typed control characters; select-all
-        # and Shift+Insert are not.
-        for key, shift, discarded in (('c', False, True), ('v', False, True), ('x', False, True), ('z', False, True),
-                                      ('a', False, False), ('Insert', True, False)):
-            prevented = self.js("""const e = new KeyboardEvent('keydown', {key: arguments[1], ctrlKey: !arguments[2],
-                                       shiftKey: arguments[2], bubbles: true, cancelable: true});
-                                     arguments[0].dispatchEvent(e); return e.defaultPrevented;""", field, key, shift)
+        self.assertEqual(field.get_attribute('value'), ',5')
+        d.find_element(By.NAME, 'a23').click()  # the note goes with the field it was about
+        self.assertEqual(note(), '')
+        # The clipboard and undo shortcuts are discarded as typed control characters, by the key's
+        # place (a Russian layout gives "с", "м", "ч", "я"); select-all and Shift+Insert are not.
+        for key, code, shift, discarded in (('c', 'KeyC', False, True), ('с', 'KeyC', False, True), ('м', 'KeyV', False, True),
+                                            ('x', 'KeyX', False, True), ('я', 'KeyZ', False, True),
+                                            ('a', 'KeyA', False, False), ('Insert', 'Insert', True, False)):
+            prevented = self.js("""const e = new KeyboardEvent('keydown', {key: arguments[1], code: arguments[2], ctrlKey: !arguments[3],
+                                       shiftKey: arguments[3], bubbles: true, cancelable: true});
+                                     arguments[0].dispatchEvent(e); return e.defaultPrevented;""", field, key, code, shift)
             self.assertEqual(prevented, discarded, key)
 
     def test_random_systems_through_the_page_match_the_tool_byte_for_byte(self):
@@ -377,8 +380,36 @@ class PageTest(unittest.TestCase):
         fault = self.js("return document.querySelector('[data-cell=\"2,4\"]').getAttribute('aria-description')")
         # The fault is told in Russian, naming the zero pivot.
         self.assertIn('расчёт остановлен: ведущий элемент a11', fault)
-        # The answer of the first solve is still shown.
+        # The answer of the first solve is still shown, its hints and its copy marked as earlier.
         self.assertEqual([a for _, a in self.answers()], ['x1= 0,2266', 'x2= 0,0100', 'x3= 0,8604'])
+        hint = self.js("return document.querySelector('[data-answer=\"1\"]').getAttribute('aria-description')")
+        self.assertTrue(hint.endswith('0,0001. (из предыдущего расчёта)'), hint)
+        self.js("""window.__copied = [];
+            window.addEventListener('copy', (e) => { window.__copied.push(e.clipboardData.getData('text/plain')); });""")
+        self.driver.find_element(By.ID, 'copy-table').click()
+        tail = self.js('return window.__copied')[0].split('\n\n')[1]
+        self.assertTrue(tail.startswith('ОТВЕТ: (из предыдущего расчёта)\nx1= 0,2266\n'), tail)
+
+    def test_one_run_of_the_tool_per_solve(self):
+        self.open()
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script('return document.documentElement.dataset.sizes'))
+        stopped = list(EXAMPLE)
+        stopped[0] = '0,0'
+        cases = [  # (fields, what the run ends in)
+            (EXAMPLE, 'solved'),
+            (stopped, 'stopped'),
+            (['1,14', '', *EXAMPLE[2:]], 'refused'),
+            (['1.14', *EXAMPLE[1:]], 'refused by the parse'),
+        ]
+        for fields, kind in cases:
+            self.js("document.getElementById('back').click()")
+            self.set_fields(fields)
+            runs = int(self.js('return document.documentElement.dataset.toolRuns'))
+            self.wait_solved(self.solve_by_dom())
+            time.sleep(0.3)  # a second run, if any, would have started by now
+            self.assertEqual(int(self.js('return document.documentElement.dataset.toolRuns')) - runs, 1, kind)
+            if self.dialog():
+                self.close_dialog()
 
     # ---- read each cell ------------------------------------------------------------------------
 
@@ -388,8 +419,7 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, 'solve').click()
         self.wait_hints()
         want, _ = tool_json(EXAMPLE)
-        lines = tool_hints(EXAMPLE)
-        hint_of = {tuple(e['cell']): lines[i] for i, e in enumerate(want['explain'])}
+        hint_of = {tuple(e['cell']): e['hint'] for e in want['explain']}
         kinds = [(1, 1), (4, 3), (5, 1), (2, 4), (6, 4), (6, 5), (3, 10), (4, 12), (7, 1), (7, 12)]
         for c, r in kinds:
             cell = d.find_element(By.CSS_SELECTOR, f'[data-cell="{c},{r}"]')
@@ -407,24 +437,33 @@ class PageTest(unittest.TestCase):
         # Tap (a click) on a cell.
         d.find_element(By.CSS_SELECTOR, '[data-cell="5,7"]').click()
         self.assertEqual(self.hint_shown(), hint_of[(5, 7)])
-        # Headings have none.
-        self.assertIsNone(d.find_element(By.CSS_SELECTOR, '[data-cell="3,0"]').get_attribute('aria-description'))
+        # Headings and block labels say what their column or block holds, as the window's do.
+        for e in want['headings']:
+            c, r = e['cell']
+            self.assertEqual(d.find_element(By.CSS_SELECTOR, f'[data-cell="{c},{r}"]').get_attribute('aria-description'),
+                             e['hint'], (c, r))
+        heading = d.find_element(By.CSS_SELECTOR, '[data-cell="3,0"]')
+        ActionChains(d).move_to_element(heading).perform()
+        self.assertTrue(self.hint_shown().startswith('Столбец x3'), self.hint_shown())
         # The answer lines: x, its correction, the exact solution and the error.
-        line = d.find_element(By.CSS_SELECTOR, '[data-answer="1"]')
-        x1 = line.get_attribute('aria-description')
-        line.click()
-        self.assertEqual(self.hint_shown(), x1)
-        self.assertTrue(x1.startswith('x1 из таблицы (строка 12) 0,2269 + поправка (-0,000320910204969063) → 0,2266.'), x1)
-        self.assertIn('Точное решение: x1 = 0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.', x1)
-        exact = d.find_element(By.ID, 'exact-body').get_attribute('textContent')
-        self.assertIn('x3 = 0,8604409679…', exact)
+        for k, hint in enumerate(want['answer_hints'], start=1):
+            line = d.find_element(By.CSS_SELECTOR, f'[data-answer="{k}"]')
+            self.assertEqual(line.get_attribute('aria-description'), hint)
+            line.click()
+            self.assertEqual(self.hint_shown(), hint)
+        self.assertIn('Точное решение: x1 = 0,2265790551…; погрешность ответа 0,00002094491828… — меньше 0,0001.',
+                      want['answer_hints'][0])
+        exact = self.js("return [...document.querySelectorAll('#exact-body p')].map((p) => p.textContent)")
+        self.assertEqual(exact, want['exact_lines'])
 
     def test_copy_table_as_text_and_html(self):
         self.open()
         d = self.driver
         d.find_element(By.ID, 'solve').click()
         want, _ = tool_json(EXAMPLE)
-        text = ''.join('\t'.join(row) + '\n' for row in want['cells'])
+        # The table, then after an empty line the answer and the exact solution, as the window's copy.
+        appendix = ['ОТВЕТ:', *want['answer'], want['exact_line']]
+        text = ''.join('\t'.join(row) + '\n' for row in want['cells']) + '\n' + ''.join(line + '\n' for line in appendix)
         record = """window.__copied = [];
             window.addEventListener('copy', (e) => {
               window.__copied.push([e.clipboardData.getData('text/plain'), e.clipboardData.getData('text/html')]); });"""
@@ -432,12 +471,17 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, 'copy-table').click()
         d.find_element(By.CSS_SELECTOR, '[data-cell="3,3"]').click()
         d.switch_to.active_element.send_keys(Keys.CONTROL, 'c')
+        # Shortcuts go by the key's place: Ctrl+C under a Russian layout ("с"), and Ctrl+Insert.
+        for key, code in (('с', 'KeyC'), ('Insert', 'Insert')):
+            self.js("""arguments[0].dispatchEvent(new KeyboardEvent('keydown', {key: arguments[1], code: arguments[2],
+                         ctrlKey: true, bubbles: true, cancelable: true}));""", d.switch_to.active_element, key, code)
         copied = self.js('return window.__copied')
-        self.assertEqual(len(copied), 2)
+        self.assertEqual(len(copied), 4)
         for plain, html in copied:
             self.assertEqual(plain, text)
             self.assertTrue(html.startswith('<table><tr><td></td><td>x1</td>'), html[:60])
             self.assertIn('<td>-10,2800</td>', html)
+            self.assertTrue(html.endswith(''.join(f'<p>{line}</p>' for line in appendix)), html[-200:])
 
     # ---- check my table ------------------------------------------------------------------------
 
@@ -542,24 +586,43 @@ class PageTest(unittest.TestCase):
 
     # ---- worksheets ----------------------------------------------------------------------------
 
-    def test_worksheet_is_generates_systems_and_prints_tasks_then_key_on_new_pages(self):
-        self.open('#sheets')
+    def make_sheet(self, settings, blank=False):
         d = self.driver
-        for name, value in (('count', '3'), ('seed', '77'), ('decimals', '1'), ('range', '9')):
-            field = d.find_element(By.NAME, name)
+        for name, value in settings.items():
+            field = d.find_element(By.ID, f'sheet-{name}')
             field.clear()
             field.send_keys(value)
+        if blank:
+            d.find_element(By.ID, 'sheet-blank').click()
+        before = self.js("return document.getElementById('sheet').innerHTML")
         d.find_element(By.ID, 'sheet-make').click()
-        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
-        lines = tool(['generate', '--count', '3', '--seed', '77', '--decimals', '1', '--range', '9',
-                      '--separator', ',']).stdout.decode().split()
-        keys = d.find_elements(By.CSS_SELECTOR, '.key-item')
-        self.assertEqual(len(keys), 3)
-        for fields, item in zip(lines, keys):
-            want, _ = tool_json(fields.split(';'))
-            got = self.js("""return [...arguments[0].querySelectorAll('tr')].map((tr) => [...tr.cells].map((c) => c.querySelector('.t').textContent));""", item)
-            self.assertEqual(got, want['cells'])
-            self.assertIn(' '.join(want['answer']), item.text)
+        WebDriverWait(d, 20).until(lambda d: self.js("return document.getElementById('sheet').innerHTML") != before)
+
+    def assert_sheet_is_the_tools(self, args):
+        """The sheet in the page is the body of `generate --format html`, parsed as a browser parses it."""
+        html = tool(['generate', '--format', 'html', '--separator', ',', *args])
+        self.assertEqual(html.returncode, 0, html.stderr)
+        want = self.js("""const t = document.createElement('template');
+                          t.innerHTML = arguments[0];
+                          t.content.querySelectorAll('style, title, meta').forEach((e) => e.remove());
+                          const div = document.createElement('div');
+                          div.append(t.content);
+                          return div.innerHTML;""", html.stdout.decode())
+        # Less what the page adds for screen readers: names of the headers that print empty.
+        got = self.js("""const sheet = document.getElementById('sheet').cloneNode(true);
+                         sheet.querySelectorAll('[data-page]').forEach((e) => e.remove());
+                         return sheet.innerHTML;""")
+        self.assertEqual(got, want)
+        self.assertIn('Вариант', want)
+
+    def test_worksheet_is_the_tools_and_prints_tasks_then_key_on_new_pages(self):
+        self.open('#sheets')
+        d = self.driver
+        self.make_sheet({'count': '3', 'seed': '77', 'decimals': '1', 'range': '9'})
+        self.assert_sheet_is_the_tools(['--count', '3', '--seed', '77', '--size', '3', '--decimals', '1', '--range', '9'])
+        # The tool's style reaches the sheet (through the object model: the page refuses <style>).
+        self.assertEqual(self.js("return getComputedStyle(document.querySelector('#sheet table.trivekta')).borderCollapse"),
+                         'collapse')
         pdf = d.execute_cdp_cmd('Page.printToPDF', {'preferCSSPageSize': True, 'printBackground': True})['data']
         with tempfile.TemporaryDirectory() as tmp:
             path = pathlib.Path(tmp) / 'sheet.pdf'
@@ -576,25 +639,33 @@ class PageTest(unittest.TestCase):
         self.assertNotIn('ОТВЕТ', pages[0])
         self.assertNotIn('Проверить мою таблицу', text)  # only the sheet is printed
 
-    # ---- any screen, any user ------------------------------------------------------------------
-
-    def test_worksheet_of_four_equations(self):
+    def test_worksheet_of_four_equations_with_blank_tables(self):
         self.open('#sheets')
+        self.make_sheet({'count': '2', 'seed': '2026', 'size': '4'}, blank=True)
+        self.assert_sheet_is_the_tools(['--count', '2', '--seed', '2026', '--size', '4', '--decimals', '2', '--range', '10',
+                                        '--blank-tables'])
+
+    def test_sheet_count_stays_within_the_tools_bound_for_each_size(self):
+        self.open('#sheets')
+        for n in range(2, 10):
+            self.js("const s = document.getElementById('sheet-size'); s.value = arguments[0]; s.dispatchEvent(new Event('input'))", str(n))
+            bound = int(self.js("return document.getElementById('sheet-count').max"))
+            over = tool(['generate', '--size', str(n), '--count', str(bound + 1)])
+            self.assertEqual(over.returncode, 2, (n, bound))
+            self.assertEqual(tool(['generate', '--size', str(n), '--count', str(bound)]).returncode, 0, (n, bound))
+        # A count above the bound is not sent to the tool: the form says so.
+        self.js("const s = document.getElementById('sheet-size'); s.value = '9'; s.dispatchEvent(new Event('input'))")
+        self.make_sheet_invalid('121')
+
+    def make_sheet_invalid(self, count):
         d = self.driver
-        for name, value in (('count', '2'), ('seed', '2026'), ('size', '4')):
-            field = d.find_element(By.ID, f'sheet-{name}')
-            field.clear()
-            field.send_keys(value)
+        field = d.find_element(By.ID, 'sheet-count')
+        field.clear()
+        field.send_keys(count)
+        runs = self.js('return document.documentElement.dataset.toolRuns')
         d.find_element(By.ID, 'sheet-make').click()
-        WebDriverWait(d, 10).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, '.key-item')) == 2)
-        lines = tool(['generate', '--count', '2', '--seed', '2026', '--size', '4', '--separator', ',']).stdout.decode().split()
-        self.assertEqual([self.js("return arguments[0].querySelectorAll('.task-equation').length", t)
-                          for t in d.find_elements(By.CSS_SELECTOR, '.task')], [4, 4])
-        for fields, item in zip(lines, d.find_elements(By.CSS_SELECTOR, '.key-item')):
-            want, _ = tool_json(fields.split(';'))
-            self.assertEqual(len(want['cells']), 19)
-            got = self.js("""return [...arguments[0].querySelectorAll('tr')].map((tr) => [...tr.cells].map((c) => c.querySelector('.t').textContent));""", item)
-            self.assertEqual(got, want['cells'])
+        self.assertFalse(self.js("return document.getElementById('sheet-count').checkValidity()"))
+        self.assertEqual(self.js('return document.documentElement.dataset.toolRuns'), runs)
 
     def test_no_sideways_scroll_from_360_px_to_1920_px_and_at_200_percent_zoom(self):
         d = self.driver
@@ -637,7 +708,7 @@ class PageTest(unittest.TestCase):
         self.axe('check my table')
         self.open('#sheets')
         d.find_element(By.ID, 'sheet-make').click()
-        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '#sheet .key'))
         self.axe('worksheets')
 
     def test_no_console_error_nor_security_policy_violation(self):
@@ -649,7 +720,7 @@ class PageTest(unittest.TestCase):
         for screen in ('#check', '#sheets'):
             self.open(screen)
         d.find_element(By.ID, 'sheet-make').click()
-        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '.key-item'))
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '#sheet .key'))
         errors = [e['message'] for e in d.get_log('browser') if e['level'] == 'SEVERE']
         self.assertEqual(errors, [])
 
@@ -796,6 +867,153 @@ class PageTest(unittest.TestCase):
         solves.sort()
         print(f'\nnavigation to a usable Solve button: median {sorted(ready)[2]:.0f} ms (runs {", ".join(f"{t:.0f}" for t in ready)}); '
               f'one solve with the table update: median {solves[25]:.2f} ms, worst {solves[-1]:.2f} ms', file=sys.stderr)
+
+
+class PhoneTest(unittest.TestCase):
+    """The solve screen on a phone: 390 × 844 CSS px, touch, the keyboard's own characters."""
+    server = Server()
+    driver = None
+    open = PageTest.open
+    js = PageTest.js
+    set_fields = PageTest.set_fields
+    dialog = PageTest.dialog
+    close_dialog = PageTest.close_dialog
+    hint_shown = PageTest.hint_shown
+    answers = PageTest.answers
+
+    @classmethod
+    def setUpClass(cls):
+        cls.url = cls.server.start()
+        cls.driver = make_driver(390, 844)
+        cls.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                   {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+        cls.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+
+    def type_into(self, name, text):
+        field = self.driver.find_element(By.NAME, name)
+        self.js("arguments[0].value = ''; arguments[0].focus()", field)
+        for ch in text:
+            field.send_keys(ch)
+        return field
+
+    def note(self):
+        return self.js("return document.getElementById('field-note').textContent")
+
+    def test_typed_separators_and_dashes_keep_the_number_meant_and_say_so(self):
+        self.open()
+        cases = [  # (separator, typed, text afterwards, note)
+            (',', '1.14', '1,14', 'Поле a11: точка записана как «,».'),
+            (',', '−0,02', '-0,02', 'Поле a11: «−» записан как минус «-».'),
+            (',', '–5', '-5', 'Поле a11: «–» записан как минус «-».'),
+            (',', '‐5', '-5', 'Поле a11: «‐» записан как минус «-».'),
+            ('.', '1,5', '1.5', 'Поле a11: запятая записана как «.».'),
+            (',', '7x', '7', 'Поле a11: «x» не вводится: только цифры, «,» и «-».'),
+        ]
+        for separator, typed, after, said in cases:
+            self.js("const s = document.getElementById('separator'); s.value = arguments[0]; s.dispatchEvent(new Event('change'))",
+                    separator)
+            field = self.type_into('a11', typed)
+            self.assertEqual(field.get_attribute('value'), after, typed)
+            self.assertEqual(self.note(), said, typed)
+        # "1.14" typed is solved as 1,14, not as 114.
+        self.js("const s = document.getElementById('separator'); s.value = ','; s.dispatchEvent(new Event('change'))")
+        self.set_fields(EXAMPLE)
+        self.type_into('a11', '1.14')
+        self.type_into('a32', '−1,13')
+        self.driver.find_element(By.ID, 'solve').click()
+        want, _ = tool_json(EXAMPLE)
+        WebDriverWait(self.driver, 10).until(lambda d: self.answers())
+        self.assertEqual([a for _, a in self.answers()], want['answer'])
+
+    def test_backspace_and_delete_as_input_on_any_keyboard(self):
+        self.open()
+        field = self.type_into('b1', '-4,16')
+        # A phone keyboard sends no key, only the input: nothing of the page may refuse it.
+        for kind in ('deleteContentBackward', 'deleteContentForward', 'deleteWordBackward'):
+            prevented = self.js("""const e = new InputEvent('beforeinput', {inputType: arguments[1], bubbles: true, cancelable: true});
+                                   arguments[0].dispatchEvent(e); return e.defaultPrevented;""", field, kind)
+            self.assertFalse(prevented, kind)
+        self.js("arguments[0].dispatchEvent(new KeyboardEvent('keydown', {key: 'Unidentified', keyCode: 229, bubbles: true}))", field)
+        field.send_keys(Keys.BACKSPACE)
+        self.assertEqual(field.get_attribute('value'), '-4,1')
+        field.send_keys(Keys.HOME, Keys.DELETE)
+        self.assertEqual(field.get_attribute('value'), '4,1')
+
+    def test_plus_minus_key_clear_and_example(self):
+        self.open()
+        d = self.driver
+        minus = d.find_element(By.ID, 'minus')
+        self.assertTrue(minus.is_displayed(), 'the ± key is shown on a touch screen')
+        field = d.find_element(By.NAME, 'a12')
+        field.click()
+        minus.click()
+        self.assertEqual(field.get_attribute('value'), '2,15')
+        minus.click()
+        self.assertEqual(field.get_attribute('value'), '-2,15')
+        d.find_element(By.ID, 'clear').click()
+        self.assertEqual(self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => e.value)"), [''] * 12)
+        d.find_element(By.ID, 'example').click()
+        self.assertEqual(self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => e.value)"), EXAMPLE)
+
+    def test_a_refused_field_is_named_and_gets_the_focus(self):
+        self.open()
+        cases = [  # (field overrides, the field named)
+            ({'a22': '0'}, 'a22'),
+            ({'b3': '', 'a13': '0'}, 'b3'),  # an empty field goes before a "0"
+            ({'a11': '1.14'}, 'a11'),        # pasted: the parse refuses it
+        ]
+        for overrides, name in cases:
+            self.set_fields([overrides.get(n, t) for n, t in zip(NAMES, EXAMPLE)])
+            self.driver.find_element(By.ID, 'solve').click()
+            WebDriverWait(self.driver, 10).until(lambda d: self.dialog())
+            self.assertEqual(self.js("return document.getElementById('message-field').textContent"), f'Поле {name}.')
+            self.close_dialog()
+            self.assertEqual(self.driver.switch_to.active_element.get_attribute('name'), name)
+            self.assertEqual(self.driver.switch_to.active_element.get_attribute('aria-invalid'), 'true')
+
+    def test_touch_targets_and_field_text_at_390_px(self):
+        self.open()
+        d = self.driver
+        measure = """return [...document.querySelectorAll(arguments[0])]
+            .filter((e) => e.offsetParent !== null && !e.closest('[hidden]'))
+            .map((e) => { const r = e.getBoundingClientRect();
+                          return [e.id || e.name || e.dataset.cell || e.dataset.answer || e.textContent.trim().slice(0, 20),
+                                  Math.round(r.width), Math.round(r.height)]; });"""
+        targets = 'button, input, select, a[href], [data-cell], [data-answer]'
+        small = [t for t in self.js(measure, targets) if t[1] < 44 or t[2] < 44]
+        self.assertEqual(small, [], 'entry')
+        sizes = self.js("return [...document.querySelectorAll('#equation-rows input')].map((e) => parseFloat(getComputedStyle(e).fontSize))")
+        self.assertTrue(all(size >= 16 for size in sizes), sizes)
+        # Each field shows its whole text.
+        overflow = self.js("return [...document.querySelectorAll('#equation-rows input')].filter((e) => e.scrollWidth > e.clientWidth).map((e) => e.name)")
+        self.assertEqual(overflow, [])
+        self.type_into('a11', '-123456,7891')
+        self.assertFalse(self.js("const e = document.querySelector('[name=a11]'); return e.scrollWidth > e.clientWidth"))
+        self.set_fields(EXAMPLE)
+        d.find_element(By.ID, 'solve').click()
+        WebDriverWait(d, 10).until(lambda d: self.answers())
+        small = [t for t in self.js(measure, targets) if t[1] < 44 or t[2] < 44]
+        self.assertEqual(small, [], 'results')
+
+    def test_hints_open_only_when_asked_and_close_on_scroll(self):
+        self.open()
+        d = self.driver
+        d.find_element(By.ID, 'solve').click()
+        WebDriverWait(d, 10).until(lambda d: self.answers())
+        self.assertIsNone(self.hint_shown())
+        d.find_element(By.CSS_SELECTOR, '[data-cell="2,4"]').click()
+        self.assertIsNotNone(self.hint_shown())
+        self.js("window.scrollBy(0, 40)")
+        WebDriverWait(d, 5).until(lambda d: self.hint_shown() is None)
+        d.find_element(By.CSS_SELECTOR, '[data-cell="3,5"]').click()
+        self.assertIsNotNone(self.hint_shown())
+        self.js("const box = document.getElementById('table-box'); box.scrollLeft += 30; box.dispatchEvent(new Event('scroll'))")
+        WebDriverWait(d, 5).until(lambda d: self.hint_shown() is None)
 
 
 if __name__ == '__main__':

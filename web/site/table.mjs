@@ -6,7 +6,7 @@
 // One cell at a time is in the tab order (initially row 1, column 1); the arrow keys, Home and
 // End move it, as the window's current cell moves.
 
-const EARLIER = ' (из предыдущего расчёта)';
+export const EARLIER = ' (из предыдущего расчёта)';
 
 export class CalcTable {
   constructor({ body, hintBox, onCopy }) {
@@ -21,7 +21,17 @@ export class CalcTable {
     this.current = [1, 1];
     this.hovered = null;
     body.addEventListener('keydown', (e) => this.onKey(e, onCopy));
-    body.addEventListener('focusin', (e) => this.showHintFor(e.target.closest('[data-cell]')));
+    this.quietFocus = false;
+    body.addEventListener('focusin', (e) => {
+      // Focus that the page moves (after a solve) does not open a hint; the student's does.
+      if (this.quietFocus) {
+        this.quietFocus = false;
+        return;
+      }
+      this.showHintFor(e.target.closest('[data-cell]'));
+    });
+    // A hint belongs where it was opened: it goes when anything scrolls.
+    window.addEventListener('scroll', () => this.hideHint(), { capture: true, passive: true });
     body.addEventListener('focusout', () => { if (!this.hovered) this.hideHint(); });
     body.addEventListener('mouseover', (e) => {
       const cell = e.target.closest('[data-cell]');
@@ -48,6 +58,7 @@ export class CalcTable {
     const grid = (v) => Array.from({ length: rows }, () => Array(columns).fill(v));
     this.texts = grid('');
     this.hints = grid('');
+    this.headingHints = grid('');
     this.earlier = grid(false);
     this.fault = grid(false);
     this.current = [1, 1];
@@ -104,8 +115,8 @@ export class CalcTable {
       const [c, r] = entry.cell;
       if (entry.text !== null && entry.text !== undefined) set(c, r, entry.text);
     }
-    // Hints: those of cells written now come with the explain text; an earlier text keeps its
-    // hint, marked; an earlier stop's explanation goes with the stop.
+    // Hints: those of cells written now are the tool's; an earlier text keeps its hint, marked; an
+    // earlier stop's explanation goes with the stop.
     for (let r = 1; r < this.rows; r++) {
       for (let c = 1; c < this.columns; c++) {
         if (writtenNow.has(`${c},${r}`)) {
@@ -119,30 +130,26 @@ export class CalcTable {
         this.fault[r][c] = false;
       }
     }
-    this.applyHints();
-  }
-
-  // The explain lines of the same solve, in the order of its json "explain".
-  setHints(explain, lines) {
-    if (lines.length !== explain.length) return;
-    explain.forEach((entry, i) => {
+    for (const entry of result.explain ?? []) {
       const [c, r] = entry.cell;
-      this.hints[r][c] = lines[i];
+      this.hints[r][c] = entry.hint ?? '';
       this.fault[r][c] = Boolean(entry.fault);
       this.earlier[r][c] = false;
-    });
+    }
+    for (const { cell: [c, r], hint } of result.headings ?? []) this.headingHints[r][c] = hint;
     this.applyHints();
   }
 
   hintOf(c, r) {
+    if (r === 0 || c === 0) return this.headingHints[r]?.[c] ?? '';
     const hint = this.hints[r]?.[c] ?? '';
     if (hint === '') return '';
     return this.earlier[r][c] ? hint + EARLIER : hint;
   }
 
   applyHints() {
-    for (let r = 1; r < this.rows; r++) {
-      for (let c = 1; c < this.columns; c++) {
+    for (let r = 0; r < this.rows; r++) {
+      for (let c = 0; c < this.columns; c++) {
         const el = this.cellElement(c, r);
         const hint = this.hintOf(c, r);
         if (hint) el.setAttribute('aria-description', hint); else el.removeAttribute('aria-description');
@@ -150,9 +157,6 @@ export class CalcTable {
         el.classList.toggle('faulted', this.fault[r][c]);
       }
     }
-    const focused = document.activeElement?.closest?.('[data-cell]');
-    if (this.hovered) this.showHintFor(this.hovered);
-    else if (focused && this.body.contains(focused)) this.showHintFor(focused);
   }
 
   showHintFor(cell) {
@@ -196,12 +200,20 @@ export class CalcTable {
     if (focus) cell.focus();
   }
 
+  // Keyboard focus to the current cell, without opening its hint.
   focusCurrent() {
-    this.cellElement(this.current[0], this.current[1])?.focus();
+    const cell = this.cellElement(this.current[0], this.current[1]);
+    if (!cell) return;
+    this.quietFocus = document.activeElement !== cell;
+    cell.focus({ preventScroll: true });
+    this.quietFocus = false;
   }
 
   onKey(event, onCopy) {
-    if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'c') {
+    // By the key's place, not its letter: under a Russian layout Ctrl+C gives the key "с".
+    const copy = ((event.ctrlKey || event.metaKey) && event.code === 'KeyC') ||
+      (event.ctrlKey && !event.shiftKey && event.code === 'Insert');
+    if (copy) {
       event.preventDefault();
       onCopy();
       return;
@@ -227,11 +239,14 @@ export class CalcTable {
   }
 
   // The whole table as the window copies it: tab-separated lines, each ending in a newline, and
-  // an HTML table of plain cells.
-  copyTexts() {
-    const text = this.texts.map((row) => `${row.join('\t')}\n`).join('');
+  // an HTML table of plain cells; then, after an empty line, the `appendix` lines (the answer and
+  // the exact solution), one paragraph each in the HTML.
+  copyTexts(appendix = []) {
+    let text = this.texts.map((row) => `${row.join('\t')}\n`).join('');
+    if (appendix.length > 0) text += `\n${appendix.map((line) => `${line}\n`).join('')}`;
     const esc = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
-    const html = `<table>${this.texts.map((row) => `<tr>${row.map((t) => `<td>${esc(t)}</td>`).join('')}</tr>`).join('')}</table>`;
+    const html = `<table>${this.texts.map((row) => `<tr>${row.map((t) => `<td>${esc(t)}</td>`).join('')}</tr>`).join('')}</table>` +
+      appendix.map((line) => `<p>${esc(line)}</p>`).join('');
     return { text, html };
   }
 }

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
 
-import { load } from './api.mjs';
+import { load, writeArguments } from './api.mjs';
 
 // The decimal separator of the regional settings, found as the native tool finds it: the first
 // non-empty of LC_ALL, LC_NUMERIC and LANG names a locale ("ru_RU.UTF-8"), looked up in CLDR data
@@ -136,27 +136,25 @@ function showHostFilesAsTheyAre(module) {
     if (!isStream(stream)) return close(stream);
     if (stream.nfd !== undefined) hostCall(() => fs.closeSync(stream.nfd));
   };
-  streams.read = (stream, buffer, offset, length, position) => {
-    if (!isStream(stream)) return read(stream, buffer, offset, length, position);
+  // A pipe or device read or written without blocking: one that has nothing yet waits and tries
+  // again, as the native tool's blocking call would.
+  const untilDone = (transfer) => {
     for (;;) {
       try {
-        return fs.readSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, null);
+        return transfer();
       } catch (error) {
         if (error.code !== 'EAGAIN') throw hostError(error);
         pause();
       }
     }
   };
+  streams.read = (stream, buffer, offset, length, position) => {
+    if (!isStream(stream)) return read(stream, buffer, offset, length, position);
+    return untilDone(() => fs.readSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, null));
+  };
   streams.write = (stream, buffer, offset, length, position) => {
     if (!isStream(stream)) return write(stream, buffer, offset, length, position);
-    for (;;) {
-      try {
-        return fs.writeSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, null);
-      } catch (error) {
-        if (error.code !== 'EAGAIN') throw hostError(error);
-        pause();
-      }
-    }
+    return untilDone(() => fs.writeSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, null));
   };
 }
 
@@ -247,12 +245,7 @@ async function main() {
   const argsSize = args.reduce((sum, bytes) => sum + bytes.length + 1, 0);
   const separator = encoder.encode(localeSeparatorText());
   const block = module._malloc(argsSize + separator.length + 1);
-  let at = block;
-  for (const bytes of args) {
-    module.HEAPU8.set(bytes, at);
-    at += bytes.length;
-    module.HEAPU8[at++] = 0;
-  }
+  const at = writeArguments(module, args, block);
   module.HEAPU8.set(separator, at);
   process.exitCode = module._trivekta_run_process(block, argsSize, at, separator.length);
   module._free(block);

@@ -51,9 +51,13 @@ function openModal(backdrop, dialog, okButton, closeOnEscape) {
 }
 
 // The message box: the text, "OK". With `error`, the error box: the stop sign beside the text.
-export function showMessage(text, { error = false } = {}) {
+// With `field`, a line below naming the field that the text is about.
+export function showMessage(text, { error = false, field = null } = {}) {
   const backdrop = document.getElementById('message-backdrop');
   document.getElementById('message-text').textContent = text;
+  const fieldLine = document.getElementById('message-field');
+  fieldLine.textContent = field ? `Поле ${field}.` : '';
+  fieldLine.hidden = !field;
   document.getElementById('message-icon').hidden = !error;
   const dialog = document.getElementById('message');
   dialog.classList.toggle('error', error);

@@ -65,6 +65,17 @@ function inputBytes(value) {
   throw new TypeError(`trivekta: standard input must be a string or bytes, not ${describe(value)}`);
 }
 
+// Each argument's bytes into the module's memory from `at`, each followed by a NUL, as the entry
+// points read them; gives the place after the last. (Also the Node command's.)
+export function writeArguments(module, argBytes, at) {
+  for (const bytes of argBytes) {
+    module.HEAPU8.set(bytes, at);
+    at += bytes.length;
+    module.HEAPU8[at++] = 0;
+  }
+  return at;
+}
+
 // The tool run on `args` (an array of strings, without the program name), `stdin` (a string or
 // bytes) and the regional settings' decimal separator `localeSeparator` (used where no
 // --separator is given; '' for none). Gives back the exit status and the bytes written to the
@@ -86,12 +97,7 @@ export async function runToolBytes(args, stdin = '', localeSeparator = '.') {
   if (!block) throw new RangeError(`trivekta: no room in the module's memory for ${total} bytes of arguments and input`);
   let status;
   try {
-    let at = block;
-    for (const bytes of argBytes) {
-      module.HEAPU8.set(bytes, at);
-      at += bytes.length;
-      module.HEAPU8[at++] = 0;
-    }
+    const at = writeArguments(module, argBytes, block);
     module.HEAPU8.set(separatorBytes, at);
     module.HEAPU8.set(input, at + separatorBytes.length);
     status = module._trivekta_run(block, argsSize, at, separatorBytes.length,

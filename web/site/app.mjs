@@ -2,9 +2,9 @@
 // The solver loads in the background; the fields are usable at once, and a press of the Solve
 // button before it has loaded waits for it.
 import { loadRunTool } from './runtime.mjs';
-import { createEngine, errorBoxText } from './engine.mjs';
+import { createEngine } from './engine.mjs';
 import { EXAMPLE, EquationFields } from './fields.mjs';
-import { CalcTable } from './table.mjs';
+import { CalcTable, EARLIER } from './table.mjs';
 import { showAbout, showMessage } from './dialogs.mjs';
 import { CheckScreen } from './check.mjs';
 import { SheetScreen } from './sheets.mjs';
@@ -39,12 +39,17 @@ separatorSelect.value = separator;
 
 // ---- the solver ---------------------------------------------------------------------------------
 
-const engineReady = loadRunTool().then((runTool) => createEngine(runTool));
+// Each run of the tool is counted on the document, so that a test can see that one solve is one run.
+let toolRuns = 0;
+const engineReady = loadRunTool().then((runTool) => createEngine((args, stdin) => {
+  document.documentElement.dataset.toolRuns = String(++toolRuns);
+  return runTool(args, stdin);
+}));
 let engine = null;
 
 // ---- solve screen -------------------------------------------------------------------------------
 
-const fields = new EquationFields($('equation-rows'), () => separator);
+const fields = new EquationFields($('equation-rows'), () => separator, $('field-note'));
 let fieldsTouched = false;
 
 function exampleTexts() {
@@ -72,6 +77,7 @@ function showEntry() {
   $('solve').focus();
 }
 
+// The answer lines with their hints, as the tool gives them.
 function writeAnswer(result) {
   const list = $('answer-lines');
   list.replaceChildren();
@@ -80,73 +86,39 @@ function writeAnswer(result) {
     li.dataset.answer = String(i + 1);
     li.tabIndex = 0;
     li.textContent = line;
+    const hint = result.answer_hints?.[i];
+    if (hint) li.setAttribute('aria-description', hint);
     list.append(li);
   });
   $('table-caption').hidden = false;
   $('answer').hidden = false;
 }
 
-// The hint of each answer line: x from the table, its correction and the answer, then the exact
-// solution of the fields as typed and the error of the answer.
-function answerHint(k, result, hintLines, exact, sep) {
-  const n = result.answer.length;
-  const row = result.cells.length - k;  // x_n in the first row of block B, x1 in the last
-  const name = `x${k}`;
-  const correctionCell = result.explain.findIndex((e) => e.cell[0] === result.cells[0].length - 1 && e.cell[1] === row);
-  const unrounded = /неокруглённое (.+)\)$/.exec(hintLines[correctionCell] ?? '')?.[1];
-  const answerText = result.answer[k - 1].slice(result.answer[k - 1].indexOf(' ') + 1);
-  let hint = `${name} из таблицы (строка ${row}) ${result.cells[row][n + 1]}`;
-  if (unrounded) hint += ` + поправка ${unrounded.startsWith('-') ? `(${unrounded})` : unrounded}`;
-  hint += ` → ${answerText}.`;
-  if (exact.singular) return `${hint} ${exact.singular}`;
-  if (exact.x[k - 1] === undefined) return hint;
-  hint += ` Точное решение: ${name} = ${exact.x[k - 1]}`;
-  const error = exact.error[k - 1];
-  if (!error) return `${hint}.`;
-  const below = result.exact?.error ? Math.abs(Number(result.exact.error[k - 1].replace(sep, '.'))) < 0.0001 : null;
-  return `${hint}; погрешность ответа ${error}${below === null ? '' : below ? ' — меньше 0' : ' — не меньше 0'}${below === null ? '' : `${sep}0001`}.`;
+// After a stop, the answer in view is an earlier solve's: its hints and the copy say so.
+function markAnswerEarlier() {
+  document.querySelectorAll('#answer-lines [data-answer]').forEach((li) => {
+    const hint = li.getAttribute('aria-description');
+    if (hint && !hint.endsWith(EARLIER)) li.setAttribute('aria-description', hint + EARLIER);
+  });
+  if (copyAppendix.length > 0 && !copyAppendix[0].endsWith(EARLIER)) copyAppendix[0] += EARLIER;
 }
 
-function writeExact(exact) {
+// The exact solution's lines as the tool's text output writes them.
+function writeExact(lines) {
   const body = $('exact-body');
-  body.replaceChildren();
-  if (exact.singular) {
+  body.replaceChildren(...lines.map((line) => {
     const p = document.createElement('p');
-    p.textContent = exact.singular;
-    body.append(p);
-  } else {
-    exact.x.forEach((x, i) => {
-      const p = document.createElement('p');
-      p.textContent = exact.error[i] ? `x${i + 1} = ${x}, погрешность ответа ${exact.error[i]}` : `x${i + 1} = ${x}`;
-      body.append(p);
-    });
-    if (exact.summary) {
-      const p = document.createElement('p');
-      p.textContent = exact.summary;
-      body.append(p);
-    }
-  }
+    p.textContent = line;
+    return p;
+  }));
   $('exact').hidden = false;
 }
 
-// Hints take a second run of the tool; they follow the table's update instead of delaying it.
-function scheduleHints(texts, sep, result, id) {
-  setTimeout(async () => {
-    if (id !== solveCount) return;
-    const { cells: lines, exact } = await engine.explain(texts, sep);
-    if (id !== solveCount) return;
-    table.setHints(result.explain ?? [], lines);
-    if (result.answer) {
-      document.querySelectorAll('#answer-lines [data-answer]').forEach((li, i) => {
-        li.setAttribute('aria-description', answerHint(i + 1, result, lines, exact, sep));
-      });
-      writeExact(exact);
-    }
-    document.documentElement.dataset.hints = String(id);
-  }, 0);
-}
+// What a copy of the table ends with: the answer in view and the exact solution, as the window's
+// copy has them.
+let copyAppendix = [];
 
-// The Solve button: the tool's verdict on the fields, then the table, the answer, the messages.
+// The Solve button: one run of the tool gives the table, the answer, the hints and the box.
 async function solve() {
   if (!engine) engine = await engineReady;
   const start = performance.now();
@@ -154,33 +126,39 @@ async function solve() {
   const sep = separator;
   const id = ++solveCount;
   const result = await engine.solve(texts, sep);
-  if (result.refused) {
-    await showMessage(result.refused);
+  if (!result.table_shown) {
+    // Refused, or a field the parse refuses: nothing was shown. The box names the field, which
+    // then gets the focus.
+    const input = result.field ? fields.markRefused(result.field) : null;
+    await showMessage(result.box, { error: result.refused === null, field: input?.name });
+    if (input) {
+      input.focus();
+      input.select();
+    }
     return;
   }
-  if (result.error && !(result.explain?.length)) {
-    // A field the parse refuses: nothing was shown yet.
-    await showMessage(errorBoxText(result.error.message), { error: true });
-    return;
-  }
+  table.hideHint();
   showResults();
   table.write(result);
   if (result.answer) {
     writeAnswer(result);
+    copyAppendix = [$('answer').querySelector('.answer-heading').textContent, ...result.answer];
+    if (result.exact_line) copyAppendix.push(result.exact_line);
     announce(`ОТВЕТ: ${result.answer.join(', ')}`);
+  } else {
+    markAnswerEarlier();
   }
+  if (result.exact_lines) writeExact(result.exact_lines);
   document.documentElement.dataset.solved = String(id);
+  document.documentElement.dataset.hints = String(id);
   // How long the press took to the updated table, for the speed figures.
   document.documentElement.dataset.solveMs = String(performance.now() - start);
-  scheduleHints(texts, sep, result, id);
-  if (result.error) {
-    await showMessage(errorBoxText(result.error.message), { error: true });
-  }
+  if (result.box !== null) await showMessage(result.box, { error: true });
   table.focusCurrent();
 }
 
 function copyTable() {
-  const { text, html } = table.copyTexts();
+  const { text, html } = table.copyTexts(copyAppendix);
   const onCopy = (event) => {
     event.clipboardData.setData('text/plain', text);
     event.clipboardData.setData('text/html', html);
@@ -216,6 +194,24 @@ function copyTable() {
 }
 
 $('solve').addEventListener('click', () => { solve(); });
+// The ± key keeps the focus (and a phone's keyboard) in the field it changes.
+$('minus').addEventListener('pointerdown', (event) => event.preventDefault());
+$('minus').addEventListener('click', () => fields.toggleMinus());
+$('clear').addEventListener('click', () => {
+  fields.setTexts([]);
+  fieldsTouched = true;
+  fields.focusFirst();
+});
+$('example').addEventListener('click', () => {
+  if (fields.n !== 3) {
+    sizeSelect.value = '3';
+    fields.build(3, exampleTexts());
+  } else {
+    fields.setTexts(exampleTexts());
+  }
+  fieldsTouched = false;
+  fields.focusFirst();
+});
 $('back').addEventListener('click', showEntry);
 $('copy-table').addEventListener('click', copyTable);
 $('logo').addEventListener('click', () => { showAbout(); });
