@@ -62,7 +62,7 @@ void Calculation::Solve(numtext::DecimalSeparator separator, SolveView* view, So
       continue;
     }
     if (record_ == nullptr) {
-      WriteFormulaCell(f, Evaluate(f, Layout(), elements_, kept_));
+      WriteFormulaCell(f, Evaluate(f, elements_, kept_));
     } else {
       WriteFormulaCell(f, EvaluateRecorded(f));
       FinishRecord(record_->cells.back());
@@ -133,7 +133,7 @@ std::size_t Calculation::WriteResiduals(std::span<const CellFormula> formulas, s
   try {
     for (; end < formulas.size() && formulas[end].shape == Shape::kResidual; ++end) {
       const CellFormula& f = formulas[end];
-      V(f.column, f.row) = record_ != nullptr ? EvaluateRecorded(f) : Evaluate(f, Layout(), elements_, kept_);
+      V(f.column, f.row) = record_ != nullptr ? EvaluateRecorded(f) : Evaluate(f, elements_, kept_);
     }
   } catch (...) {
     // The record ends at the faulted residual; the ones before it were never written.
@@ -166,7 +166,7 @@ double Calculation::EvaluateRecorded(const CellFormula& formula) {
   }
   if (formula.column == layout.SumColumn()) entry.rowE = Cell(layout.ControlColumn(), formula.row);
   try {
-    entry.value = Evaluate(formula, layout, elements_, kept_);
+    entry.value = Evaluate(formula, elements_, kept_);
   } catch (const base::Exception& error) {
     entry.fault = error.Message();
     throw;

@@ -190,9 +190,7 @@ const CellFormula* FormulaOf(int n, int column, int row) {
   return i < 0 ? nullptr : &list.formulas[static_cast<std::size_t>(i)];
 }
 
-double Evaluate(const CellFormula& f, const SchemeLayout& layout, std::span<const double> elements,
-                std::span<const double> kept) {
-  (void)layout;  // the operands know their places in a table of this layout
+double Evaluate(const CellFormula& f, std::span<const double> elements, std::span<const double> kept) {
   const Operand* o = f.operands.begin();
   const std::size_t count = f.operands.size();
   const double* e = elements.data();

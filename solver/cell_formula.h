@@ -122,8 +122,7 @@ const CellFormula* FormulaOf(int n, int column, int row);
 // table, say). `elements` holds the n(n+1) elements, element k at k − 1; `kept` the values v(c,r)
 // at r · (n+5) + c. The formula is an entry of CellFormulas(n), or a copy of one (its operands
 // know their places). Raises EZeroDivide, EInvalidOp or EOverflow where the solve would.
-double Evaluate(const CellFormula& formula, const SchemeLayout& layout, std::span<const double> elements,
-                std::span<const double> kept);
+double Evaluate(const CellFormula& formula, std::span<const double> elements, std::span<const double> kept);
 
 // "a11" … "a99", "b1" … "b9" for the elements of an n-equation system; "v(c,r)" for kept values.
 std::string OperandName(const Operand& operand, const SchemeLayout& layout);

@@ -118,7 +118,7 @@ solver::CellRecord StudentRecord(const CellFormula& f, const Numbers& numbers, s
   }
   if (f.column == layout.SumColumn()) record.rowE = numbers.Text(layout.ControlColumn(), f.row);
   try {
-    record.value = solver::Evaluate(f, layout, elements, kept);
+    record.value = solver::Evaluate(f, elements, kept);
   } catch (const base::Exception& error) {
     numtext::ResetFloatingPoint();
     record.fault = error.Message();

@@ -197,7 +197,7 @@ struct Numbers {
   std::vector<double> kept = std::vector<double>(static_cast<std::size_t>(kThree.Cells()));
   double& Element(int k) { return elements[static_cast<std::size_t>(k - 1)]; }
   double& Kept(int column, int row) { return kept[static_cast<std::size_t>(row * kThree.Columns() + column)]; }
-  double Evaluate(int column, int row) const { return solver::Evaluate(*solver::FormulaOf(3, column, row), kThree, elements, kept); }
+  double Evaluate(int column, int row) const { return solver::Evaluate(*solver::FormulaOf(3, column, row), elements, kept); }
 };
 
 // 1 + 2^-30 squared is 1 + 2^-29 + 2^-60: exact in 64 bits, not in a double.

@@ -62,7 +62,7 @@ solver::Table WithCarriedSlip(int column, int row, const std::string& slip) {
   for (const solver::CellFormula& f : solver::CellFormulas(3)) {
     if (f.kind == solver::CellKind::kGiven) continue;
     if (after) {
-      const double value = solver::Evaluate(f, layout, elements, kept);
+      const double value = solver::Evaluate(f, elements, kept);
       table.SetCell(f.column, f.row,
                     f.kind == solver::CellKind::kCommittedShort ? numtext::ShortGeneralText(value, kComma)
                                                                 : numtext::FixedText(value, kComma));
