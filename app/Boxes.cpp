@@ -96,14 +96,12 @@ void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text) 
 QString KindOf(const std::exception& error) {
   if (const auto* own = dynamic_cast<const base::Exception*>(&error)) return QString::fromLatin1(own->ClassName());
   int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
-                                                          &std::free);
+  const std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status), &std::free);
   return QString::fromLatin1(status == 0 && name ? name.get() : typeid(error).name());
 }
 
-QString BoxText(const std::exception& error) {
-  return QString::fromStdString(numtext::ErrorBoxText(error.what()));
-}
+QString BoxText(const std::exception& error) { return QString::fromStdString(numtext::ErrorBoxText(error.what())); }
 
 }  // namespace
 

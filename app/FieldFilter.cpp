@@ -49,8 +49,9 @@ Typed Classify(const QKeyEvent& key) {
 
 QString SeparatorHint(numtext::DecimalSeparator separator) {
   if (separator == numtext::kComma) return QStringLiteral("Дробную часть отделяйте запятой");
-  return QStringLiteral("Дробную часть здесь отделяет «%1», а набрать можно только цифры, запятую и минус: "
-                        "дробное число вставьте (Shift+Insert)")
+  return QStringLiteral(
+             "Дробную часть здесь отделяет «%1», а набрать можно только цифры, запятую и минус: "
+             "дробное число вставьте (Shift+Insert)")
       .arg(QString::fromUtf8(separator.Text().data(), static_cast<qsizetype>(separator.Text().size())));
 }
 
@@ -82,7 +83,8 @@ bool TFieldFilter::eventFilter(QObject* watched, QEvent* event) {
       key->accept();
       auto* field = qobject_cast<QLineEdit*>(watched);
       if (field != nullptr && !kept.isEmpty()) field->insert(kept);
-      const QString separator = QString::fromUtf8(separator_.Text().data(), static_cast<qsizetype>(separator_.Text().size()));
+      const QString separator =
+          QString::fromUtf8(separator_.Text().data(), static_cast<qsizetype>(separator_.Text().size()));
       if (field != nullptr && (key->text().contains(QLatin1Char('.')) || key->text().contains(separator)))
         emit SeparatorDiscarded(field);
       return true;

@@ -53,6 +53,7 @@ void AnnounceFixedFrame(QWidget* window) {
     value[3] = old[3];
     value[4] = old[4];
   }
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, atom->atom, atom->atom, 32, value.size(), value.data());
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, atom->atom, atom->atom, 32, value.size(),
+                      value.data());
   xcb_flush(connection);
 }

@@ -47,7 +47,7 @@ void TSolveHints::Update(TStringGrid& grid, const solver::SolveRecord& record) {
 }
 
 QString TSolveHints::SetAnswerHints(const std::array<QLabel*, 3>& lines, const solver::Calculation& calculation,
-                                 const entry::FieldTexts& fields, numtext::DecimalSeparator separator) {
+                                    const entry::FieldTexts& fields, numtext::DecimalSeparator separator) {
   const solver::AnswerCheck check = solver::CheckAnswer(fields, &calculation.LastAnswer().lines, separator);
   for (int unknown = 1; unknown <= 3; ++unknown) {
     const std::size_t i = static_cast<std::size_t>(unknown - 1);

@@ -27,7 +27,7 @@ class TSolveHints {
 
   // x1, x2 and x3 lines, in that order. Gives the exact solution's line for a copy of the table.
   QString SetAnswerHints(const std::array<QLabel*, 3>& lines, const solver::Calculation& calculation,
-                      const entry::FieldTexts& fields, numtext::DecimalSeparator separator);
+                         const entry::FieldTexts& fields, numtext::DecimalSeparator separator);
 
   // After a stopped solve: the answer lines still show the answer of an earlier one.
   void MarkAnswersEarlier(const std::array<QLabel*, 3>& lines);

@@ -160,7 +160,8 @@ struct TStringGrid::DeviceGrid {
   explicit DeviceGrid(qreal scale) {
     line = std::max(1, static_cast<int>(std::floor(scale)));
     auto device = [scale](int logical) { return static_cast<int>(std::lround(logical * scale)); };
-    for (int column = 0; column + 1 < kColumns; ++column) x[static_cast<std::size_t>(column + 1)] = device(LineX(column));
+    for (int column = 0; column + 1 < kColumns; ++column)
+      x[static_cast<std::size_t>(column + 1)] = device(LineX(column));
     for (int row = 0; row + 1 < kRows; ++row) y[static_cast<std::size_t>(row + 1)] = device(LineY(row));
     x[kColumns + 1] = device(kWidth) - line;
     x[kColumns] = x[kColumns + 1] - line;

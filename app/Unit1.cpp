@@ -100,9 +100,18 @@ struct FieldPlace {
   int width;
 };
 constexpr std::array<FieldPlace, entry::kFieldCount> kFieldPlaces = {{
-    {128, 128, 49}, {216, 128, 41}, {296, 128, 49}, {384, 128, 49},
-    {128, 184, 49}, {216, 184, 41}, {296, 184, 49}, {384, 184, 49},
-    {128, 248, 49}, {216, 248, 41}, {296, 248, 49}, {384, 248, 49},
+    {128, 128, 49},
+    {216, 128, 41},
+    {296, 128, 49},
+    {384, 128, 49},
+    {128, 184, 49},
+    {216, 184, 41},
+    {296, 184, 49},
+    {384, 184, 49},
+    {128, 248, 49},
+    {216, 248, 41},
+    {296, 248, 49},
+    {384, 248, 49},
 }};
 constexpr int kFieldHeight = 21;
 
@@ -220,7 +229,8 @@ void TForm1::CreateFields() {
   // A field shows its selection only while it has the focus: in a window that is not active the
   // selection is drawn like plain text (Qt keeps it selected, so it is back on return).
   QPalette hiddenSelection = palette();
-  hiddenSelection.setColor(QPalette::Inactive, QPalette::Highlight, hiddenSelection.color(QPalette::Active, QPalette::Base));
+  hiddenSelection.setColor(QPalette::Inactive, QPalette::Highlight,
+                           hiddenSelection.color(QPalette::Active, QPalette::Base));
   hiddenSelection.setColor(QPalette::Inactive, QPalette::HighlightedText,
                            hiddenSelection.color(QPalette::Active, QPalette::Text));
   for (std::size_t i = 0; i < Edit.size(); ++i) {
@@ -297,8 +307,8 @@ void TForm1::Button1Click() {
     throw;
   }
   if (!solved) {
-    boxes_.ShowMessage(QString::fromUtf8(entry::kIncompleteMessage.data(),
-                                         static_cast<qsizetype>(entry::kIncompleteMessage.size())));
+    boxes_.ShowMessage(
+        QString::fromUtf8(entry::kIncompleteMessage.data(), static_cast<qsizetype>(entry::kIncompleteMessage.size())));
     return;
   }
   hints_.Update(*StringGrid1, record_);
@@ -319,7 +329,8 @@ void TForm1::MarkCopiedAnswerEarlier() {
 
 // Back to the entry state. Nothing is cleared: fields, cells and answer keep their texts.
 void TForm1::Button2Click() {
-  for (QWidget* control : std::initializer_list<QWidget*>{StringGrid1, Button2, Label12, Label13, Label14, Label15, Label17})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{StringGrid1, Button2, Label12, Label13, Label14, Label15, Label17})
     control->hide();
 }
 

@@ -45,7 +45,10 @@ std::string SizedCsv(int n) {
   std::vector<std::string> fields;
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n + 1; ++j)
-      fields.push_back(j == n + 1 ? std::to_string(i) : i == j ? std::to_string(n * (n + 1)) : (i + j) % 2 ? "-1" : "1");
+      fields.push_back(j == n + 1    ? std::to_string(i)
+                       : i == j      ? std::to_string(n * (n + 1))
+                       : (i + j) % 2 ? "-1"
+                                     : "1");
   std::string csv;
   report::AppendCsvReport(solver::RunSystem(std::span<const std::string>(fields), numtext::kComma), csv);
   return csv;
@@ -122,7 +125,8 @@ void BM_CheckTableAtLastTask(benchmark::State& state) {
   for (auto _ : state) {
     teach::VariantSystems variants;
     const teach::TableCheck check = teach::CheckTable(csv, {}, "", numtext::kComma, variants);
-    if (!check.marking || !check.marking->AllCorrect()) state.SkipWithError("the program's own table is not all correct");
+    if (!check.marking || !check.marking->AllCorrect())
+      state.SkipWithError("the program's own table is not all correct");
     benchmark::DoNotOptimize(check);
   }
 }

@@ -73,7 +73,9 @@ void BM_CliBatch(benchmark::State& state, report::Format format, unsigned thread
 }
 // threads 0: every processor, as the tool runs.
 BENCHMARK_CAPTURE(BM_CliBatch, json, report::Format::kJson, 0u)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CliBatch, json_one_thread, report::Format::kJson, 1u)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CliBatch, json_one_thread, report::Format::kJson, 1u)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_CliBatch, text, report::Format::kText, 0u)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

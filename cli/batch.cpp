@@ -72,7 +72,8 @@ void Process(InputLine& line, const RunOptions& options) {
   }
   if (IsBlankLine(line.text)) return;
   std::size_t count = 0;
-  if (const std::optional<entry::FieldTexts> fields = SplitFields(line.text, count)) return Solve(*fields, options, line.result);
+  if (const std::optional<entry::FieldTexts> fields = SplitFields(line.text, count))
+    return Solve(*fields, options, line.result);
   // n equations take n(n+1) fields.
   if (!solver::EquationsForFieldCount(count)) {
     line.result.message = std::to_string(count) + " fields separated by \";\" where " + solver::FieldCountsText() +
@@ -80,7 +81,7 @@ void Process(InputLine& line, const RunOptions& options) {
     return;
   }
   std::vector<std::string> fields;
-  for (std::size_t start = 0;; ) {
+  for (std::size_t start = 0;;) {
     const std::size_t end = std::min(line.text.find(';', start), line.text.size());
     fields.emplace_back(line.text, start, end - start);
     if (end == line.text.size()) break;

@@ -20,9 +20,9 @@
 namespace cli {
 
 // Exit status.
-inline constexpr int kExitAllSolved = 0;    // every system solved
+inline constexpr int kExitAllSolved = 0;     // every system solved
 inline constexpr int kExitNotAllSolved = 1;  // a system refused or stopped, a line malformed, or output failed
-inline constexpr int kExitUsage = 2;        // a wrong command line
+inline constexpr int kExitUsage = 2;         // a wrong command line
 
 struct RunOptions {
   report::Format format = report::Format::kText;

@@ -103,7 +103,8 @@ bool ReadFile(const std::string& path, bool regularOnly, bool followLinks, std::
   input.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) {
-    error = errno == ELOOP && !followLinks ? std::string(kLinkNotFollowed) : "не читается: " + std::string(std::strerror(errno));
+    error = errno == ELOOP && !followLinks ? std::string(kLinkNotFollowed)
+                                           : "не читается: " + std::string(std::strerror(errno));
     return false;
   }
   struct stat status;
@@ -153,8 +154,13 @@ class ClassRun {
  public:
   ClassRun(const std::string& format, const std::string& variant, std::optional<numtext::DecimalSeparator> separator,
            std::optional<int> equations, bool followLinks, std::ostream& out, std::ostream& err)
-      : html_(format == "html"), variant_(variant), separator_(separator), equations_(equations),
-        followLinks_(followLinks), out_(out), err_(err) {}
+      : html_(format == "html"),
+        variant_(variant),
+        separator_(separator),
+        equations_(equations),
+        followLinks_(followLinks),
+        out_(out),
+        err_(err) {}
 
   // Marks each argument, a file or a folder; false once the gradebook cannot be written.
   bool Run(const std::vector<std::string>& paths) {
@@ -180,7 +186,10 @@ class ClassRun {
   }
 
   int Status() const {
-    return writeFailed_ ? kExitWriteFailed : unreadable_ ? kExitUnreadable : allCorrect_ ? kExitAllSolved : kExitNotAllSolved;
+    return writeFailed_  ? kExitWriteFailed
+           : unreadable_ ? kExitUnreadable
+           : allCorrect_ ? kExitAllSolved
+                         : kExitNotAllSolved;
   }
 
  private:
@@ -195,8 +204,8 @@ class ClassRun {
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
       names.push_back(it->path().filename().string());
     if (error) {
-      err_ << "trivekta-table check: папка " << report::PrintableText(folder) << " не читается: "
-           << error.message() << '\n';
+      err_ << "trivekta-table check: папка " << report::PrintableText(folder) << " не читается: " << error.message()
+           << '\n';
       unreadable_ = true;
       return true;
     }
@@ -250,8 +259,8 @@ class ClassRun {
     row.problem = mark.error;
     if (!row.marking) {
       unreadable_ = true;
-      err_ << "trivekta-table check: " << report::PrintableText(entry.path) << ": не проверено: "
-           << report::PrintableText(row.problem) << '\n';
+      err_ << "trivekta-table check: " << report::PrintableText(entry.path)
+           << ": не проверено: " << report::PrintableText(row.problem) << '\n';
     } else {
       allCorrect_ = allCorrect_ && row.marking->AllCorrect();
     }
@@ -286,7 +295,8 @@ class ClassRun {
 int RunClass(const std::vector<std::string>& paths, const std::string& format, const std::string& variantOption,
              std::optional<numtext::DecimalSeparator> separator, std::optional<int> equations, bool followLinks,
              std::ostream& out, std::ostream& err) {
-  if (format != "csv" && format != "html") return UsageError(err, "ведомость класса пишется в csv или html, а не в " + format);
+  if (format != "csv" && format != "html")
+    return UsageError(err, "ведомость класса пишется в csv или html, а не в " + format);
   if (paths.empty()) return UsageError(err, "для --class нужны файлы или папки класса");
   ClassRun run(format, variantOption, separator, equations, followLinks, out, err);
   run.Run(paths);
@@ -339,17 +349,20 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
   std::vector<std::string>& positional = parsed.positional;
   const std::size_t given = positional.size();
   std::string path;
-  if (given == 1 || (given > 1 && !solver::EquationsForFieldCount(given) && solver::EquationsForFieldCount(given - 1))) {
+  if (given == 1 ||
+      (given > 1 && !solver::EquationsForFieldCount(given) && solver::EquationsForFieldCount(given - 1))) {
     path = positional.front();
     positional.erase(positional.begin());
   }
   if (!positional.empty()) {
     const std::optional<int> n = solver::EquationsForFieldCount(positional.size());
     if (!n)
-      return UsageError(err, "укажите файл таблицы (или ничего: стандартный ввод), затем ни одного или все тексты "
-                             "полей системы (" + FieldCountsInRussian() + " для 2–9 уравнений); аргументов: " +
-                                 std::to_string(given));
-    if (!variant.empty()) return UsageError(err, "укажите либо --variant, либо тексты полей системы, но не то и другое");
+      return UsageError(err,
+                        "укажите файл таблицы (или ничего: стандартный ввод), затем ни одного или все тексты "
+                        "полей системы (" +
+                            FieldCountsInRussian() + " для 2–9 уравнений); аргументов: " + std::to_string(given));
+    if (!variant.empty())
+      return UsageError(err, "укажите либо --variant, либо тексты полей системы, но не то и другое");
     if (equations && *equations != *n)
       return UsageError(err, "--size " + std::to_string(*equations) + ", но текстов полей " +
                                  std::to_string(positional.size()) + " — это система из " + std::to_string(*n) +
@@ -360,7 +373,8 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
   std::string input;
   const std::string name = path.empty() || path == "-" ? "стандартный ввод" : path;
   std::string readError = "не читается";
-  const bool readable = path.empty() || path == "-" ? ReadAll(in, input) : ReadFile(path, false, true, input, readError);
+  const bool readable =
+      path.empty() || path == "-" ? ReadAll(in, input) : ReadFile(path, false, true, input, readError);
   if (!readable) {
     err << "trivekta-table check: " << report::PrintableText(name) << ": не проверено: " << readError << '\n';
     return kExitUnreadable;
@@ -368,8 +382,8 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
   teach::VariantSystems variants;
   const teach::TableCheck mark = CheckInput(input, fields, variant, separator, variants, equations);
   if (!mark.marking) {
-    err << "trivekta-table check: " << report::PrintableText(name) << ": не проверено: "
-        << report::PrintableText(mark.error) << '\n';
+    err << "trivekta-table check: " << report::PrintableText(name)
+        << ": не проверено: " << report::PrintableText(mark.error) << '\n';
     return kExitUnreadable;
   }
   std::string marked;

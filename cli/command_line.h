@@ -28,8 +28,8 @@ struct CommandLine {
   report::Format format = report::Format::kText;
   std::optional<numtext::DecimalSeparator> separator;  // none: follow the regional settings
   std::vector<std::string> fields;                     // n(n+1) for n equations, or none to read standard input
-  bool explain = false;  // how each written cell was obtained (text and json only)
-  bool exact = false;    // the exact solution and the answer's errors (text and json only)
+  bool explain = false;                                // how each written cell was obtained (text and json only)
+  bool exact = false;  // the exact solution and the answer's errors (text and json only)
 };
 
 // `args` without the program name.

@@ -30,7 +30,8 @@ int Failed(std::ostream& err, const std::string& message) {
 }
 
 int UsageError(std::ostream& err, const std::string& message) {
-  err << "trivekta-table generate: " << report::PrintableText(message) << "\nTry 'trivekta-table generate --help' for more.\n";
+  err << "trivekta-table generate: " << report::PrintableText(message)
+      << "\nTry 'trivekta-table generate --help' for more.\n";
   return kExitUsage;
 }
 
@@ -80,7 +81,8 @@ std::string ReadOptions(const SubcommandArgs& parsed, GenerateRequest& request) 
       if (!separator) return SeparatorOptionError(value);
       options.separator = *separator;
     } else if (name == "part") {
-      if (value != "all" && value != "tasks" && value != "key") return "unknown part '" + value + "' (all, tasks or key)";
+      if (value != "all" && value != "tasks" && value != "key")
+        return "unknown part '" + value + "' (all, tasks or key)";
       worksheet.tasks = value != "key";
       worksheet.key = value != "tasks";
       request.partGiven = true;

@@ -74,9 +74,7 @@ bool LineReader::Next(std::string& line, bool& overlong) {
   return true;
 }
 
-bool IsBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 std::optional<entry::FieldTexts> SplitFields(std::string_view line, std::size_t& count) {
   count = static_cast<std::size_t>(std::count(line.begin(), line.end(), ';')) + 1;

@@ -21,8 +21,7 @@ inline constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
 // (if any), so that a program that writes one system and waits for its answer is not stalled.
 class LineReader {
  public:
-  explicit LineReader(std::istream& in, std::ostream* flushBeforeWait = nullptr,
-                      std::size_t maxBytes = kMaxLineBytes);
+  explicit LineReader(std::istream& in, std::ostream* flushBeforeWait = nullptr, std::size_t maxBytes = kMaxLineBytes);
 
   // The next line, without its "\n" and without one "\r" before it (CRLF files); a UTF-8
   // byte-order mark at the very start of the input is dropped. A last line without "\n" counts.

@@ -106,7 +106,8 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     const bool found = ::stat(path.c_str(), &target) == 0;
     // The system's own links to the process's descriptors (/dev/stdout, /proc/self/fd/1) may
     // lead to a file that the shell opened: write on at its end, as the shell's own output does.
-    const bool ownDescriptor = found && S_ISREG(target.st_mode) && (path.starts_with("/dev/") || path.starts_with("/proc/"));
+    const bool ownDescriptor =
+        found && S_ISREG(target.st_mode) && (path.starts_with("/dev/") || path.starts_with("/proc/"));
     if (!found || !(WrittenInPlace(target.st_mode) || ownDescriptor)) {
       error = Failure("it is a symbolic link; give the file it points to, or remove the link");
       return false;

@@ -34,7 +34,7 @@ constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{16} << 20;
 constexpr std::size_t kMaxRows = 200;
 constexpr std::size_t kMaxColumns = 64;
 
-using Grid = std::vector<std::vector<std::string>>;
+using Grid = std::vector<std::vector<std::string> >;
 
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -128,7 +128,8 @@ bool OdsGrid(const Archive& archive, Grid& grid, std::string& error) {
         continue;
       }
       if (name != "table:table-row") continue;
-      const std::size_t repeated = std::min<std::size_t>(node.attribute("table:number-rows-repeated").as_uint(1), kMaxRows);
+      const std::size_t repeated =
+          std::min<std::size_t>(node.attribute("table:number-rows-repeated").as_uint(1), kMaxRows);
       for (std::size_t r = 0; r < repeated && row < kMaxRows; ++r, ++row) {
         std::size_t column = 0;
         for (const pugi::xml_node& cell : node.children()) {
@@ -177,8 +178,7 @@ std::string NumberText(const char* stored, std::optional<numtext::DecimalSeparat
     text = buffer;
   }
   if (separator && separator->Text() != ".")
-    if (const std::size_t point = text.find('.'); point != std::string::npos)
-      text.replace(point, 1, separator->Text());
+    if (const std::size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, separator->Text());
   return text;
 }
 
@@ -223,7 +223,8 @@ bool XlsxGrid(const Archive& archive, std::optional<numtext::DecimalSeparator> s
     std::size_t nextColumn = 0;
     for (const pugi::xml_node& cell : rowNode.children("c")) {
       std::size_t column = nextColumn, cellRow = row;
-      if (const char* reference = cell.attribute("r").value(); *reference != '\0' && !CellReference(reference, column, cellRow))
+      if (const char* reference = cell.attribute("r").value();
+          *reference != '\0' && !CellReference(reference, column, cellRow))
         continue;
       nextColumn = column + 1;
       const std::string_view type = cell.attribute("t").value();

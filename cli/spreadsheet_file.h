@@ -17,7 +17,7 @@ bool IsZipArchive(std::string_view bytes);
 // shown text of an .ods cell; for an .xlsx cell its shared or inline text, or its number with
 // `separator` (else ".") as the decimal separator. False with `error` set (in Russian) for an
 // archive that is neither, is damaged, or when the build has no spreadsheet support.
-bool SpreadsheetAsText(std::string_view bytes, std::optional<numtext::DecimalSeparator> separator,
-                       std::string& text, std::string& error);
+bool SpreadsheetAsText(std::string_view bytes, std::optional<numtext::DecimalSeparator> separator, std::string& text,
+                       std::string& error);
 
 }  // namespace cli

@@ -20,7 +20,7 @@ namespace cli {
 
 struct SubcommandArgs {
   std::map<std::string, std::string, std::less<>> values;  // option name without "--" -> value
-  std::set<std::string, std::less<>> flags;                 // flag names without "--"
+  std::set<std::string, std::less<>> flags;                // flag names without "--"
   std::vector<std::string> positional;
   bool help = false;
   bool version = false;  // only where "version" is one of the flags

@@ -27,7 +27,8 @@ int RunTool(std::span<const std::string_view> args, const ToolEnvironment& envir
   if (!args.empty() && (args[0] == "check" || args[0] == "generate")) {
     const std::span<const std::string_view> rest = args.subspan(1);
     if (args[0] == "check") return RunCheckCommand(rest, environment.localeSeparator, in, out, err);
-    return RunGenerateCommand(rest, environment.localeSeparator.value_or(numtext::kPoint), environment.writePdf, out, err);
+    return RunGenerateCommand(rest, environment.localeSeparator.value_or(numtext::kPoint), environment.writePdf, out,
+                              err);
   }
   const CommandLine command = ParseCommandLine(args);
   switch (command.action) {

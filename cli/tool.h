@@ -18,7 +18,7 @@ struct ToolEnvironment {
   // The regional settings' separator, used where no --separator is given; std::nullopt where the
   // settings name no locale, so that check may take the separator from the table itself.
   std::optional<numtext::DecimalSeparator> localeSeparator;
-  PdfWriter writePdf;  // empty: no PDF worksheets in this build
+  PdfWriter writePdf;    // empty: no PDF worksheets in this build
   unsigned threads = 0;  // for a batch: 0 uses every processor
 };
 

@@ -41,8 +41,8 @@ class PieceBuffer : public std::streambuf {
   int_type underflow() override {
     if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (position_ == text_.size()) return traits_type::eof();
-    const std::size_t piece = std::min<std::size_t>(std::uniform_int_distribution<std::size_t>(1, 16)(random_),
-                                                    text_.size() - position_);
+    const std::size_t piece =
+        std::min<std::size_t>(std::uniform_int_distribution<std::size_t>(1, 16)(random_), text_.size() - position_);
     char* begin = const_cast<char*>(text_.data()) + position_;
     setg(begin, begin, begin + piece);
     position_ += piece;

@@ -181,7 +181,8 @@ std::string Variant(const std::string& csv, int rows, unsigned flags) {
     args.insert(args.end(), fields.begin(), fields.end());
   }
   const Run check = Check(input, args, separator);
-  if (check.status != 0) std::fprintf(stderr, "%s\n--\n%s\n--\n%s\n", input.c_str(), check.err.c_str(), check.out.c_str());
+  if (check.status != 0)
+    std::fprintf(stderr, "%s\n--\n%s\n--\n%s\n", input.c_str(), check.err.c_str(), check.out.c_str());
   FUZZ_CHECK(check.status == 0);
 }
 
@@ -201,7 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzOwn(data + 1, size - 1, k == 0 ? 3 : k == 1 ? 2 : k + 2, separator);
   }
 #else
-  if (!(data[0] & 4)) FuzzRaw(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), kFormats[(data[0] >> 3) & 3], separator);
+  if (!(data[0] & 4))
+    FuzzRaw(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), kFormats[(data[0] >> 3) & 3],
+            separator);
 #endif
   return 0;
 }

@@ -14,7 +14,7 @@ namespace fuzzcheck {
 
 }  // namespace fuzzcheck
 
-#define FUZZ_CHECK(condition)                                                  \
-  do {                                                                         \
-    if (!(condition)) ::fuzzcheck::Fail(#condition, __FILE__, __LINE__);       \
+#define FUZZ_CHECK(condition)                                            \
+  do {                                                                   \
+    if (!(condition)) ::fuzzcheck::Fail(#condition, __FILE__, __LINE__); \
   } while (0)

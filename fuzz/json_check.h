@@ -10,8 +10,8 @@ namespace jsoncheck {
 
 struct Value {
   enum class Type { kNull, kBool, kNumber, kString, kArray, kObject } type = Type::kNull;
-  std::string text;  // a string's decoded bytes, a number's text
-  std::vector<Value> items;      // an array's items, or an object's values
+  std::string text;               // a string's decoded bytes, a number's text
+  std::vector<Value> items;       // an array's items, or an object's values
   std::vector<std::string> keys;  // an object's keys, beside its values
 };
 

@@ -107,8 +107,10 @@ Extended RoundedReference(const mpz_t n, int k) {
     mpz_ui_pow_ui(den, 10, static_cast<unsigned long>(-k));
   }
   const long shift = 66 - (static_cast<long>(mpz_sizeinbase(num, 2)) - static_cast<long>(mpz_sizeinbase(den, 2)));
-  if (shift >= 0) mpz_mul_2exp(num, num, static_cast<mp_bitcnt_t>(shift));
-  else mpz_mul_2exp(den, den, static_cast<mp_bitcnt_t>(-shift));
+  if (shift >= 0)
+    mpz_mul_2exp(num, num, static_cast<mp_bitcnt_t>(shift));
+  else
+    mpz_mul_2exp(den, den, static_cast<mp_bitcnt_t>(-shift));
   mpz_fdiv_qr(q, r, num, den);
   const long extra = static_cast<long>(mpz_sizeinbase(q, 2)) - 64;
   FUZZ_CHECK(extra >= 2 && extra <= 3);

@@ -230,13 +230,27 @@ bool FixedLayoutDigits(double v, std::uint64_t& n) {
   // form "1" with E + 1 stands for.
   std::uint64_t kept = 0;
   switch (cut) {
-    case 0: kept = whole >= 5 * kPow10[17] ? 1 : 0; break;
-    case 1: kept = RoundedHalfUp<17>(whole); break;
-    case 2: kept = RoundedHalfUp<16>(whole); break;
-    case 3: kept = RoundedHalfUp<15>(whole); break;
-    case 4: kept = RoundedHalfUp<14>(whole); break;
-    case 5: kept = RoundedHalfUp<13>(whole); break;
-    default: kept = RoundedHalfUp<12>(whole); break;
+    case 0:
+      kept = whole >= 5 * kPow10[17] ? 1 : 0;
+      break;
+    case 1:
+      kept = RoundedHalfUp<17>(whole);
+      break;
+    case 2:
+      kept = RoundedHalfUp<16>(whole);
+      break;
+    case 3:
+      kept = RoundedHalfUp<15>(whole);
+      break;
+    case 4:
+      kept = RoundedHalfUp<14>(whole);
+      break;
+    case 5:
+      kept = RoundedHalfUp<13>(whole);
+      break;
+    default:
+      kept = RoundedHalfUp<12>(whole);
+      break;
   }
   // Zeros from the cut up to the fourth decimal: E + 4 − cut of them.
   for (int i = exponent + 4 - cut; i > 0; --i) kept *= 10;

@@ -105,8 +105,6 @@ Extended Parse(std::string_view text, DecimalSeparator separator) {
   return negative ? -value : value;
 }
 
-double ParseToDouble(std::string_view text, DecimalSeparator separator) {
-  return StoreDouble(Parse(text, separator));
-}
+double ParseToDouble(std::string_view text, DecimalSeparator separator) { return StoreDouble(Parse(text, separator)); }
 
 }  // namespace numtext

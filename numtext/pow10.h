@@ -26,7 +26,6 @@ extern const Extended kPow10Large[10];
 //   ScaleByPow10(3, -1)     -> 0.3 rounded to extended (one division)
 //   ScaleByPow10(1, 5000)   -> 10^5000 overflows: +infinity
 
-
 // Inline: it runs for every number a solve writes or reads, and an Extended argument passed by
 // the calling convention goes through memory.
 inline Extended ScaleByPow10(Extended v, long long n) {

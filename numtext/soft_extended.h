@@ -98,7 +98,8 @@ class SoftExtended {
   friend constexpr std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
     if (a.IsNaN() || b.IsNaN()) return std::partial_ordering::unordered;
     if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
-    if (a.Negative() != b.Negative()) return a.Negative() ? std::partial_ordering::less : std::partial_ordering::greater;
+    if (a.Negative() != b.Negative())
+      return a.Negative() ? std::partial_ordering::less : std::partial_ordering::greater;
     // Same sign: exponent, then significand, orders the magnitudes (subnormals included).
     const auto order = a.BiasedExponent() != b.BiasedExponent() ? a.BiasedExponent() <=> b.BiasedExponent()
                                                                 : a.significand_ <=> b.significand_;
@@ -141,7 +142,8 @@ class SoftExtended {
 
   // Subnormal results, and the conversions' uncommon cases (zeros, subnormals, infinities, NaNs,
   // beyond the range), apart from the common ones so that those stay small enough to inline.
-  static constexpr SoftExtended RoundSubnormal(bool negative, int biasedExponent, std::uint64_t sig, std::uint64_t extra);
+  static constexpr SoftExtended RoundSubnormal(bool negative, int biasedExponent, std::uint64_t sig,
+                                               std::uint64_t extra);
   static constexpr SoftExtended FromUncommonDouble(std::uint64_t bits);
   constexpr double UncommonToDouble() const;
 
@@ -263,15 +265,15 @@ inline SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtr
 inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
   if (!soft::IsNormal(a) || !soft::IsNormal(b)) [[unlikely]]
     return soft::MultiplyGeneral(a, b);
-  return soft::MultiplyUnpacked(a.Negative() != b.Negative(), a.BiasedExponent(), a.significand_,
-                                b.BiasedExponent(), b.significand_);
+  return soft::MultiplyUnpacked(a.Negative() != b.Negative(), a.BiasedExponent(), a.significand_, b.BiasedExponent(),
+                                b.significand_);
 }
 
 inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
   if (!soft::IsNormal(a) || !soft::IsNormal(b)) [[unlikely]]
     return soft::DivideGeneral(a, b);
-  return soft::DivideUnpacked(a.Negative() != b.Negative(), a.BiasedExponent(), a.significand_,
-                              b.BiasedExponent(), b.significand_);
+  return soft::DivideUnpacked(a.Negative() != b.Negative(), a.BiasedExponent(), a.significand_, b.BiasedExponent(),
+                              b.significand_);
 }
 
 constexpr SoftExtended SoftExtended::RoundSubnormal(bool negative, int biasedExponent, std::uint64_t sig,
@@ -304,7 +306,8 @@ constexpr SoftExtended::SoftExtended(double d) {
     // A normal double: its 52 stored bits under the explicit leading bit (which also covers the
     // exponent's last bit, shifted up with them).
     significand_ = kLeadingBit | (bits << 11);
-    signExponent_ = static_cast<std::uint16_t>(((bits >> 48) & 0x8000) | static_cast<unsigned>(exponent - 1023 + kBias));
+    signExponent_ =
+        static_cast<std::uint16_t>(((bits >> 48) & 0x8000) | static_cast<unsigned>(exponent - 1023 + kBias));
     return;
   }
   if ((bits << 1) == 0) {  // ±0, as common in a table as any normal value
@@ -321,7 +324,8 @@ constexpr SoftExtended SoftExtended::FromUncommonDouble(std::uint64_t bits) {
   const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent == 0x7FF) {
     // A NaN keeps its payload and becomes quiet, as the x87 unit loads it.
-    return mantissa == 0 ? Infinity(negative) : Make(negative, kSpecialExponent, kDefaultNaNSignificand | (mantissa << 11));
+    return mantissa == 0 ? Infinity(negative)
+                         : Make(negative, kSpecialExponent, kDefaultNaNSignificand | (mantissa << 11));
   }
   if (mantissa == 0) return Make(negative, 0, 0);
   // A subnormal double is a normal extended value: 2^-1074 · mantissa.
@@ -337,7 +341,8 @@ constexpr SoftExtended::operator double() const {
     // nearest with ties to even. Adding the 53-bit result to the exponent field below it lets a
     // carry into bit 53 raise the exponent by itself (to infinity's field past 2^1024).
     const std::uint64_t rest = significand_ & 0x7FF;
-    const std::uint64_t kept = (significand_ >> 11) + ((rest > 0x400 || (rest == 0x400 && (significand_ & 0x800) != 0)) ? 1 : 0);
+    const std::uint64_t kept =
+        (significand_ >> 11) + ((rest > 0x400 || (rest == 0x400 && (significand_ & 0x800) != 0)) ? 1 : 0);
     return BitCast<double>(sign | ((static_cast<std::uint64_t>(unbiased + 1022) << 52) + kept));
   }
   return UncommonToDouble();
@@ -351,7 +356,7 @@ constexpr double SoftExtended::UncommonToDouble() const {
     if (sig == kLeadingBit) return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
     // A NaN keeps the top of its payload and is quiet.
     return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
-                                 ((sig >> 11) & ((std::uint64_t{1} << 52) - 1)));
+                           ((sig >> 11) & ((std::uint64_t{1} << 52) - 1)));
   }
   if (sig == 0) return BitCast<double>(sign);
   if (exponent == 0) {  // an extended subnormal: far below the double range, but normalised alike
@@ -384,7 +389,7 @@ constexpr double SoftExtended::UncommonToDouble() const {
   }
   if (doubleExponent >= 0x7FF) return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
   return BitCast<double>(sign | (static_cast<std::uint64_t>(doubleExponent) << 52) |
-                               (kept & ((std::uint64_t{1} << 52) - 1)));
+                         (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
 // The helpers that the number core uses on either back end.
@@ -413,7 +418,7 @@ constexpr std::uint64_t RoundedMagnitude(SoftExtended v) {
   if (unbiased < -1) return 0;  // below one half (zeros and subnormals too)
   const std::uint64_t sig = v.Significand();
   if (unbiased == -1) return sig > SoftExtended::kLeadingBit ? 1 : 0;  // one half exactly ties to the even 0
-  const int fractionBits = 63 - unbiased;  // 1 to 63
+  const int fractionBits = 63 - unbiased;                              // 1 to 63
   std::uint64_t magnitude = sig >> fractionBits;
   const std::uint64_t fraction = sig << (64 - fractionBits);  // aligned to the top: bit 63 is one half
   if (fraction > SoftExtended::kLeadingBit || (fraction == SoftExtended::kLeadingBit && (magnitude & 1) != 0))

@@ -12,10 +12,9 @@
 
 namespace numtext {
 
-inline constexpr bool kLongDoubleIsX87 = std::numeric_limits<long double>::is_iec559 &&
-                                         std::numeric_limits<long double>::digits == 64 &&
-                                         std::numeric_limits<long double>::max_exponent == 16384 &&
-                                         std::numeric_limits<long double>::min_exponent == -16381;
+inline constexpr bool kLongDoubleIsX87 =
+    std::numeric_limits<long double>::is_iec559 && std::numeric_limits<long double>::digits == 64 &&
+    std::numeric_limits<long double>::max_exponent == 16384 && std::numeric_limits<long double>::min_exponent == -16381;
 static_assert(kLongDoubleIsX87, "long double is not the x87 80-bit format here");
 
 inline bool IsNaN(long double x) { return std::isnan(x); }

@@ -36,9 +36,7 @@ void AppendExactText(const SystemRun& run, std::string& out) {
 }
 
 // A stored double as a JSON number that reads back as the same double (shortest form).
-void AppendJsonNumber(double value, std::string& out) {
-  AppendShortestDouble(value, out);
-}
+void AppendJsonNumber(double value, std::string& out) { AppendShortestDouble(value, out); }
 
 // One recorded cell, with the names of its formula and operands.
 void AppendJsonRecord(const solver::CellRecord& cell, const solver::SchemeLayout& layout,
@@ -71,10 +69,10 @@ void AppendJsonRecord(const solver::CellRecord& cell, const solver::SchemeLayout
   out += f.Committed() ? "true" : "false";
   if (cell.rowE && !cell.Faulted()) {
     out += ", \"e_minus_s\": ";
-    AppendJsonString(solver::ExactTextWithEllipsis(solver::ExactFieldValue(*cell.rowE, separator) -
-                                                       solver::ExactFieldValue(cell.text, separator),
-                                                   separator),
-                     out);
+    AppendJsonString(
+        solver::ExactTextWithEllipsis(
+            solver::ExactFieldValue(*cell.rowE, separator) - solver::ExactFieldValue(cell.text, separator), separator),
+        out);
   }
   if (cell.Faulted()) {
     out += ", \"fault\": ";
@@ -152,7 +150,8 @@ void AppendJsonExtras(const SystemRun& run, std::string& out) {
     out += ", \"answer_hints\": ";
     if (solved) {
       std::vector<std::string> hints;
-      for (int j = 1; j <= run.Equations(); ++j) hints.push_back(solver::AnswerHint(j, run.calculation, *run.check, run.separator));
+      for (int j = 1; j <= run.Equations(); ++j)
+        hints.push_back(solver::AnswerHint(j, run.calculation, *run.check, run.separator));
       AppendJsonTexts(hints, out);
     } else {
       out += "null";

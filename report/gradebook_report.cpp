@@ -10,9 +10,6 @@ using namespace teach;  // the marking's own vocabulary: Marking, Verdict, Verdi
 
 namespace {
 
-
-
-
 std::string FirstError(const Marking& marking) {
   if (!marking.firstError) return {};
   const CellMark& mark = marking.marks[*marking.firstError];
@@ -133,9 +130,8 @@ void AppendGradebookHtmlRow(const GradebookEntry& entry, std::string& out) {
   out += row.faultless ? "<tr class=\"correct\">" : "<tr>";
   for (std::size_t i = 0; i < row.cells.size(); ++i) {
     out += "<td>";
-    AppendHtmlText(i == kAnswerCell && !row.cells[i].empty() ? (row.cells[i] == "да" ? "верно" : "неверно")
-                                                              : row.cells[i],
-                   out);
+    AppendHtmlText(
+        i == kAnswerCell && !row.cells[i].empty() ? (row.cells[i] == "да" ? "верно" : "неверно") : row.cells[i], out);
     out += "</td>";
   }
   out += "</tr>\n";

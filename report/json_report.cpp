@@ -20,10 +20,10 @@ void AppendJsonString(std::string_view text, std::string& out) {
     unsigned codePoint = byte;
     if (byte >= 0x80) {
       length = base::Utf8SequenceLength(text, pos);
-      codePoint = length == 2 ? ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3Fu)
-                : length == 3 ? ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[pos + 1]) & 0x3Fu) << 6) |
-                                    (static_cast<unsigned char>(text[pos + 2]) & 0x3Fu)
-                              : 0;
+      codePoint = length == 2   ? ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3Fu)
+                  : length == 3 ? ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[pos + 1]) & 0x3Fu) << 6) |
+                                      (static_cast<unsigned char>(text[pos + 2]) & 0x3Fu)
+                                : 0;
       // The C1 controls and the bidirectional formatting characters are escaped like the C0
       // controls: valid raw, but a terminal showing the line would obey them.
       const bool escaped = (codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0x200E || codePoint == 0x200F ||

@@ -16,11 +16,10 @@ using namespace teach;  // the marking's own vocabulary: Marking, Verdict, RowCh
 namespace {
 
 constexpr std::string_view kVerdictLabels[kVerdictCount] = {
-    "верно",   "верно по своим числам", "верно, но не из ваших чисел", "ошибка округления",
-    "неверно", "не число",              "не заполнено"};
+    "верно",    "верно по своим числам", "верно, но не из ваших чисел", "ошибка округления", "неверно",
+    "не число", "не заполнено"};
 
 std::string_view Label(Verdict verdict) { return kVerdictLabels[static_cast<std::size_t>(verdict)]; }
-
 
 std::string BoundText(double bound, numtext::DecimalSeparator separator) {
   return solver::ExactDecimalText(mpq_class(bound), 2, separator);
@@ -73,8 +72,8 @@ std::vector<std::string> SummaryLines(const Marking& marking, const StudentTable
   } else {
     // The cell's hint on the student's numbers, then what the key and the student have there.
     const CellMark& mark = marking.marks[*marking.firstError];
-    std::string line =
-        "Первая ошибка: " + CellInWords(marking.layout, mark.column, mark.row) + " (" + std::string(Label(mark.verdict)) + "). ";
+    std::string line = "Первая ошибка: " + CellInWords(marking.layout, mark.column, mark.row) + " (" +
+                       std::string(Label(mark.verdict)) + "). ";
     if (mark.verdict != Verdict::kUnreadable)
       line += solver::CellHint(marking.firstErrorRecord, marking.layout, separator) + ". ";
     line += "В ключе " + mark.expected + ", у вас " + mark.student;
@@ -93,11 +92,12 @@ std::vector<std::string> SummaryLines(const Marking& marking, const StudentTable
     }
     if (!row.flagged) continue;
     flagged += flagged.empty() ? "" : "; ";
-    flagged += "строка " + std::to_string(row.row) + ": E − S = " +
-               solver::ExactDecimalText(row.eMinusS, 15, separator) + ", округление объясняет до " +
+    flagged += "строка " + std::to_string(row.row) +
+               ": E − S = " + solver::ExactDecimalText(row.eMinusS, 15, separator) + ", округление объясняет до " +
                BoundText(row.bound, separator);
   }
-  const bool anyMade = std::any_of(marking.rows.begin(), marking.rows.end(), [](const RowCheck& row) { return row.made; });
+  const bool anyMade =
+      std::any_of(marking.rows.begin(), marking.rows.end(), [](const RowCheck& row) { return row.made; });
   if (!flagged.empty())
     lines.push_back("Контрольные суммы не сходятся сверх округления: " + flagged + ".");
   else if (anyMade)
@@ -346,8 +346,8 @@ std::string_view VerdictLabel(Verdict verdict) { return Label(verdict); }
 
 std::string_view VerdictMark(Verdict verdict) {
   // ✓ → ↯ ≈ ✗ ⌧ ?
-  static constexpr std::string_view kMarks[kVerdictCount] = {"\xE2\x9C\x93", "\xE2\x86\x92", "\xE2\x86\xAF",
-                                                             "\xE2\x89\x88", "\xE2\x9C\x97", "\xE2\x8C\xA7", "?"};
+  static constexpr std::string_view kMarks[kVerdictCount] = {
+      "\xE2\x9C\x93", "\xE2\x86\x92", "\xE2\x86\xAF", "\xE2\x89\x88", "\xE2\x9C\x97", "\xE2\x8C\xA7", "?"};
   return kMarks[static_cast<std::size_t>(verdict)];
 }
 

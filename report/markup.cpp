@@ -51,15 +51,29 @@ bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 void AppendHtmlText(std::string_view text, std::string& out) {
   ForEachCharacter(text, out, [&out](char c, std::size_t) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
       case '\t':
-      case '\n': out += c; break;
+      case '\n':
+        out += c;
+        break;
       // A browser reads it as a line break anyway; raw, it would move a terminal's cursor.
-      case '\r': out += ' '; break;
+      case '\r':
+        out += ' ';
+        break;
       default:
         if (IsControl(c))
           out += kReplacement;
@@ -72,25 +86,57 @@ void AppendHtmlText(std::string_view text, std::string& out) {
 void AppendLatexText(std::string_view text, std::string& out) {
   ForEachCharacter(text, out, [&out](char c, std::size_t) {
     switch (c) {
-      case '\\': out += "\\textbackslash{}"; break;
-      case '{': out += "\\{"; break;
-      case '}': out += "\\}"; break;
-      case '$': out += "\\$"; break;
-      case '&': out += "\\&"; break;
-      case '#': out += "\\#"; break;
-      case '%': out += "\\%"; break;
-      case '_': out += "\\_"; break;
-      case '^': out += "\\textasciicircum{}"; break;
-      case '~': out += "\\textasciitilde{}"; break;
+      case '\\':
+        out += "\\textbackslash{}";
+        break;
+      case '{':
+        out += "\\{";
+        break;
+      case '}':
+        out += "\\}";
+        break;
+      case '$':
+        out += "\\$";
+        break;
+      case '&':
+        out += "\\&";
+        break;
+      case '#':
+        out += "\\#";
+        break;
+      case '%':
+        out += "\\%";
+        break;
+      case '_':
+        out += "\\_";
+        break;
+      case '^':
+        out += "\\textasciicircum{}";
+        break;
+      case '~':
+        out += "\\textasciitilde{}";
+        break;
       // Ligatures and quotes that TeX would merge: keep them as typed.
-      case '-': out += "-{}"; break;
-      case '<': out += "\\textless{}"; break;
-      case '>': out += "\\textgreater{}"; break;
-      case '|': out += "\\textbar{}"; break;
-      case '"': out += "\\textquotedbl{}"; break;
+      case '-':
+        out += "-{}";
+        break;
+      case '<':
+        out += "\\textless{}";
+        break;
+      case '>':
+        out += "\\textgreater{}";
+        break;
+      case '|':
+        out += "\\textbar{}";
+        break;
+      case '"':
+        out += "\\textquotedbl{}";
+        break;
       case '\t':
       case '\n':
-      case '\r': out += ' '; break;
+      case '\r':
+        out += ' ';
+        break;
       default:
         if (IsControl(c))
           out += kReplacement;
@@ -128,30 +174,32 @@ void AppendMarkdownText(std::string_view text, std::string& out) {
 void AppendHtmlDocumentStart(std::string_view title, std::string& out) {
   out += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
   AppendHtmlText(title, out);
-  out += "</title>\n<style>\n"
-         "body { font-family: 'Liberation Sans', 'DejaVu Sans', Arial, sans-serif; }\n"
-         "table.trivekta { border-collapse: collapse; margin: 0.5em 0; }\n"
-         "table.trivekta th, table.trivekta td { border: 1px solid #888; padding: 2px 6px; text-align: right; white-space: nowrap; }\n"
-         "table.trivekta th { background: #eee; white-space: nowrap; }\n"
-         "table.system td { padding: 2px 4px; font-size: 13pt; white-space: nowrap; }\n"
-         "p.task { margin-top: 14px; font-weight: bold; }\n"
-         ".correct { background: #c8f0c8; } .carried { background: #d8e8ff; }\n"
-         ".rounding { background: #fff0b0; } .wrong { background: #f8c0c0; } .missing { background: #ddd; }\n"
-         ".from_key { background: #f0d0f0; } .unreadable { background: #f8c0c0; }\n"
-         ".pagebreak { page-break-before: always; break-before: page; }\n"
-         "</style>\n</head>\n<body>\n";
+  out +=
+      "</title>\n<style>\n"
+      "body { font-family: 'Liberation Sans', 'DejaVu Sans', Arial, sans-serif; }\n"
+      "table.trivekta { border-collapse: collapse; margin: 0.5em 0; }\n"
+      "table.trivekta th, table.trivekta td { border: 1px solid #888; padding: 2px 6px; text-align: right; white-space: nowrap; }\n"
+      "table.trivekta th { background: #eee; white-space: nowrap; }\n"
+      "table.system td { padding: 2px 4px; font-size: 13pt; white-space: nowrap; }\n"
+      "p.task { margin-top: 14px; font-weight: bold; }\n"
+      ".correct { background: #c8f0c8; } .carried { background: #d8e8ff; }\n"
+      ".rounding { background: #fff0b0; } .wrong { background: #f8c0c0; } .missing { background: #ddd; }\n"
+      ".from_key { background: #f0d0f0; } .unreadable { background: #f8c0c0; }\n"
+      ".pagebreak { page-break-before: always; break-before: page; }\n"
+      "</style>\n</head>\n<body>\n";
 }
 
 void AppendHtmlDocumentEnd(std::string& out) { out += "</body>\n</html>\n"; }
 
 void AppendLatexDocumentStart(std::string& out) {
-  out += "\\documentclass[a4paper,11pt]{article}\n"
-         "\\usepackage[T2A]{fontenc}\n"
-         "\\usepackage[utf8]{inputenc}\n"
-         "\\usepackage[russian]{babel}\n"
-         "\\usepackage[margin=2cm]{geometry}\n"
-         "\\usepackage{amsmath}\n"
-         "\\begin{document}\n";
+  out +=
+      "\\documentclass[a4paper,11pt]{article}\n"
+      "\\usepackage[T2A]{fontenc}\n"
+      "\\usepackage[utf8]{inputenc}\n"
+      "\\usepackage[russian]{babel}\n"
+      "\\usepackage[margin=2cm]{geometry}\n"
+      "\\usepackage{amsmath}\n"
+      "\\begin{document}\n";
 }
 
 void AppendLatexDocumentEnd(std::string& out) { out += "\\end{document}\n"; }

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace report {
 
 // A class name for cell (column, row), or "" for none.

@@ -76,11 +76,16 @@ void AppendHtmlSizeStyle(const teach::GenerateOptions& options, std::string& out
   const int cellChars = Digits(100 * options.range - 1) + 7;  // sign, separator, 4 decimals, a blank
   const double cellPoints = std::min(n <= 4 ? 10.0 : n <= 6 ? 8.5 : 7.0, 910.0 / ((n + 4) * cellChars));
   const int fieldChars = Digits(options.range) + (options.decimals > 0 ? options.decimals + 1 : 0) + 4;  // sign, ·xj
-  const double systemPoints = std::min(n <= 4 ? 13.0 : n <= 6 ? 11.0 : 9.0, 900.0 / (n * (fieldChars + 2) + fieldChars));
+  const double systemPoints = std::min(n <= 4   ? 13.0
+                                       : n <= 6 ? 11.0
+                                                : 9.0,
+                                       900.0 / (n * (fieldChars + 2) + fieldChars));
   const int blankWide = std::min(40, 42 * 7 / (n + 4) - 2);
   const int blankHigh = n == 2 ? 10 : n == 4 ? 8 : n <= 6 ? 6 : 5;
   out.append("table.trivekta th, table.trivekta td { padding: ")
-      .append(n <= 4 ? "2px 6px" : n <= 6 ? "1px 4px" : "0px 2px")
+      .append(n <= 4   ? "2px 6px"
+              : n <= 6 ? "1px 4px"
+                       : "0px 2px")
       .append("; font-size: ")
       .append(PointText(cellPoints, 1))
       .append("pt; }\n");
@@ -99,21 +104,22 @@ void AppendHtmlSizeStyle(const teach::GenerateOptions& options, std::string& out
 void AppendHtmlStart(std::string_view title, const teach::GenerateOptions& options, std::string& out) {
   out += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
   AppendHtmlText(title, out);
-  out += "</title>\n<style>\n"
-         "body { font-family: 'Liberation Sans', 'DejaVu Sans', Arial, sans-serif; font-size: 10pt; }\n"
-         "table.trivekta { border-collapse: collapse; margin: 0.4em 0; }\n"
-         "table.trivekta th, table.trivekta td { border: 1px solid #888; padding: 2px 6px; text-align: right; "
-         "white-space: nowrap; }\n"
-         "table.trivekta th { background: #eee; }\n"
-         "table.trivekta td.blank { padding: 10px 40px; }\n"
-         "table.system td { padding: 2px 4px; font-size: 13pt; white-space: nowrap; }\n"
-         "table.system td.term { text-align: right; }\n"
-         "p.header { margin-bottom: 10px; font-size: 11pt; }\n"
-         "p.task { margin-top: 14px; margin-bottom: 2px; font-weight: bold; }\n"
-         "span.variant { font-weight: normal; }\n"
-         "div.rules p { margin: 2px 0; font-size: 9pt; }\n"
-         "div.task, div.key { page-break-inside: avoid; break-inside: avoid; }\n"
-         ".pagebreak { page-break-before: always; break-before: page; }\n";
+  out +=
+      "</title>\n<style>\n"
+      "body { font-family: 'Liberation Sans', 'DejaVu Sans', Arial, sans-serif; font-size: 10pt; }\n"
+      "table.trivekta { border-collapse: collapse; margin: 0.4em 0; }\n"
+      "table.trivekta th, table.trivekta td { border: 1px solid #888; padding: 2px 6px; text-align: right; "
+      "white-space: nowrap; }\n"
+      "table.trivekta th { background: #eee; }\n"
+      "table.trivekta td.blank { padding: 10px 40px; }\n"
+      "table.system td { padding: 2px 4px; font-size: 13pt; white-space: nowrap; }\n"
+      "table.system td.term { text-align: right; }\n"
+      "p.header { margin-bottom: 10px; font-size: 11pt; }\n"
+      "p.task { margin-top: 14px; margin-bottom: 2px; font-weight: bold; }\n"
+      "span.variant { font-weight: normal; }\n"
+      "div.rules p { margin: 2px 0; font-size: 9pt; }\n"
+      "div.task, div.key { page-break-inside: avoid; break-inside: avoid; }\n"
+      ".pagebreak { page-break-before: always; break-before: page; }\n";
   AppendHtmlSizeStyle(options, out);
   out += "</style>\n</head>\n<body>\n";
 }
@@ -226,10 +232,14 @@ void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, bool bl
 char32_t CodePoint(std::string_view utf8) {
   const auto byte = [&utf8](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i])); };
   switch (utf8.size()) {
-    case 1: return byte(0);
-    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    default: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    case 1:
+      return byte(0);
+    case 2:
+      return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3:
+      return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    default:
+      return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
   }
 }
 
@@ -242,12 +252,13 @@ bool LatexPrints(char32_t c) { return c < 0x80 || (c >= 0x400 && c <= 0x4FF); }
 bool LatexLongTable(int equations, bool blank) { return blank && equations >= 5; }
 
 void AppendLatexStart(const teach::WorksheetOptions& options, std::string& out) {
-  out += "\\documentclass[a4paper,11pt]{article}\n"
-         "\\usepackage[T2A]{fontenc}\n"
-         "\\usepackage[utf8]{inputenc}\n"
-         "\\usepackage[russian]{babel}\n"
-         "\\usepackage[margin=2cm]{geometry}\n"
-         "\\usepackage{amsmath}\n";
+  out +=
+      "\\documentclass[a4paper,11pt]{article}\n"
+      "\\usepackage[T2A]{fontenc}\n"
+      "\\usepackage[utf8]{inputenc}\n"
+      "\\usepackage[russian]{babel}\n"
+      "\\usepackage[margin=2cm]{geometry}\n"
+      "\\usepackage{amsmath}\n";
   if (LatexLongTable(options.generate.equations, options.blankTables)) out += "\\usepackage{longtable}\n";
   const char32_t separator = CodePoint(options.generate.separator.Text());
   if (!LatexPrints(separator)) {
@@ -262,8 +273,8 @@ void AppendLatexStart(const teach::WorksheetOptions& options, std::string& out) 
   out += "\\setlength{\\parindent}{0pt}\n\\begin{document}\n";
 }
 
-// A number text in math mode ("-0{,}5291", wrapped in "$" by AppendLatexNumber): the minus and the digits as TeX sets them, a comma
-// separator as "{,}" so that it takes no space after it, any other separator as text.
+// A number text in math mode ("-0{,}5291", wrapped in "$" by AppendLatexNumber): the minus and the digits as TeX sets
+// them, a comma separator as "{,}" so that it takes no space after it, any other separator as text.
 void AppendLatexMath(std::string_view text, numtext::DecimalSeparator separator, std::string& out) {
   const std::string_view sep = separator.Text();
   for (std::size_t pos = 0; pos < text.size();) {
@@ -522,7 +533,8 @@ void AppendFieldsLine(std::span<const std::string> fields, std::string& out) {
 }
 
 void AppendWorksheetStart(WorksheetFormat format, const teach::WorksheetOptions& options, std::string& out) {
-  if (format == WorksheetFormat::kHtml || format == WorksheetFormat::kPdf) AppendHtmlStart(DocumentTitle(options), options.generate, out);
+  if (format == WorksheetFormat::kHtml || format == WorksheetFormat::kPdf)
+    AppendHtmlStart(DocumentTitle(options), options.generate, out);
   if (format == WorksheetFormat::kLatex) AppendLatexStart(options, out);
 }
 
@@ -538,7 +550,8 @@ void AppendWorksheetPage(const teach::Page& page, bool firstPage, WorksheetForma
       for (const teach::GeneratedSystem& system : page.systems) AppendFieldsLine(system.FieldList(), out);
       break;
     case WorksheetFormat::kMarkdown: {
-      const bool newSheet = page.firstOfPart || (!page.blocks.empty() && page.blocks.front().kind == Kind::kHeaderLines);
+      const bool newSheet =
+          page.firstOfPart || (!page.blocks.empty() && page.blocks.front().kind == Kind::kHeaderLines);
       if (!firstPage && newSheet) out += "<div style=\"page-break-before: always\"></div>\n\n";
       for (const teach::Block& block : page.blocks) AppendMarkdownBlock(page, block, options.blankTables, out);
       break;

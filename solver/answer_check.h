@@ -34,13 +34,13 @@ bool WithinTolerance(const mpq_class& error);
 std::string_view AnswerNumber(std::string_view line);
 
 struct AnswerCheck {
-  bool singular = false;              // no exact solution: nothing below is set
-  std::vector<mpq_class> exact;       // x1 … xn
-  std::vector<std::string> x;         // their texts
-  bool hasAnswer = false;             // false for a solve that stopped: no errors then
-  std::vector<mpq_class> error;       // answer − exact, x1 first
+  bool singular = false;         // no exact solution: nothing below is set
+  std::vector<mpq_class> exact;  // x1 … xn
+  std::vector<std::string> x;    // their texts
+  bool hasAnswer = false;        // false for a solve that stopped: no errors then
+  std::vector<mpq_class> error;  // answer − exact, x1 first
   std::vector<std::string> errorText;
-  bool within = false;                // every |error| < 0,0001
+  bool within = false;  // every |error| < 0,0001
 };
 
 // `answerLines` are the lines "x1= …" … of this solve, or null when it stopped. The fields, n(n+1)

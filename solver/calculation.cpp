@@ -158,7 +158,8 @@ double Calculation::EvaluateRecorded(const CellFormula& formula) {
   entry.operands.reserve(formula.operands.size());
   for (const Operand& operand : formula.operands) {
     if (operand.IsElement())
-      entry.operands.push_back(numtext::GeneralText(elements_[static_cast<std::size_t>(operand.element - 1)], separator_));
+      entry.operands.push_back(
+          numtext::GeneralText(elements_[static_cast<std::size_t>(operand.element - 1)], separator_));
     else if (operand.column == layout.ResidualColumn())
       entry.operands.push_back(UnroundedText(Kept(operand.column, operand.row), separator_));
     else

@@ -54,7 +54,8 @@ class Builder {
     for (int k = 1; k < n; ++k) {
       for (int i = k + 1; i <= n; ++i) {
         const int row = l_.EquationRow(k, i);
-        for (int j = k + 1; j <= E(); ++j) Add(j, row, C, kDifferenceOfProducts, {Before(k, i, j), Multiplier(k, i), V(j, l_.DividedRow(k - 1))});
+        for (int j = k + 1; j <= E(); ++j)
+          Add(j, row, C, kDifferenceOfProducts, {Before(k, i, j), Multiplier(k, i), V(j, l_.DividedRow(k - 1))});
         AddRowSum(k + 1, row, C);
       }
       const int first = l_.EquationRow(k, k + 1);
@@ -94,7 +95,8 @@ class Builder {
     for (int k = 1; k < n; ++k) {
       for (int i = k + 1; i <= n; ++i) {
         const int before = k == 1 ? i : l_.EquationRow(k - 1, i);
-        Add(r, l_.EquationRow(k, i), W, kDifferenceOfProducts, {V(r, before), Multiplier(k, i), V(r, l_.DividedRow(k - 1))});
+        Add(r, l_.EquationRow(k, i), W, kDifferenceOfProducts,
+            {V(r, before), Multiplier(k, i), V(r, l_.DividedRow(k - 1))});
       }
       const int first = l_.EquationRow(k, k + 1);
       Add(r, l_.DividedRow(k), W, kQuotient, {V(r, first), V(k + 1, first)});
@@ -167,7 +169,8 @@ FormulaLists MakeFormulaLists() {
     list.formulas = Builder(n).Build();
     list.byCell.assign(static_cast<std::size_t>(layout.Cells()), -1);
     for (std::size_t i = 0; i < list.formulas.size(); ++i)
-      list.byCell[static_cast<std::size_t>(list.formulas[i].row * layout.Columns() + list.formulas[i].column)] = static_cast<int>(i);
+      list.byCell[static_cast<std::size_t>(list.formulas[i].row * layout.Columns() + list.formulas[i].column)] =
+          static_cast<int>(i);
   }
   return lists;
 }
@@ -224,8 +227,7 @@ double Evaluate(const CellFormula& f, std::span<const double> elements, std::spa
 }
 
 std::string OperandName(const Operand& operand, const SchemeLayout& layout) {
-  if (!operand.IsElement())
-    return "v(" + std::to_string(operand.column) + "," + std::to_string(operand.row) + ")";
+  if (!operand.IsElement()) return "v(" + std::to_string(operand.column) + "," + std::to_string(operand.row) + ")";
   const int equation = (operand.element - 1) / (layout.n + 1) + 1;
   const int place = (operand.element - 1) % (layout.n + 1) + 1;
   if (place == layout.n + 1) return "b" + std::to_string(equation);

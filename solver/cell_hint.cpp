@@ -13,7 +13,8 @@ namespace {
 // What a residual-column value is, by its row.
 std::string ResidualColumnName(int row, const SchemeLayout& layout) {
   if (row <= layout.n) return "невязка уравнения " + std::to_string(row);
-  if (row >= layout.BlockStart(layout.n)) return "поправка к x" + std::to_string(layout.BlockStart(layout.n) + layout.n - row);
+  if (row >= layout.BlockStart(layout.n))
+    return "поправка к x" + std::to_string(layout.BlockStart(layout.n) + layout.n - row);
   return "шаг поправки";
 }
 
@@ -40,13 +41,15 @@ std::string FaultText(const CellRecord& record, const SchemeLayout& layout, numt
     text += "ведущий элемент " + OperandLabel(pivot, layout) + " (" + OperandPlace(pivot, layout) +
             ") равен нулю, а на нуль делить нельзя";
     if (!pivot.IsElement())
-      text += "; в таблице он записан как " + record.operands[1] + ", и дальше в расчёте используется это записанное число";
+      text +=
+          "; в таблице он записан как " + record.operands[1] + ", и дальше в расчёте используется это записанное число";
     if (invalid) text += "; делимое тоже равно нулю (0 / 0)";
     return text + ".";
   }
   if (record.fault == numtext::EOverflow().what()) {
     return text + "результат " + ValueName(f.column, f.row, layout) +
-           " по модулю больше наибольшего числа двойной точности (около 1" + std::string(separator.Text()) + "8·10³⁰⁸).";
+           " по модулю больше наибольшего числа двойной точности (около 1" + std::string(separator.Text()) +
+           "8·10³⁰⁸).";
   }
   if (zeroDivide) return text + "деление на нуль.";
   if (invalid) return text + "недопустимая операция (0 / 0).";

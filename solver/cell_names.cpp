@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <string_view>
 
-
 namespace solver {
 
 namespace {
@@ -65,7 +64,6 @@ std::string RowName(int row, const SchemeLayout& layout) {
   return Join({block, ", уравнение ", Digit(equation), " без ", Eliminated(k)});
 }
 
-
 // Numbers as a reader takes them in: "3"; "2 и 3"; "1–3" for a longer run.
 std::string Run(int first, int last) {
   if (first == last) return std::to_string(first);
@@ -125,7 +123,8 @@ std::string BlockHint(int k, const SchemeLayout& layout) {
                  ") и первое уравнение, делённое на ведущий элемент a11 (строка ", std::to_string(layout.DividedRow(0)),
                  ")."});
   if (k == n) {
-    std::string text = Join({"Блок B, обратный ход: x", Digit(n), " (строка ", std::to_string(layout.UnknownRow(n)), ")"});
+    std::string text =
+        Join({"Блок B, обратный ход: x", Digit(n), " (строка ", std::to_string(layout.UnknownRow(n)), ")"});
     for (int j = n - 1; j >= 1; --j) {
       text += j == n - 1 ? ", затем " : j == 1 ? " и " : ", ";
       text += Join({"x", Digit(j), " (строка ", std::to_string(layout.UnknownRow(j)), ")"});
@@ -143,7 +142,8 @@ std::string BlockHint(int k, const SchemeLayout& layout) {
 }  // namespace
 
 std::string CellName(int column, int row, const SchemeLayout& layout) {
-  return Join({"Строка ", std::to_string(row), " (", RowName(row, layout), "), столбец ", QuotedHeading(column, layout)});
+  return Join(
+      {"Строка ", std::to_string(row), " (", RowName(row, layout), "), столбец ", QuotedHeading(column, layout)});
 }
 
 std::string ShortCellName(int column, int row, const SchemeLayout& layout) {

@@ -121,7 +121,8 @@ std::string UnroundedText(double value, numtext::DecimalSeparator separator) {
 
 std::string UnroundedText(double value, TextRounding rounding, numtext::DecimalSeparator separator) {
   if (!std::isfinite(value)) return UnroundedText(value, separator);
-  const numtext::DecimalForm written = numtext::MakeDecimalForm(numtext::Extended(value), rounding.precision, rounding.decimals);
+  const numtext::DecimalForm written =
+      numtext::MakeDecimalForm(numtext::Extended(value), rounding.precision, rounding.decimals);
   // Fifteen digits first, then more digits of the double itself, each correctly rounded; 17 always
   // give the double back.
   for (int count = kDoubleDigits; count <= 17; ++count) {

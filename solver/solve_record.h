@@ -27,9 +27,9 @@ struct CellRecord {
   // appears unrounded (UnroundedText).
   std::vector<std::string> operands;
 
-  double value = 0;   // the result as stored, before any rounding to a text
-  std::string text;   // the text written into the cell
-  double kept = 0;    // committed cells: the parsed text, which later formulas use
+  double value = 0;  // the result as stored, before any rounding to a text
+  std::string text;  // the text written into the cell
+  double kept = 0;   // committed cells: the parsed text, which later formulas use
 
   std::optional<std::string> rowE;  // S cells: the text of the row's E, to compare with
 
@@ -57,7 +57,7 @@ struct TextRounding {
   int precision;
   int decimals;
 };
-inline constexpr TextRounding kFixedRounding{6, 4};                         // fixed text
+inline constexpr TextRounding kFixedRounding{6, 4};                          // fixed text
 inline constexpr TextRounding kShortRounding{5, numtext::kNoDecimalsLimit};  // short general text
 
 // The value before it is rounded into a text, as UnroundedText, but with as many more digits (up

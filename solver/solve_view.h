@@ -9,8 +9,8 @@ namespace solver {
 
 // The answer block: the heading and one line a unknown, "x1= " … followed by fixed texts.
 struct Answer {
-  std::string heading;              // "ОТВЕТ:"
-  std::vector<std::string> lines;   // "x1= …" first; empty before the first complete solve
+  std::string heading;             // "ОТВЕТ:"
+  std::vector<std::string> lines;  // "x1= …" first; empty before the first complete solve
 };
 
 class SolveView {

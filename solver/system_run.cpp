@@ -32,7 +32,8 @@ std::vector<std::string> SystemRun::AnswerLines() const {
   return lines;
 }
 
-SystemRun RunSystem(std::span<const std::string> fields, numtext::DecimalSeparator separator, bool explain, bool exact) {
+SystemRun RunSystem(std::span<const std::string> fields, numtext::DecimalSeparator separator, bool explain,
+                    bool exact) {
   SystemRun run(EquationsForFieldCount(fields.size()).value());
   run.explain = explain;
   run.exact = exact;

@@ -34,7 +34,8 @@ class Table {
 
   // Where v(column,row) and the cell's text stand in row-major order: r · columns + c.
   std::size_t Index(int column, int row) const {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(layout_.Columns()) + static_cast<std::size_t>(column);
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(layout_.Columns()) +
+           static_cast<std::size_t>(column);
   }
 
  private:

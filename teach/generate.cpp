@@ -90,9 +90,7 @@ std::string UnitsText(std::int64_t units, int decimals, numtext::DecimalSeparato
   return text;
 }
 
-Promises PromisesFor(int range) {
-  return {mpq_class(100 * range), mpq_class(range, 20), mpq_class(1, 1000)};
-}
+Promises PromisesFor(int range) { return {mpq_class(100 * range), mpq_class(range, 20), mpq_class(1, 1000)}; }
 
 std::string WorksheetFault(std::span<const std::string> fields, int range, numtext::DecimalSeparator separator,
                            solver::Calculation& calculation, std::vector<mpq_class>& exact) {
@@ -113,7 +111,8 @@ std::string WorksheetFault(std::span<const std::string> fields, int range, numte
       return "a small pivot";
   for (int row = 1; row < layout.Rows(); ++row)
     for (int column = 1; column < layout.Columns(); ++column)
-      if (const std::string_view fault = CellFault(calculation.Cell(column, row), promises.maxCell, separator); !fault.empty())
+      if (const std::string_view fault = CellFault(calculation.Cell(column, row), promises.maxCell, separator);
+          !fault.empty())
         return std::string(fault);
   const std::vector<mpq_class> values = solver::ExactFieldValues(fields, separator);
   std::optional<std::vector<mpq_class>> solution = solver::SolveExactly(values, n);

@@ -57,9 +57,9 @@ int ConditionBound(int equations);
 
 // The bounds a kept system of fields within ±range keeps; see above.
 struct Promises {
-  mpq_class maxCell;       // every cell below this in magnitude: 100·range
-  mpq_class minPivot;      // every pivot at least this in magnitude: range/20
-  mpq_class tableAnswer;   // the table's answer before the correction within this: 0,001
+  mpq_class maxCell;      // every cell below this in magnitude: 100·range
+  mpq_class minPivot;     // every pivot at least this in magnitude: range/20
+  mpq_class tableAnswer;  // the table's answer before the correction within this: 0,001
 };
 Promises PromisesFor(int range);
 
@@ -75,9 +75,9 @@ struct GenerateOptions {
 // A kept system of n equations.
 struct GeneratedSystem {
   int equations = kDefaultEquations;
-  std::vector<std::string> fields;                        // the n(n+1) texts, a11 … a1n, b1, a21 …
-  solver::Calculation calculation{kDefaultEquations};     // the solved table and answer
-  std::vector<mpq_class> exact;                           // x1 … xn of the system as typed
+  std::vector<std::string> fields;                     // the n(n+1) texts, a11 … a1n, b1, a21 …
+  solver::Calculation calculation{kDefaultEquations};  // the solved table and answer
+  std::vector<mpq_class> exact;                        // x1 … xn of the system as typed
 
   solver::SchemeLayout Layout() const { return {equations}; }
   const std::vector<std::string>& FieldList() const { return fields; }

@@ -14,8 +14,8 @@ namespace teach {
 
 namespace {
 
-using solver::CellKind;
 using solver::CellFormula;
+using solver::CellKind;
 using solver::SchemeLayout;
 
 bool IsGiven(const CellFormula& f) { return f.kind == CellKind::kGiven; }
@@ -98,7 +98,7 @@ class Numbers {
 // A formula that faults on them (a pivot of 0) leaves its message and no text. A given cell has
 // nothing to work; its record is the key's.
 solver::CellRecord StudentRecord(const CellFormula& f, const Numbers& numbers, std::span<const double> elements,
-                                        std::span<const double> kept, numtext::DecimalSeparator separator) {
+                                 std::span<const double> kept, numtext::DecimalSeparator separator) {
   const SchemeLayout& layout = numbers.Layout();
   solver::CellRecord record;
   record.formula = &f;
@@ -181,7 +181,8 @@ class ExactWork {
 
  private:
   std::size_t Index(int c, int r) const {
-    return static_cast<std::size_t>(r) * static_cast<std::size_t>(numbers_.Layout().Columns()) + static_cast<std::size_t>(c);
+    return static_cast<std::size_t>(r) * static_cast<std::size_t>(numbers_.Layout().Columns()) +
+           static_cast<std::size_t>(c);
   }
   mpq_class Unrounded(int c, int r) const {
     const std::optional<mpq_class>& value = unrounded_[Index(c, r)];
@@ -202,8 +203,9 @@ struct Judgement {
   bool oneUnitOff = false;
 };
 
-Judgement Judge(const std::string& text, const mpq_class& written, std::initializer_list<const std::optional<mpq_class>*> exacts,
-                numtext::DecimalSeparator separator, bool fiveSignificant) {
+Judgement Judge(const std::string& text, const mpq_class& written,
+                std::initializer_list<const std::optional<mpq_class>*> exacts, numtext::DecimalSeparator separator,
+                bool fiveSignificant) {
   Judgement judgement;
   for (const std::optional<mpq_class>* exact : exacts) {
     if (!*exact) continue;
@@ -486,7 +488,8 @@ CellMark MarkCell(const CellFormula& f, const std::optional<mpq_class>& unrounde
     mark.verdict = VerdictFor(judgement, *written == key, keyOneUnitOff, dependsOnCorrect);
   }
   if (byHand) {
-    const int decimals = mark.student.empty() || !written ? 4 : std::max(4, PrecisionOf(mark.student, separator).decimals);
+    const int decimals =
+        mark.student.empty() || !written ? 4 : std::max(4, PrecisionOf(mark.student, separator).decimals);
     mark.carried = FixedExactText(*byHand, decimals, separator);
   }
   return mark;

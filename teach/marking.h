@@ -93,9 +93,9 @@ struct AnswerMark {
 
 struct RowCheck {
   int row = 0;
-  bool made = true;     // false: E or S blank or not a number, or a pivot of 0 in the bound
-  bool blank = false;   // not made because E or S is blank (or not a number)
-  mpq_class eMinusS;  // exact, from the student's texts
+  bool made = true;      // false: E or S blank or not a number, or a pivot of 0 in the bound
+  bool blank = false;    // not made because E or S is blank (or not a number)
+  mpq_class eMinusS;     // exact, from the student's texts
   double remainder = 0;  // E − S less the part carried in from earlier rows
   double bound = 0;
   bool flagged = false;
@@ -104,9 +104,9 @@ struct RowCheck {
 struct Marking {
   solver::SchemeLayout layout;  // the table's number of equations and its places
   solver::SystemRun key;
-  std::vector<CellMark> marks;  // in the order the solve writes the cells
-  std::vector<AnswerMark> answers;  // x1 … xn
-  std::vector<RowCheck> rows;   // the rows with both E and S, after the given ones: 4 to 9 for n = 3
+  std::vector<CellMark> marks;            // in the order the solve writes the cells
+  std::vector<AnswerMark> answers;        // x1 … xn
+  std::vector<RowCheck> rows;             // the rows with both E and S, after the given ones: 4 to 9 for n = 3
   std::optional<std::size_t> firstError;  // the first mark that IsError
   // Its cell worked on the student's numbers and recorded as the solve records its own cells, so
   // that it reads as the cell's hint (solver::CellHint): the formula, the student's operands, the

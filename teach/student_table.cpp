@@ -319,9 +319,9 @@ bool IsCapital(std::string_view word) {
   const unsigned char c = static_cast<unsigned char>(word.front());
   if (c >= 'A' && c <= 'Z') return true;
   // А … Я (U+0410 … U+042F) and Ё (U+0401).
-  return word.size() >= 2 && ((c == 0xD0 && static_cast<unsigned char>(word[1]) >= 0x90 &&
-                               static_cast<unsigned char>(word[1]) <= 0xAF) ||
-                              (c == 0xD0 && static_cast<unsigned char>(word[1]) == 0x81));
+  return word.size() >= 2 &&
+         ((c == 0xD0 && static_cast<unsigned char>(word[1]) >= 0x90 && static_cast<unsigned char>(word[1]) <= 0xAF) ||
+          (c == 0xD0 && static_cast<unsigned char>(word[1]) == 0x81));
 }
 
 // A word of letters (Latin or Cyrillic), hyphens and points, at least two letters long.
@@ -349,8 +349,8 @@ bool IsNameWord(std::string_view word) {
 std::optional<std::string> NameLine(const Record& record) {
   const std::string line = LineText(record);
   std::string_view text = line;
-  if (TakeWord(text, {"Ученик", "ученик", "Ученица", "ученица", "Имя", "имя", "ФИО", "Фамилия", "фамилия",
-                      "Student", "Name"})) {
+  if (TakeWord(text, {"Ученик", "ученик", "Ученица", "ученица", "Имя", "имя", "ФИО", "Фамилия", "фамилия", "Student",
+                      "Name"})) {
     text = Trimmed(text);
     if (!text.starts_with(":")) return std::nullopt;
     return std::string(Trimmed(text.substr(1)));
@@ -422,11 +422,11 @@ std::optional<std::vector<int>> NamedColumns(const Record& heading, int n) {
       continue;
     }
     const int name = HeadingNamed(field.text);
-    int column = name == kFree ? layout.FreeColumn()
-                 : name == kE  ? layout.ControlColumn()
-                 : name == kS  ? layout.SumColumn()
+    int column = name == kFree       ? layout.FreeColumn()
+                 : name == kE        ? layout.ControlColumn()
+                 : name == kS        ? layout.SumColumn()
                  : name == kResidual ? layout.ResidualColumn()
-                 : name;
+                                     : name;
     if (name == kNoName || column > n + 4 || (name < kFree && name > n) || seen[static_cast<std::size_t>(column)]) {
       anyUnknown = true;
       break;
@@ -455,7 +455,8 @@ bool HasHeadingText(const Record& record) {
 void AlignToHeadings(std::vector<Record>& records, std::size_t headingIndex) {
   const std::vector<Field> heading = records[headingIndex].fields;
   // A heading row wider than any table's is no table's (and would make this words × headings).
-  if (heading.empty() || heading.size() > static_cast<std::size_t>(solver::SchemeLayout{solver::kMaxEquations}.Columns()))
+  if (heading.empty() ||
+      heading.size() > static_cast<std::size_t>(solver::SchemeLayout{solver::kMaxEquations}.Columns()))
     return;
   auto overlap = [](int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); };
   for (std::size_t i = headingIndex + 1; i < records.size(); ++i) {
@@ -553,8 +554,8 @@ Surroundings TakeSurroundings(std::vector<Record>& records) {
   while (!records.empty()) {
     const Record& last = records.back();
     if (const auto answer = AnswerLine(last)) {
-      const Field& first = *std::find_if(last.fields.begin(), last.fields.end(),
-                                         [](const Field& f) { return !f.text.empty(); });
+      const Field& first =
+          *std::find_if(last.fields.begin(), last.fields.end(), [](const Field& f) { return !f.text.empty(); });
       found.answers[static_cast<std::size_t>(answer->first - 1)] = {answer->second, {last.line, first.column}};
       // Empty lines after an answer line are no rows of the table.
       found.emptyAfter.clear();
@@ -618,8 +619,8 @@ bool FitRows(std::vector<Record>& records, std::vector<Record> emptyAfter, std::
 // The column of the table that each field of a row goes to: by the heading row's names when it
 // names them all, else in order (after the heading column when the table has one). False with
 // `error` set for a row with more cells than the table has columns.
-bool MapColumns(const std::vector<Record>& records, const Shape& shape, std::vector<int>& columnOf,
-                bool& headingColumn, ReadError& error) {
+bool MapColumns(const std::vector<Record>& records, const Shape& shape, std::vector<int>& columnOf, bool& headingColumn,
+                ReadError& error) {
   const solver::SchemeLayout layout{shape.n};
   bool labels = false;
   for (std::size_t i = shape.headingRow ? 1 : 0; i < records.size(); ++i)

@@ -83,7 +83,8 @@ struct StudentTable {
   const std::string& Cell(int column, int row) const { return cells[Index(column, row)]; }
   std::pair<int, int> Origin(int column, int row) const { return origin[Index(column, row)]; }
   std::size_t Index(int column, int row) const {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(layout.Columns()) + static_cast<std::size_t>(column);
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(layout.Columns()) +
+           static_cast<std::size_t>(column);
   }
 };
 

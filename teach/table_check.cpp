@@ -7,7 +7,8 @@
 namespace teach {
 
 std::optional<std::vector<std::string>> VariantSystems::Fields(const std::string& code,
-                                                               numtext::DecimalSeparator separator, std::string& error) {
+                                                               numtext::DecimalSeparator separator,
+                                                               std::string& error) {
   const std::string key = code + '\n' + std::string(separator.Text());
   if (const auto it = cache_.find(key); it != cache_.end()) {
     error = it->second.second;
@@ -33,9 +34,8 @@ numtext::DecimalSeparator SeparatorToRead(StudentTable& table, std::optional<num
   const std::optional<numtext::DecimalSeparator> own = DecimalSeparatorOf(table);
   if (!given) return own.value_or(numtext::kPoint);
   if (!own || *own == *given || (*given != numtext::kComma && *given != numtext::kPoint)) return *given;
-  table.notes.push_back("Числа в файле записаны с десятичным разделителем «" + std::string(own->Text()) +
-                        "», а не «" + std::string(given->Text()) + "»; они прочитаны с «" +
-                        std::string(own->Text()) + "».");
+  table.notes.push_back("Числа в файле записаны с десятичным разделителем «" + std::string(own->Text()) + "», а не «" +
+                        std::string(given->Text()) + "»; они прочитаны с «" + std::string(own->Text()) + "».");
   if (fields)
     for (std::string& field : *fields) std::replace(field.begin(), field.end(), given->Text()[0], own->Text()[0]);
   return *own;

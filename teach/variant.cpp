@@ -78,12 +78,14 @@ std::optional<Variant> ParseVariantCode(std::string_view code, std::string& erro
     const std::string_view part = parts[k];
     while (next < std::size(kSettings) && (part.empty() || part.front() != kSettings[next].letter)) ++next;
     if (next == std::size(kSettings)) {
-      error = "«" + std::string(part) + "» в коде варианта — не настройка n (уравнения), d (знаки) или r (размах) в этом порядке";
+      error = "«" + std::string(part) +
+              "» в коде варианта — не настройка n (уравнения), d (знаки) или r (размах) в этом порядке";
       return std::nullopt;
     }
     const Setting& setting = kSettings[next++];
     const auto value = Number(part.substr(1));
-    if (!value || *value < static_cast<std::uint64_t>(setting.low) || *value > static_cast<std::uint64_t>(setting.high)) {
+    if (!value || *value < static_cast<std::uint64_t>(setting.low) ||
+        *value > static_cast<std::uint64_t>(setting.high)) {
       error = "в коде варианта " + std::string(setting.name) + " — от " + std::to_string(setting.low) + " до " +
               std::to_string(setting.high);
       return std::nullopt;

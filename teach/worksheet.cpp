@@ -55,8 +55,9 @@ std::vector<std::string> MarkingRules(int equations) {
     if (j > 1) unknowns += equations > 4 && j == equations ? ", …, " : ", ";
     unknowns.append("x").append(std::to_string(j));  // "x" + …: a false -Wrestrict of GCC 12
   }
-  std::string work = "Заполните всю таблицу: контрольные суммы (столбцы E и S) в каждой строке, шаг уточнения "
-                     "(невязки и поправки в последнем столбце) и ответ — ";
+  std::string work =
+      "Заполните всю таблицу: контрольные суммы (столбцы E и S) в каждой строке, шаг уточнения "
+      "(невязки и поправки в последнем столбце) и ответ — ";
   work.append(unknowns).append(" с четырьмя знаками после запятой.");
   return {work, std::string(RuleText())};
 }

@@ -54,7 +54,7 @@ int TasksOnFirstPage(int equations);
 int TasksPerPage(int equations);
 int KeysPerPage(int equations);
 
-std::string TaskHeading(std::size_t task);  // "Задача 3"
+std::string TaskHeading(std::size_t task);         // "Задача 3"
 std::string VariantLabel(const Variant& variant);  // "Вариант 2026-3-d1"
 
 // The rules of marking and what the work must hold, a paragraph each, as printed on the sheet;
@@ -117,7 +117,7 @@ struct Block {
 };
 
 struct Page {
-  bool firstOfPart = false;  // the first page of the tasks or of the key
+  bool firstOfPart = false;           // the first page of the tasks or of the key
   int equations = kDefaultEquations;  // of every system of the worksheet
   std::vector<Block> blocks;
   // The systems of the page's tasks or keys, with their task numbers and variants.

@@ -13,15 +13,24 @@
 
 QString LinkPrefix(tLinkType type) {
   switch (type) {
-    case tLinkType::ltfile: return QStringLiteral("file://");
-    case tLinkType::ltftp: return QStringLiteral("ftp://");
-    case tLinkType::ltgopher: return QStringLiteral("gopher://");
-    case tLinkType::lthttp: return QStringLiteral("http://");
-    case tLinkType::lthttps: return QStringLiteral("https://");
-    case tLinkType::ltmailto: return QStringLiteral("mailto:");
-    case tLinkType::ltnews: return QStringLiteral("news:");
-    case tLinkType::lttelnet: return QStringLiteral("telnet:");
-    case tLinkType::ltwais: return QStringLiteral("wais:");
+    case tLinkType::ltfile:
+      return QStringLiteral("file://");
+    case tLinkType::ltftp:
+      return QStringLiteral("ftp://");
+    case tLinkType::ltgopher:
+      return QStringLiteral("gopher://");
+    case tLinkType::lthttp:
+      return QStringLiteral("http://");
+    case tLinkType::lthttps:
+      return QStringLiteral("https://");
+    case tLinkType::ltmailto:
+      return QStringLiteral("mailto:");
+    case tLinkType::ltnews:
+      return QStringLiteral("news:");
+    case tLinkType::lttelnet:
+      return QStringLiteral("telnet:");
+    case tLinkType::ltwais:
+      return QStringLiteral("wais:");
   }
   return QString();  // a byte outside the nine values: no prefix
 }

@@ -17,7 +17,8 @@
 
 namespace {
 
-std::vector<std::string> ReadAll(const std::string& input, std::size_t maxBytes, std::vector<bool>* overlong = nullptr) {
+std::vector<std::string> ReadAll(const std::string& input, std::size_t maxBytes,
+                                 std::vector<bool>* overlong = nullptr) {
   std::istringstream in(input);
   cli::LineReader reader(in, nullptr, maxBytes);
   std::vector<std::string> lines;
@@ -40,7 +41,12 @@ TEST(LineReader, LineEnds) {
       {"a\nb", {"a", "b"}},
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\r\r\n", {"a\r"}},  // only the "\r" of a CRLF goes
-      {"\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}},  // a mark only at the start
+      {"\xEF\xBB\xBF"
+       "a\n\xEF\xBB\xBF"
+       "b\n",
+       {"a",
+        "\xEF\xBB\xBF"
+        "b"}},  // a mark only at the start
       {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadAll(c.input, 100, nullptr), c.lines) << c.input;

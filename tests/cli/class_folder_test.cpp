@@ -143,7 +143,7 @@ TEST(ClassFolder, StudentsAreNamedByTheirPath) {
   const ToolRun one = RunTool({"check", "--class", "--separator", ",", a.path});
   EXPECT_EQ(one.status, 0) << one.err;
   EXPECT_EQ(Lines(one.out), (std::vector<std::string>{std::string(kHeading), "ivanov.csv" + std::string(kFaultless),
-                                                       "ivanov.txt" + std::string(kFaultless)}));
+                                                      "ivanov.txt" + std::string(kFaultless)}));
   const ToolRun both = RunTool({"check", "--class", "--separator", ",", a.path, b.path + "/"});
   EXPECT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(Lines(both.out),
@@ -200,8 +200,9 @@ TEST(ClassFolder, UnreadableFolderOrFileIsAnError) {
 
   const ToolRun file = RunToolUnprivileged({"check", "--class", "--separator", ",", parent / "shut.csv"});
   EXPECT_EQ(file.status, 2) << file.err;
-  EXPECT_EQ(Lines(file.out), (std::vector<std::string>{std::string(kHeading), parent / "shut.csv" + std::string(kNotMarked) +
-                                                                              "не читается: Permission denied"}));
+  EXPECT_EQ(Lines(file.out),
+            (std::vector<std::string>{std::string(kHeading), parent / "shut.csv" + std::string(kNotMarked) +
+                                                                 "не читается: Permission denied"}));
 }
 
 // Cells that come from the students' files (the file's name, its "Вариант" line) cannot make a
@@ -232,10 +233,9 @@ TEST(ClassFolder, GradebookCellsAreInert) {
 TEST(ClassFolder, NamesTextOutputAndUnmarkableFiles) {
   const Folder folder("forms");
   std::ofstream(folder / "a.csv") << "Ученик: Иванова Анна\n\n" << ExampleCsv();
-  std::ofstream(folder / "b.txt")
-      << RunTool({"--separator", ",", "--format", "text", "1,14", "-2,15", "-5,11", "-4,16", "-0,71", "0,81", "-0,02",
-                  "-0,17", "0,42", "-1,13", "7,05", "6,15"})
-             .out;
+  std::ofstream(folder / "b.txt") << RunTool({"--separator", ",", "--format", "text", "1,14", "-2,15", "-5,11", "-4,16",
+                                              "-0,71", "0,81", "-0,02", "-0,17", "0,42", "-1,13", "7,05", "6,15"})
+                                         .out;
   std::ofstream(folder / "c.jpg") << "\xFF\xD8\xFF\xE0 not a table at all";
   const ToolRun run = RunTool({"check", "--class", "--separator", ",", folder.path});
   EXPECT_EQ(run.status, 2) << run.err;

@@ -30,7 +30,10 @@ TEST(MarkdownText, EscapesMarkupAutolinksAndControls) {
       {"\xFF\xC2\x9B", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // invalid UTF-8; U+009B, the C1 CSI
       // A student's unreadable cell with a left-to-right mark and a right-to-left override (found
       // by fuzzing); U+2010, the hyphen beside them, prints.
-      {"0\xE2\x80\x8E" "1\xE2\x80\xAE\xE2\x81\xA9\xE2\x80\x90", "0\xEF\xBF\xBD" "1\xEF\xBF\xBD\xEF\xBF\xBD\xE2\x80\x90"},
+      {"0\xE2\x80\x8E"
+       "1\xE2\x80\xAE\xE2\x81\xA9\xE2\x80\x90",
+       "0\xEF\xBF\xBD"
+       "1\xEF\xBF\xBD\xEF\xBF\xBD\xE2\x80\x90"},
       {"строка", "строка"},
   };
   for (const auto& c : cases) {
@@ -47,10 +50,13 @@ TEST(HtmlText, EscapesMarkupAndControls) {
     std::string html;
   } cases[] = {
       {"a<b&\"c'", "a&lt;b&amp;&quot;c&#39;"},
-      {"\r0,0001", " 0,0001"},                       // a carriage return found by fuzzing
+      {"\r0,0001", " 0,0001"},  // a carriage return found by fuzzing
       {"a\tb\nc", "a\tb\nc"},
       {"\x1B[2J\xC2\x9B", "\xEF\xBF\xBD[2J\xEF\xBF\xBD"},  // ESC; the C1 CSI
-      {"a\xE2\x80\xAE" "b", "a\xEF\xBF\xBD" "b"},            // a right-to-left override
+      {"a\xE2\x80\xAE"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},  // a right-to-left override
   };
   for (const auto& c : cases) {
     std::string out;
@@ -72,7 +78,7 @@ TEST(JsonString, EscapesWhatJsonRequiresAndReplacesInvalidUtf8) {
       {"\n\r\t\x01\x1F\x7F", "\"\\n\\r\\t\\u0001\\u001f\\u007f\""},
       {"\xC2\x9B\xE2\x80\xAE", "\"\\u009b\\u202e\""},  // the C1 CSI; a right-to-left override
       {"\xFF", "\"\xEF\xBF\xBD\""},
-      {"a\xD0", "\"a\xEF\xBF\xBD\""},                               // a sequence cut off at the end
+      {"a\xD0", "\"a\xEF\xBF\xBD\""},                                // a sequence cut off at the end
       {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong "/"
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
       {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                  // four bytes, well-formed
@@ -96,7 +102,9 @@ TEST(PrintableText, ShowsControlCharactersAndInvalidBytesAsHex) {
       {"\xFF\xD0", "\\xFF\\xD0"},
       {"a\\b", "a\\b"},
       // C1 controls: U+009B is a terminal's CSI; U+0080 and U+009F are the ends of the range.
-      {"\xC2\x9B" "2J", "\\xC2\\x9B2J"},
+      {"\xC2\x9B"
+       "2J",
+       "\\xC2\\x9B2J"},
       {"\xC2\x80\xC2\x9F\xC2\xA0", "\\xC2\\x80\\xC2\\x9F\xC2\xA0"},  // U+00A0 prints
       // Bidirectional formatting: each one, and its printing neighbours kept.
       {"\u200D\u200E\u200F\u2010", "\u200D\\xE2\\x80\\x8E\\xE2\\x80\\x8F\u2010"},

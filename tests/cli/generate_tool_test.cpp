@@ -42,7 +42,8 @@ std::vector<std::string> Entries(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return names;
   while (const dirent* entry = readdir(dir))
-    if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..") names.emplace_back(entry->d_name);
+    if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+      names.emplace_back(entry->d_name);
   closedir(dir);
   return names;
 }
@@ -136,8 +137,8 @@ TEST(GenerateOutput, InterruptedRunLeavesNoTemporaryFile) {
     const std::string path = folder + "/work.md";
     WriteFile(path, "old worksheet");
     // Long enough (seconds) to be caught while writing.
-    std::vector<std::string> args = {clitest::ToolUnderTest(), "generate", "--count", "4000", "--format", "markdown",
-                                     "--output", path};
+    std::vector<std::string> args = {
+        clitest::ToolUnderTest(), "generate", "--count", "4000", "--format", "markdown", "--output", path};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -179,13 +180,14 @@ TEST(GenerateOutput, ReplacesTheFileWholeAndKeepsItsPermissions) {
   const std::string path = folder + "/work.md";
   WriteFile(path, std::string(100000, 'x'));  // longer than the new text: nothing of it may remain
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-  const ToolRun run = RunTool({"generate", "--count", "2", "--separator", ",", "--format", "markdown", "--output", path});
+  const ToolRun run =
+      RunTool({"generate", "--count", "2", "--separator", ",", "--format", "markdown", "--output", path});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   const std::string text = ReadWholeFile(path);
   EXPECT_TRUE(text.starts_with("Фамилия, имя: ")) << text.substr(0, 100);
   EXPECT_EQ(text.find('x' + std::string(10, 'x')), std::string::npos);
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(Entries(folder), std::vector<std::string>{"work.md"});
@@ -210,8 +212,8 @@ TEST(GenerateOutput, WorksheetOptionsOnTheCommandLine) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
-  const std::vector<std::string> base = {"generate", "--count", "3", "--seed", "5", "--decimals", "1",
-                                         "--separator", ",", "--format", "html"};
+  const std::vector<std::string> base = {"generate", "--count",     "3", "--seed",   "5",   "--decimals",
+                                         "1",        "--separator", ",", "--format", "html"};
   auto with = [&base](std::initializer_list<std::string> more) {
     std::vector<std::string> args = base;
     args.insert(args.end(), more);
@@ -271,13 +273,14 @@ TEST(GenerateOutput, PdfSheetsWithBlankTables) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string text = clitest::ReadWholeFile(path);
   ASSERT_TRUE(text.starts_with("%PDF-"));
-  const int read = std::system(("pdfinfo '" + path + "' > '" + path + ".info' && pdftotext -layout '" + path + "' '" + path + ".txt'").c_str());
+  const int read = std::system(
+      ("pdfinfo '" + path + "' > '" + path + ".info' && pdftotext -layout '" + path + "' '" + path + ".txt'").c_str());
   ASSERT_EQ(read, 0) << "pdfinfo and pdftotext (poppler-utils) read the PDF";
   // A sheet a task, then the key two a page: 3 + 2.
   EXPECT_NE(ReadWholeFile(path + ".info").find("Pages:           5\n"), std::string::npos);
   const std::string words = ReadWholeFile(path + ".txt");
-  for (const char* expected : {"Фамилия, имя", "Группа", "Дата", "Как проверяется работа", "Вариант 11-1",
-                               "Вариант 11-3", "Ответы", "ОТВЕТ:"})
+  for (const char* expected :
+       {"Фамилия, имя", "Группа", "Дата", "Как проверяется работа", "Вариант 11-1", "Вариант 11-3", "Ответы", "ОТВЕТ:"})
     EXPECT_NE(words.find(expected), std::string::npos) << expected;
   // Each sheet carries the lines for a name: one on each of the three task pages.
   std::size_t names = 0;
@@ -302,7 +305,10 @@ TEST(GenerateOutput, PdfPagesOfOtherSizes) {
     const ToolRun run = RunTool({"generate", "--size", c.size, "--count", "2", "--seed", "11", "--separator", ",",
                                  "--format", "pdf", "--blank-tables", "--part", c.part, "--output", path});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(std::system(("pdfinfo '" + path + "' > '" + path + ".info' && pdftotext '" + path + "' '" + path + ".txt'").c_str()), 0);
+    EXPECT_EQ(
+        std::system(
+            ("pdfinfo '" + path + "' > '" + path + ".info' && pdftotext '" + path + "' '" + path + ".txt'").c_str()),
+        0);
     EXPECT_NE(ReadWholeFile(path + ".info").find(std::string("Pages:           ") + c.pages + "\n"), std::string::npos)
         << ReadWholeFile(path + ".info");
     const std::string words = ReadWholeFile(path + ".txt");

@@ -106,8 +106,8 @@ TEST(ManualPage, DocumentsEveryOptionAndFormatOfEachHelp) {
     // Each format is an item of its own: a line ".B name".
     for (const std::string& format : helpFormats)
       EXPECT_NE(formats.find("\n.B " + format + "\n"), std::string::npos)
-          << command.helpArgs.front() << " names the format " << format << ", which section "
-          << command.formatsSection << " of the page does not describe";
+          << command.helpArgs.front() << " names the format " << format << ", which section " << command.formatsSection
+          << " of the page does not describe";
   }
 }
 

@@ -61,8 +61,8 @@ inline ToolRun RunTool(const std::vector<std::string>& args, std::string_view in
                        std::initializer_list<std::pair<const char*, const char*>> env = {},
                        const char* outputFile = nullptr) {
   static int serial = 0;
-  const std::string base = ::testing::TempDir() + "trivekta_table_" + std::to_string(getpid()) + "_" +
-                           std::to_string(++serial);
+  const std::string base =
+      ::testing::TempDir() + "trivekta_table_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
   const std::string inPath = base + ".in", outPath = base + ".out", errPath = base + ".err";
   std::ofstream(inPath, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
 

@@ -124,14 +124,16 @@ TEST(Sizes, BatchOfMixedSizesWithALineOfAWrongCount) {
   EXPECT_TRUE(objects[0].starts_with("{\"size\": 2, \"cells\": [[\"\", \"x1\", \"x2\", \"свободные\"")) << objects[0];
   // Three equations: the window's table, with no size, as always.
   EXPECT_TRUE(objects[1].starts_with("{\"cells\": [[\"\", \"x1\", \"x2\", \"x3\", \"свободные\"")) << objects[1];
-  EXPECT_TRUE(objects[1].ends_with("\"answer\": [\"x1= 2,0000\", \"x2= 3,0000\", \"x3= -1,0000\"], \"refused\": null, \"error\": null, "
-                                   "\"table_shown\": true, \"box\": null}"));
+  EXPECT_TRUE(objects[1].ends_with(
+      "\"answer\": [\"x1= 2,0000\", \"x2= 3,0000\", \"x3= -1,0000\"], \"refused\": null, \"error\": null, "
+      "\"table_shown\": true, \"box\": null}"));
   EXPECT_TRUE(objects[2].starts_with("{\"size\": 4, ")) << objects[2];
   EXPECT_TRUE(objects[2].ends_with(
       "\"answer\": [\"x1= -2,0000\", \"x2= -1,0000\", \"x3= 2,0000\", \"x4= 1,0000\"], \"refused\": null, \"error\": null, "
       "\"table_shown\": true, \"box\": null}"));
   // A refused system of nine equations: its 64 rows of 14 empty cells.
-  EXPECT_TRUE(objects[3].starts_with("{\"size\": 9, \"cells\": [[\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"], "));
+  EXPECT_TRUE(objects[3].starts_with(
+      "{\"size\": 9, \"cells\": [[\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"], "));
   EXPECT_EQ(std::count(objects[3].begin(), objects[3].end(), '['), 1 + 64);
   EXPECT_TRUE(objects[4].starts_with("{\"size\": 2, ")) << objects[4];
 }
@@ -140,21 +142,28 @@ TEST(Sizes, ExplainAndExactForFourEquations) {
   const ToolRun run = RunTool({"--separator", ",", "--explain", "--exact"}, std::string(kFourLine) + "\n");
   EXPECT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
-  const auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  const auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
   // 20 given cells, 4 control sums, 84 cells of the elimination, block B and the residuals.
   // Rows in words and values by their textbook names, one prime per elimination step.
-  EXPECT_TRUE(has("1. Строка 1 (блок A, уравнение 1), столбец x1: a11 = 4 (коэффициент системы; дальше в расчёте "
-                  "используется само это число)"));
-  EXPECT_TRUE(has("37. Строка 6 (блок A1, уравнение 2 без x1), столбец S: S′2 = ((a′22 + a′23) + a′24) + b′2 = "
-                  "((2,5000 + 4,5000) + (-2,0000)) + 4,5000 = 9,5 → 9,5000 (дальше в расчёте используется 9,5000); "
-                  "E′2 − S′2 = 0"));
-  EXPECT_TRUE(has("71. Строка 13 (блок A3, уравнение 4 без x1, x2 и x3), столбец x4: a‴44 = a″44 − a″43·a‴34 = "
-                  "2,2000 − 5,8000·(-1,0000) = 8 → 8,0000 (дальше в расчёте используется 8,0000)"));
-  EXPECT_TRUE(has("89. Строка 18 (блок B, x1), столбец «свободные»: x1 = ((b′1 − a′12·x2) − a′13·x3) − a′14·x4 = "
-                  "((-1,2500 − 0,2500·(-1,0000)) − 0,7500·2,0000) − (-0,5000)·1,0000 = -2 → -2,0000 (дальше в расчёте "
-                  "используется -2,0000)"));
-  EXPECT_TRUE(has("105. Строка 15 (блок B, x4), столбец «невязки»: поправка к x4, δx4 = ε⁽⁴⁾4 = 0 → 0,0000 (только "
-                  "показывается; дальше в расчёте используется неокруглённое 0)"));
+  EXPECT_TRUE(
+      has("1. Строка 1 (блок A, уравнение 1), столбец x1: a11 = 4 (коэффициент системы; дальше в расчёте "
+          "используется само это число)"));
+  EXPECT_TRUE(
+      has("37. Строка 6 (блок A1, уравнение 2 без x1), столбец S: S′2 = ((a′22 + a′23) + a′24) + b′2 = "
+          "((2,5000 + 4,5000) + (-2,0000)) + 4,5000 = 9,5 → 9,5000 (дальше в расчёте используется 9,5000); "
+          "E′2 − S′2 = 0"));
+  EXPECT_TRUE(
+      has("71. Строка 13 (блок A3, уравнение 4 без x1, x2 и x3), столбец x4: a‴44 = a″44 − a″43·a‴34 = "
+          "2,2000 − 5,8000·(-1,0000) = 8 → 8,0000 (дальше в расчёте используется 8,0000)"));
+  EXPECT_TRUE(
+      has("89. Строка 18 (блок B, x1), столбец «свободные»: x1 = ((b′1 − a′12·x2) − a′13·x3) − a′14·x4 = "
+          "((-1,2500 − 0,2500·(-1,0000)) − 0,7500·2,0000) − (-0,5000)·1,0000 = -2 → -2,0000 (дальше в расчёте "
+          "используется -2,0000)"));
+  EXPECT_TRUE(
+      has("105. Строка 15 (блок B, x4), столбец «невязки»: поправка к x4, δx4 = ε⁽⁴⁾4 = 0 → 0,0000 (только "
+          "показывается; дальше в расчёте используется неокруглённое 0)"));
   EXPECT_TRUE(lines[std::find(lines.begin(), lines.end(), "Точное решение:") - lines.begin() - 2].starts_with("108. "));
   EXPECT_TRUE(has("x4 = 1, погрешность ответа 0"));
   EXPECT_TRUE(has("Все погрешности меньше 0,0001."));
@@ -171,10 +180,11 @@ TEST(Sizes, StoppedSystemOfFourEquations) {
   EXPECT_EQ(lines[10], "A2                   0,0000   0,0000   0,0000     0,0000   0,0000");
   EXPECT_EQ(lines[12], "");  // (3,12), 0 / 0, is where it stopped
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ОТВЕТ:"); }), 0);
-  EXPECT_EQ(lines.back(), "66. Строка 12 (блок A2, строка 10, делённая на a″33), столбец x3: a‴33 = a″33 / a″33 = "
-                          "0,0000 / 0,0000 — расчёт остановлен: ведущий элемент a″33 (строка 10, столбец x3) равен "
-                          "нулю, а на нуль делить нельзя; в таблице он записан как 0,0000, и дальше в расчёте "
-                          "используется это записанное число; делимое тоже равно нулю (0 / 0).");
+  EXPECT_EQ(lines.back(),
+            "66. Строка 12 (блок A2, строка 10, делённая на a″33), столбец x3: a‴33 = a″33 / a″33 = "
+            "0,0000 / 0,0000 — расчёт остановлен: ведущий элемент a″33 (строка 10, столбец x3) равен "
+            "нулю, а на нуль делить нельзя; в таблице он записан как 0,0000, и дальше в расчёте "
+            "используется это записанное число; делимое тоже равно нулю (0 / 0).");
 }
 
 TEST(Sizes, ExplainInJsonNamesTheElementsOfTheSize) {
@@ -183,14 +193,16 @@ TEST(Sizes, ExplainInJsonNamesTheElementsOfTheSize) {
   const ToolRun run = RunTool(args);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("{\"cell\": [4, 1], \"formula\": \"(a11 + a12) + b1\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("{\"cell\": [2, 3], \"formula\": \"a12 / a11\", \"operands\": [{\"name\": \"a12\", \"text\": "
-                         "\"1\"}, {\"name\": \"a11\", \"text\": \"2\"}], \"value\": 0.5, \"text\": \"0,5000\", "
-                         "\"committed\": true, \"hint\": \"Строка 3 (блок A, уравнение 1, делённое на a11), столбец x2: "),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find("{\"cell\": [2, 3], \"formula\": \"a12 / a11\", \"operands\": [{\"name\": \"a12\", \"text\": "
+                   "\"1\"}, {\"name\": \"a11\", \"text\": \"2\"}], \"value\": 0.5, \"text\": \"0,5000\", "
+                   "\"committed\": true, \"hint\": \"Строка 3 (блок A, уравнение 1, делённое на a11), столбец x2: "),
+      std::string::npos)
       << run.out;
-  EXPECT_TRUE(run.out.ends_with("\"exact\": {\"x\": [\"1\", \"3\"], \"error\": [\"0\", \"0\"], \"within\": true}, "
-                                "\"exact_lines\": [\"Точное решение:\", \"x1 = 1, погрешность ответа 0\", "
-                                "\"x2 = 3, погрешность ответа 0\", \"Все погрешности меньше 0,0001.\"]}\n"))
+  EXPECT_TRUE(
+      run.out.ends_with("\"exact\": {\"x\": [\"1\", \"3\"], \"error\": [\"0\", \"0\"], \"within\": true}, "
+                        "\"exact_lines\": [\"Точное решение:\", \"x1 = 1, погрешность ответа 0\", "
+                        "\"x2 = 3, погрешность ответа 0\", \"Все погрешности меньше 0,0001.\"]}\n"))
       << run.out;
 }
 
@@ -252,7 +264,9 @@ TEST(Sizes, CheckMarksTablesOfOtherSizes) {
       {{"check", "--size", "10"}, table.out, "--size — число уравнений от 2 до 9, а не «10»"},
       {{"check", "--size", "4", "2", "1", "5", "1", "3", "10"}, table.out, "--size 4, но текстов полей 6"},
       {{"check", path, "2", "1", "5", "1"}, "", "затем ни одного или все тексты полей системы (6, 12, 20"},
-      {{"check", "--variant", "2026-1", path, "2", "1", "5", "1", "3", "10"}, "", "либо --variant, либо тексты полей системы"},
+      {{"check", "--variant", "2026-1", path, "2", "1", "5", "1", "3", "10"},
+       "",
+       "либо --variant, либо тексты полей системы"},
   };
   for (const auto& c : refused) {
     const ToolRun run = RunTool(c.args, c.input);
@@ -276,8 +290,8 @@ TEST(Sizes, CheckMarksTablesOfOtherSizes) {
 
 // A class handed sheets of four equations: each table is marked against its sized variant code.
 TEST(Sizes, ClassOfFourEquationVariants) {
-  const ToolRun lines = RunTool({"generate", "--size", "4", "--count", "2", "--seed", "2026", "--format", "lines",
-                                 "--separator", ","});
+  const ToolRun lines =
+      RunTool({"generate", "--size", "4", "--count", "2", "--seed", "2026", "--format", "lines", "--separator", ","});
   ASSERT_EQ(lines.status, 0) << lines.err;
   const std::vector<std::string> systems = Lines(lines.out);
   ASSERT_EQ(systems.size(), 2u);
@@ -303,8 +317,9 @@ TEST(Sizes, ClassOfFourEquationVariants) {
   EXPECT_EQ(rows[2], "s2.csv;;2026-2-n4;100;да;108;0;0;0;0;0;0;;");
   EXPECT_TRUE(rows[3].starts_with("s3.csv;;2026-1-n4;;;")) << rows[3];
   EXPECT_NE(rows[3].find("таблица решает другую систему"), std::string::npos) << rows[3];
-  EXPECT_EQ(rows[4], "s4.csv;;79-120-n9-d4-r1000;;;;;;;;;;;вариант 79-120-n9-d4-r1000 — система из 9 "
-                     "уравнений, а таблица — из 4");
+  EXPECT_EQ(rows[4],
+            "s4.csv;;79-120-n9-d4-r1000;;;;;;;;;;;вариант 79-120-n9-d4-r1000 — система из 9 "
+            "уравнений, а таблица — из 4");
   std::filesystem::remove_all(folder);
 }
 

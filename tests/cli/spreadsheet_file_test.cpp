@@ -83,13 +83,14 @@ std::string Xlsx(const std::vector<std::vector<std::string>>& grid) {
     }
     sheet += "</row>";
   }
-  return Zip({{"[Content_Types].xml", "<Types/>"},
-              {"xl/workbook.xml",
-               "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Лист1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-              {"xl/_rels/workbook.xml.rels",
-               "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-              {"xl/sharedStrings.xml", "<sst>" + shared + "</sst>"},
-              {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheet + "</sheetData></worksheet>"}});
+  return Zip(
+      {{"[Content_Types].xml", "<Types/>"},
+       {"xl/workbook.xml",
+        "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Лист1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+       {"xl/_rels/workbook.xml.rels",
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+       {"xl/sharedStrings.xml", "<sst>" + shared + "</sst>"},
+       {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheet + "</sheetData></worksheet>"}});
 }
 
 // A LibreOffice sheet: each cell's shown text in text:p, empty cells run together as repeated
@@ -100,8 +101,7 @@ std::string Ods(const std::vector<std::vector<std::string>>& grid) {
     rows += "<table:table-row>";
     std::size_t empty = 0;
     auto flush = [&] {
-      if (empty > 0)
-        rows += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(empty) + "\"/>";
+      if (empty > 0) rows += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(empty) + "\"/>";
       empty = 0;
     };
     for (const std::string& text : row) {
@@ -110,18 +110,20 @@ std::string Ods(const std::vector<std::vector<std::string>>& grid) {
         continue;
       }
       flush();
-      rows += "<table:table-cell office:value-type=\"string\"><text:p>" + Escaped(text) + "</text:p></table:table-cell>";
+      rows +=
+          "<table:table-cell office:value-type=\"string\"><text:p>" + Escaped(text) + "</text:p></table:table-cell>";
     }
     empty += 1000;
     flush();
     rows += "</table:table-row>";
   }
-  rows += "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell "
-          "table:number-columns-repeated=\"1024\"/></table:table-row>";
-  return Zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-              {"content.xml",
-               "<office:document-content><office:body><office:spreadsheet><table:table table:name=\"Лист1\">" + rows +
-                   "</table:table></office:spreadsheet></office:body></office:document-content>"}});
+  rows +=
+      "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell "
+      "table:number-columns-repeated=\"1024\"/></table:table-row>";
+  return Zip(
+      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+       {"content.xml", "<office:document-content><office:body><office:spreadsheet><table:table table:name=\"Лист1\">" +
+                           rows + "</table:table></office:spreadsheet></office:body></office:document-content>"}});
 }
 
 std::vector<teach::Verdict> Verdicts(const teach::Marking& marking) {

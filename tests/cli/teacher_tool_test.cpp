@@ -17,12 +17,15 @@ namespace {
 using clitest::RunTool;
 using clitest::ToolRun;
 
-const std::vector<std::string> kExample = {"--separator", ",", "--format", "csv", "1,14", "-2,15", "-5,11", "-4,16",
-                                           "-0,71",       "0,81", "-0,02",  "-0,17", "0,42", "-1,13", "7,05", "6,15"};
+const std::vector<std::string> kExample = {"--separator", ",",     "--format", "csv",  "1,14",  "-2,15",
+                                           "-5,11",       "-4,16", "-0,71",    "0,81", "-0,02", "-0,17",
+                                           "0,42",        "-1,13", "7,05",     "6,15"};
 
 std::string ExampleCsv() { return RunTool(kExample).out; }
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "trivekta_" + std::to_string(getpid()) + "_" + name; }
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "trivekta_" + std::to_string(getpid()) + "_" + name;
+}
 
 // The output of a command, or "" when it cannot run.
 std::string CommandOutput(const std::string& command) {
@@ -54,18 +57,28 @@ TEST(CheckTool, ExitStatusTellsTheResult) {
   } cases[] = {
       {{"check", "--separator", ",", "-"}, key, 0, "Ошибок нет."},
       {{"check", "--separator", ","}, key, 0, "не заполнено: 0"},
-      {{"check", "--separator", ",", path}, "", 1,
+      {{"check", "--separator", ",", path},
+       "",
+       1,
        "Первая ошибка: строка 5, столбец x2 (неверно). Строка 5 (блок A1, уравнение 2 без x1), столбец x2: a′22 = a22 − "
        "a21·a′12 = 0,81 − (-0,71)·(-1,8860) = -0,52906 → -0,5291 (дальше в расчёте используется -0,5291). В ключе "
        "-0,5291, у вас -0,5391.\n"},
       {{"check", "--separator", ",", "--format", "json", path}, "", 1, "\"first_error\": {\"cell\": [2, 5]"},
-      {{"check", "--separator", ","}, unreadable, 1, "Первая ошибка: строка 5, столбец x2 (не число). В ключе -0,5291, у вас -0,5x91."},
-      {{"check", "--separator", ",", "--format", "html", path}, "", 1, "<td class=\"wrong\" title=\"неверно; в ключе -0,5291\">-0,5391</td>"},
+      {{"check", "--separator", ","},
+       unreadable,
+       1,
+       "Первая ошибка: строка 5, столбец x2 (не число). В ключе -0,5291, у вас -0,5x91."},
+      {{"check", "--separator", ",", "--format", "html", path},
+       "",
+       1,
+       "<td class=\"wrong\" title=\"неверно; в ключе -0,5291\">-0,5391</td>"},
       {{"check", "--separator", ",", "--format", "markdown", path}, "", 1, "| A1 |  | -0,5391 ✗ |"},
       // The system given as fields: rows 1 to 3 marked as well.
       {{"check", "--separator", ",", "--format", "json", "-", "1,14", "-2,15", "-5,11", "-4,16", "-0,71", "0,81",
         "-0,02", "-0,17", "0,42", "-1,13", "7,05", "6,15"},
-       key, 0, "{\"cell\": [1, 1], \"verdict\": \"correct\""},
+       key,
+       0,
+       "{\"cell\": [1, 1], \"verdict\": \"correct\""},
   };
   for (const auto& c : cases) {
     const ToolRun run = RunTool(c.args, c.input);
@@ -85,10 +98,14 @@ TEST(CheckTool, UnreadableInput) {
     std::string input;
     std::string_view message;
   } cases[] = {
-      {{"check", "--separator", ","}, bad, "стандартный ввод: не проверено: строка файла 2, знак 3: клетка заданной системы (строка 1, столбец x1) «1,1x4» — не число"},
+      {{"check", "--separator", ","},
+       bad,
+       "стандартный ввод: не проверено: строка файла 2, знак 3: клетка заданной системы (строка 1, столбец x1) «1,1x4» — не число"},
       {{"check", "--separator", ","}, "1;2;3\n", "строка файла 2, знак 1: в таблице строк: 1,"},
       // A first pivot of zero: there is no key to mark against.
-      {{"check", "--separator", ","}, unsolvable, "программа не может решить эту систему: Floating point division by zero."},
+      {{"check", "--separator", ","},
+       unsolvable,
+       "программа не может решить эту систему: Floating point division by zero."},
       {{"check", TempPath("does-not-exist.csv")}, "", "не проверено: не читается"},
       {{"check", "--format", "pdf"}, "", "неизвестный формат «pdf»"},
       {{"check", "a.csv", "1", "2"}, "", "аргументов: 3"},
@@ -113,29 +130,34 @@ TEST(CheckTool, HostileTablesEndInAReport) {
   const std::string zeroPivot = with("A1;;-0,5291;", "A1;;0;");
   const std::string zeroPivotRow8 = with(";;;10,9779;", ";;;0;");
   // The same with S written equal to E in that row.
-  const std::string zeroPivotSEqualsE = with("A1;;-0,5291;-3,2026;-2,7609;-6,4924;-6,4926;", "A1;;0;-3,2026;-2,7609;-6,4924;-6,4924;");
+  const std::string zeroPivotSEqualsE =
+      with("A1;;-0,5291;-3,2026;-2,7609;-6,4924;-6,4926;", "A1;;0;-3,2026;-2,7609;-6,4924;-6,4924;");
   for (const std::string* input : {&zeroPivot, &zeroPivotRow8, &zeroPivotSEqualsE})
     for (const char* format : {"text", "markdown", "html", "json"}) {
       const ToolRun run = RunTool({"check", "--separator", ",", "--format", format}, *input);
       EXPECT_EQ(run.status, 1) << format << "\n" << run.err;
       EXPECT_FALSE(run.out.empty()) << format;
     }
-  EXPECT_NE(RunTool({"check", "--separator", ","}, zeroPivot).out.find("Контрольная проверка не сделана в строках 7 (ведущий элемент равен нулю)"),
+  EXPECT_NE(RunTool({"check", "--separator", ","}, zeroPivot)
+                .out.find("Контрольная проверка не сделана в строках 7 (ведущий элемент равен нулю)"),
             std::string::npos);
-  EXPECT_NE(RunTool({"check", "--separator", ",", "--format", "json"}, zeroPivot).out.find("{\"row\": 7, \"checked\": false, \"why\": \"zero pivot\"}"),
+  EXPECT_NE(RunTool({"check", "--separator", ",", "--format", "json"}, zeroPivot)
+                .out.find("{\"row\": 7, \"checked\": false, \"why\": \"zero pivot\"}"),
             std::string::npos);
 
   // One line of a megabyte of ";" was read in time quadratic in its length (85 s); now once.
   const ToolRun wide = RunTool({"check", "--separator", ","}, std::string((1 << 20) - 1, ';'));
   EXPECT_EQ(wide.status, 2);
   EXPECT_NE(wide.err.find("в таблице строк: 1,"), std::string::npos) << wide.err;
-  const ToolRun wideRow = RunTool({"check", "--separator", ","}, with("A1;;-0,5291;", "A1;;-0,5291;" + std::string(500000, ';')));
+  const ToolRun wideRow =
+      RunTool({"check", "--separator", ","}, with("A1;;-0,5291;", "A1;;-0,5291;" + std::string(500000, ';')));
   EXPECT_EQ(wideRow.status, 2);
   EXPECT_NE(wideRow.err.find("строка файла 6, знак 18: в строке больше 8 клеток"), std::string::npos) << wideRow.err;
 
   // A huge cell is cut in the text table instead of widening its column in every row: only the
   // summary lines that quote it are long.
-  const ToolRun huge = RunTool({"check", "--separator", ","}, with("A1;;-0,5291;", "A1;;-0,5291" + std::string(500000, '1') + ";"));
+  const ToolRun huge =
+      RunTool({"check", "--separator", ","}, with("A1;;-0,5291;", "A1;;-0,5291" + std::string(500000, '1') + ";"));
   EXPECT_EQ(huge.status, 1) << huge.err;
   std::istringstream lines(huge.out);
   int longLines = 0;
@@ -173,7 +195,7 @@ TEST(CheckTool, ClassGradebook) {
     std::string text = "Вариант 2026-" + std::to_string(i) + "\n" + tables[static_cast<std::size_t>(i - 1)];
     if (i == 3) text = "hello\n";
     if (i == 5) text = "Вариант 2026-5\n" + tables[5];  // task 6's table
-    if (i == 7) {  // the system copied, nothing worked
+    if (i == 7) {                                       // the system copied, nothing worked
       std::istringstream in(tables[6]);
       text = "Вариант 2026-7\n";
       int row = 0;
@@ -210,10 +232,13 @@ TEST(CheckTool, ClassGradebook) {
   EXPECT_NE(run.err.find("student03.csv"), std::string::npos) << run.err;
 
   const ToolRun html = RunTool({"check", "--class", "--format", "html", "--separator", ",", folder});
-  EXPECT_NE(html.out.find("<tr class=\"correct\"><td>student01.csv</td><td></td><td>2026-1</td><td>100</td><td>верно</td>"),
-            std::string::npos) << html.out;
+  EXPECT_NE(
+      html.out.find("<tr class=\"correct\"><td>student01.csv</td><td></td><td>2026-1</td><td>100</td><td>верно</td>"),
+      std::string::npos)
+      << html.out;
   // The faultless ones alone: the whole class correct.
-  const ToolRun faultless = RunTool({"check", "--class", "--separator", ",", folder + "/student01.csv", folder + "/student12.csv"});
+  const ToolRun faultless =
+      RunTool({"check", "--class", "--separator", ",", folder + "/student01.csv", folder + "/student12.csv"});
   EXPECT_EQ(faultless.status, 0) << faultless.err << faultless.out;
   std::filesystem::remove_all(folder);
 }
@@ -288,7 +313,8 @@ TEST(GenerateTool, LinesFeedTheBatchMode) {
 }
 
 TEST(GenerateTool, PdfWorksheetPagesAndText) {
-  if (CommandOutput("command -v pdfinfo pdftotext").empty()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  if (CommandOutput("command -v pdfinfo pdftotext").empty())
+    GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
   const std::string path = TempPath("worksheet.pdf");
   const ToolRun run =
       RunTool({"generate", "--count", "5", "--seed", "11", "--separator", ",", "--format", "pdf", "--output", path});
@@ -298,7 +324,8 @@ TEST(GenerateTool, PdfWorksheetPagesAndText) {
   EXPECT_NE(CommandOutput("pdfinfo '" + path + "'").find("Pages:           4\n"), std::string::npos);
   EXPECT_NE(CommandOutput("pdfinfo '" + path + "'").find("A4"), std::string::npos);
   const std::string text = CommandOutput("pdftotext -layout '" + path + "' -");
-  for (const char* expected : {"Решите системы уравнений", "Задача 1", "Задача 5", "Ответы", "свободные", "невязки", "ОТВЕТ:"})
+  for (const char* expected :
+       {"Решите системы уравнений", "Задача 1", "Задача 5", "Ответы", "свободные", "невязки", "ОТВЕТ:"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   // Page breaks: the tasks page holds no table, the key pages no tasks.
   const std::string firstPage = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' -");

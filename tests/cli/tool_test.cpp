@@ -39,7 +39,8 @@ std::string ExampleJson() {
   std::string json = "{\"cells\": [";
   for (std::size_t r = 0; r < kExampleTable.size(); ++r)
     json += Joined(kExampleTable[r], r == 0 ? "[\"" : ", [\"", "\", \"", "\"]");
-  return json + "], \"answer\": [\"x1= 0,2266\", \"x2= 0,0100\", \"x3= 0,8604\"], \"refused\": null, \"error\": null, \"table_shown\": true, "
+  return json +
+         "], \"answer\": [\"x1= 0,2266\", \"x2= 0,0100\", \"x3= 0,8604\"], \"refused\": null, \"error\": null, \"table_shown\": true, "
          "\"box\": null}\n";
 }
 
@@ -87,15 +88,14 @@ TEST(Formats, ExampleSystemInEachFormat) {
     EXPECT_EQ(fromArgs.status, 0) << c.format;
     EXPECT_EQ(fromArgs.out, c.expected) << c.format;
     EXPECT_EQ(fromArgs.err, "") << c.format;
-    const ToolRun fromInput = RunTool({"--format", c.format}, std::string(kExampleLine) + "\n", {{"LC_ALL", "ru_RU.UTF-8"}});
+    const ToolRun fromInput =
+        RunTool({"--format", c.format}, std::string(kExampleLine) + "\n", {{"LC_ALL", "ru_RU.UTF-8"}});
     EXPECT_EQ(fromInput.status, 0) << c.format;
     EXPECT_EQ(fromInput.out, c.expected) << c.format;
   }
 }
 
-TEST(Formats, TextIsTheDefault) {
-  EXPECT_EQ(RunTool(With({"--separator=,"}, kExampleFields)).out, kExampleText);
-}
+TEST(Formats, TextIsTheDefault) { EXPECT_EQ(RunTool(With({"--separator=,"}, kExampleFields)).out, kExampleText); }
 
 // A batch where line 2 is refused, line 3 stops at the first division (a11 = 0,0), line 4 has a
 // field that is not a number, line 5 has eleven fields, line 6 is blank and line 7 is solved.
@@ -132,16 +132,18 @@ TEST(Batch, RefusedStoppedAndMalformedLinesInJson) {
   // Stopped at (2,4): the table as far as it got, no answer, the message without the period.
   EXPECT_TRUE(objects[2].starts_with("{\"cells\": [[\"\", \"x1\", \"x2\", \"x3\", \"свободные\""));
   EXPECT_NE(objects[2].find("[\"\", \"1,0000\", \"\", \"\", \"\", \"\", \"\", \"\"]"), std::string::npos) << objects[2];
-  EXPECT_TRUE(objects[2].ends_with("\"answer\": null, \"refused\": null, \"error\": {\"class\": \"EZeroDivide\", "
-                                   "\"message\": \"Floating point division by zero\"}, \"table_shown\": true, "
-                                   "\"box\": \"Floating point division by zero.\"}"))
+  EXPECT_TRUE(
+      objects[2].ends_with("\"answer\": null, \"refused\": null, \"error\": {\"class\": \"EZeroDivide\", "
+                           "\"message\": \"Floating point division by zero\"}, \"table_shown\": true, "
+                           "\"box\": \"Floating point division by zero.\"}"))
       << objects[2];
 
   // A field that does not parse stops the system before the table: every cell "".
   EXPECT_TRUE(objects[3].starts_with(emptyCells)) << objects[3];
-  EXPECT_TRUE(objects[3].ends_with("\"error\": {\"class\": \"EConvertError\", "
-                                   "\"message\": \"'1.5' is not a valid floating point value\"}, \"table_shown\": "
-                                   "false, \"box\": \"'1.5' is not a valid floating point value.\"}"))
+  EXPECT_TRUE(
+      objects[3].ends_with("\"error\": {\"class\": \"EConvertError\", "
+                           "\"message\": \"'1.5' is not a valid floating point value\"}, \"table_shown\": "
+                           "false, \"box\": \"'1.5' is not a valid floating point value.\"}"))
       << objects[3];
 
   EXPECT_TRUE(objects[4].ends_with(
@@ -187,7 +189,9 @@ TEST(ExitStatus, CommandLines) {
       {With({"--separator", ","}, kExampleFields), 0, ""},
       {With({"--separator", "."}, kExampleFields), 1, "'1,14' is not a valid floating point value."},
       {zeroField, 1, "Не все поля заполнены!!!"},
-      {{"1", "2", "3"}, 2, "trivekta-table: 6, 12, 20, 30, 42, 56, 72 or 90 field texts are needed (2 to 9 equations), 3 given"},
+      {{"1", "2", "3"},
+       2,
+       "trivekta-table: 6, 12, 20, 30, 42, 56, 72 or 90 field texts are needed (2 to 9 equations), 3 given"},
       {With(kExampleFields, {"13"}), 2,
        "trivekta-table: 6, 12, 20, 30, 42, 56, 72 or 90 field texts are needed (2 to 9 equations), 13 given"},
       {With({"--format", "xml"}, kExampleFields), 2, "trivekta-table: unknown format 'xml'"},
@@ -197,7 +201,8 @@ TEST(ExitStatus, CommandLines) {
       {With({"--separator", "\xFF"}, kExampleFields), 2, "trivekta-table: the separator must be exactly one character"},
       // A separator that the number texts use already would compute wrong tables: with "5",
       // 0.5 is written "055000" and read back as 55000.
-      {With({"--separator", "5"}, kExampleFields), 2, "trivekta-table: the separator '5' cannot be used: it is a digit"},
+      {With({"--separator", "5"}, kExampleFields), 2,
+       "trivekta-table: the separator '5' cannot be used: it is a digit"},
       {With({"--separator=0"}, kExampleFields), 2, "trivekta-table: the separator '0' cannot be used: it is a digit"},
       {With({"--separator", "E"}, kExampleFields), 2,
        "trivekta-table: the separator 'E' cannot be used: it is an exponent letter"},
@@ -205,7 +210,8 @@ TEST(ExitStatus, CommandLines) {
        "trivekta-table: the separator 'e' cannot be used: it is an exponent letter"},
       {With({"--separator", "+"}, kExampleFields), 2, "trivekta-table: the separator '+' cannot be used: it is a sign"},
       {With({"--separator=-"}, kExampleFields), 2, "trivekta-table: the separator '-' cannot be used: it is a sign"},
-      {With({"--separator", " "}, kExampleFields), 2, "trivekta-table: the separator ' ' cannot be used: it is a blank"},
+      {With({"--separator", " "}, kExampleFields), 2,
+       "trivekta-table: the separator ' ' cannot be used: it is a blank"},
       {With({"--separator", "\t"}, kExampleFields), 2,
        "trivekta-table: the separator '\\x09' cannot be used: it is a control character"},
       {With({"--separator", "\xC2\x9B"}, kExampleFields), 2,
@@ -354,7 +360,11 @@ TEST(Formats, OddSeparatorsAreQuotedOrEscaped) {
 
 TEST(HostileInput, NulBytesControlCharactersAndInvalidUtf8) {
   // Field 1 holds a NUL byte, field 2 an escape sequence, field 3 a byte that is no UTF-8.
-  const std::string line = std::string("1\0" "2;", 4) + "\x1B[2J;\xFF\xFE;4;5;6;7;8;9;10;11;12\n";
+  const std::string line = std::string(
+                               "1\0"
+                               "2;",
+                               4) +
+                           "\x1B[2J;\xFF\xFE;4;5;6;7;8;9;10;11;12\n";
   const ToolRun json = RunTool({"--format", "json"}, line, {{"LC_ALL", "ru_RU.UTF-8"}});
   EXPECT_EQ(json.status, 1);
   EXPECT_EQ(json.err, "line 1: '1\\x002' is not a valid floating point value.\n");

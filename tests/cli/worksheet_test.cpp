@@ -47,7 +47,7 @@ TEST(Worksheet, EquationsWithTheTrueMinus) {
 
 TEST(Worksheet, EquationsOfEverySize) {
   const std::vector<std::string> two = {"1", "-2", "3", "4", "5", "-6"};
-  const std::vector<std::string> four = {"-1", "2", "3", "4", "5", "6", "7", "8", "9", "-1",
+  const std::vector<std::string> four = {"-1", "2", "3", "4", "5",  "6", "7", "8", "9", "-1",
                                          "2",  "3", "4", "5", "-6", "7", "8", "9", "1", "2"};
   const struct {
     const std::vector<std::string>& fields;
@@ -113,7 +113,8 @@ TEST(Worksheet, NineEquations) {
   EXPECT_EQ(Count(latex, "\\begin{longtable}{|l|*{13}{p{0.94cm}|}}"), 2u);
   EXPECT_EQ(Count(latex, "\\begin{tabular}{l|rrrrrrrrrrrrr}"), 2u);
   const std::string html = Worksheet(report::WorksheetFormat::kHtml, 2, 3, false, true, false, kComma, 9);
-  EXPECT_NE(html.find("table.trivekta th, table.trivekta td { padding: 0px 2px; font-size: 7.0pt; }"), std::string::npos);
+  EXPECT_NE(html.find("table.trivekta th, table.trivekta td { padding: 0px 2px; font-size: 7.0pt; }"),
+            std::string::npos);
   EXPECT_EQ(Count(html, "<div class=\"pagebreak\">"), 1u);
   EXPECT_EQ(Count(html, "<tr>"), 2u * 64u);
   // Three equations keep the style they always had.
@@ -127,15 +128,16 @@ TEST(Worksheet, PagesOfEachPart) {
     bool tasks, key, blankTables;
     std::size_t breaks, keys, blanks;
   } cases[] = {
-      {5, true, true, false, 3, 5, 0},     // 1 page of tasks, 3 of keys
-      {7, true, false, false, 1, 0, 0},    // 6 tasks on the first page, 1 on the next
-      {16, true, false, false, 2, 0, 0},   // 6 + 9 + 1
-      {3, false, true, false, 1, 3, 0},    // 2 pages of keys
-      {3, true, true, true, 4, 3, 3},      // 3 sheets, 2 pages of keys
+      {5, true, true, false, 3, 5, 0},    // 1 page of tasks, 3 of keys
+      {7, true, false, false, 1, 0, 0},   // 6 tasks on the first page, 1 on the next
+      {16, true, false, false, 2, 0, 0},  // 6 + 9 + 1
+      {3, false, true, false, 1, 3, 0},   // 2 pages of keys
+      {3, true, true, true, 4, 3, 3},     // 3 sheets, 2 pages of keys
       {2, true, false, true, 1, 0, 2},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.count << " tasks " << c.tasks << " key " << c.key << " blank " << c.blankTables);
+    SCOPED_TRACE(testing::Message() << c.count << " tasks " << c.tasks << " key " << c.key << " blank "
+                                    << c.blankTables);
     const std::string html = Worksheet(report::WorksheetFormat::kHtml, c.count, 3, c.tasks, c.key, c.blankTables);
     const std::string latex = Worksheet(report::WorksheetFormat::kLatex, c.count, 3, c.tasks, c.key, c.blankTables);
     EXPECT_EQ(Count(html, "<div class=\"pagebreak\">"), c.breaks);
@@ -233,7 +235,8 @@ TEST(Markup, HostileTextsEscaped) {
     const char* html;
     const char* latex;
   } cases[] = {
-      {"a<b>&\"c\"'", "a&lt;b&gt;&amp;&quot;c&quot;&#39;", "a\\textless{}b\\textgreater{}\\&\\textquotedbl{}c\\textquotedbl{}'"},
+      {"a<b>&\"c\"'", "a&lt;b&gt;&amp;&quot;c&quot;&#39;",
+       "a\\textless{}b\\textgreater{}\\&\\textquotedbl{}c\\textquotedbl{}'"},
       {"50%_{x}$#", "50%_{x}$#", "50\\%\\_\\{x\\}\\$\\#"},
       {"a\\b~^|", "a\\b~^|", "a\\textbackslash{}b\\textasciitilde{}\\textasciicircum{}\\textbar{}"},
       {"--", "--", "-{}-{}"},

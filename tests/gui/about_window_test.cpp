@@ -18,11 +18,8 @@ void ClickOk(TForm2& form) { QTest::mouseClick(form.Button1, Qt::LeftButton); }
 
 // What the window shows, to compare one opening with another.
 QStringList Look(const TForm2& form) {
-  QStringList look{QStringLiteral("window %1,%2 %3x%4")
-                       .arg(form.x())
-                       .arg(form.y())
-                       .arg(form.width())
-                       .arg(form.height())};
+  QStringList look{
+      QStringLiteral("window %1,%2 %3x%4").arg(form.x()).arg(form.y()).arg(form.width()).arg(form.height())};
   for (const QWidget* control : form.findChildren<QWidget*>()) {
     QString text;
     if (auto* label = qobject_cast<const QLabel*>(control)) text = label->text();
@@ -211,13 +208,22 @@ void AboutWindowTest::okButtonCloses() {
     QWidget* focused = form.focusWidget();
     if (focused == nullptr) return;  // no focus: nothing to press, the watchdog reports it
     switch (CloseBy(closeBy)) {
-      case CloseBy::Click: ClickOk(form); break;
-      case CloseBy::Space: QTest::keyClick(focused, Qt::Key_Space); break;
-      case CloseBy::Enter: QTest::keyClick(focused, Qt::Key_Enter); break;
-      case CloseBy::Return: QTest::keyClick(focused, Qt::Key_Return); break;
+      case CloseBy::Click:
+        ClickOk(form);
+        break;
+      case CloseBy::Space:
+        QTest::keyClick(focused, Qt::Key_Space);
+        break;
+      case CloseBy::Enter:
+        QTest::keyClick(focused, Qt::Key_Enter);
+        break;
+      case CloseBy::Return:
+        QTest::keyClick(focused, Qt::Key_Return);
+        break;
     }
   };
-  const ModalRun run = RunModal(form, [&] { form.exec(); }, [] {}, press);
+  const ModalRun run = RunModal(
+      form, [&] { form.exec(); }, [] {}, press);
 
   QVERIFY(!run.closedByWatchdog);
   QVERIFY(!form.isVisible());
@@ -247,14 +253,17 @@ void AboutWindowTest::opensAgainLookingTheSame() {
   TForm2 form;
   QStringList first;
   QStringList second;
-  const ModalRun run1 = RunModal(form, [&] { form.exec(); }, [&] { first = Look(form); }, [&] { ClickOk(form); });
-  const ModalRun run2 = RunModal(form, [&] { form.exec(); }, [&] { second = Look(form); }, [&] { ClickOk(form); });
+  const ModalRun run1 = RunModal(
+      form, [&] { form.exec(); }, [&] { first = Look(form); }, [&] { ClickOk(form); });
+  const ModalRun run2 = RunModal(
+      form, [&] { form.exec(); }, [&] { second = Look(form); }, [&] { ClickOk(form); });
   QVERIFY(!run1.closedByWatchdog && !run2.closedByWatchdog);
   QVERIFY(!first.isEmpty());
   QCOMPARE(second, first);
 
   form.Label1->setText(QStringLiteral("marker"));
-  const ModalRun run3 = RunModal(form, [&] { form.exec(); }, [] {}, [&] { ClickOk(form); });
+  const ModalRun run3 = RunModal(
+      form, [&] { form.exec(); }, [] {}, [&] { ClickOk(form); });
   QVERIFY(!run3.closedByWatchdog);
   QCOMPARE(form.Label1->text(), QStringLiteral("marker"));
 }

@@ -78,7 +78,9 @@ class AccessibilityTest : public QObject, public MainWindowFixture {
   QAccessibleInterface* Table() const { return Accessible(Grid()); }
   QAccessibleInterface* CellAt(int row, int column) const { return Table()->tableInterface()->cellAt(row, column); }
   QString Read(int row, int column) const { return CellAt(row, column)->text(QAccessible::Name); }
-  QString ReadLabel(const char* name) const { return Accessible(Find<QLabel>(QLatin1String(name)))->text(QAccessible::Name); }
+  QString ReadLabel(const char* name) const {
+    return Accessible(Find<QLabel>(QLatin1String(name)))->text(QAccessible::Name);
+  }
   void VerifyTableReadsGrid() const;
 };
 
@@ -153,7 +155,8 @@ void AccessibilityTest::completeSolve() {
   ClickSolve();
 
   for (int r = 0; r < TStringGrid::kRows; ++r)
-    for (int c = 0; c < TStringGrid::kColumns; ++c) QCOMPARE(Read(r, c), QString::fromUtf8(golden::kExampleTable[r][c]));
+    for (int c = 0; c < TStringGrid::kColumns; ++c)
+      QCOMPARE(Read(r, c), QString::fromUtf8(golden::kExampleTable[r][c]));
   VerifyTableReadsGrid();
   QCOMPARE(ReadLabel("Label12"), QString::fromUtf8("ОТВЕТ:"));
   QCOMPARE(ReadLabel("Label15"), golden::kExampleAnswer[0]);
@@ -168,8 +171,10 @@ void AccessibilityTest::zeroPivotStopsSolve_data() {
   QTest::addColumn<QString>("cell24");  // what (2, 4) keeps: the stopped solve never reaches it
   QTest::addColumn<QString>("x1Line");
 
-  QTest::newRow("first solve") << false << "" << "";
-  QTest::newRow("after a complete solve") << true << "-1,8860" << "x1= 0,2266";
+  QTest::newRow("first solve") << false << ""
+                               << "";
+  QTest::newRow("after a complete solve") << true << "-1,8860"
+                                          << "x1= 0,2266";
 }
 
 // A first pivot of "0,0" stops the solve at cell (2, 4). While the error box is open a reader
@@ -317,8 +322,10 @@ void AccessibilityTest::logoIsNamedAndPressable() {
   QCOMPARE(logo->role(), QAccessible::Graphic);
   QCOMPARE(logo->text(QAccessible::Name), QString::fromUtf8("О программе"));
   QVERIFY(logo->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
-  QVERIFY(!Accessible(Find<TImage>("Image1"))->actionInterface()->actionNames().contains(
-      QAccessibleActionInterface::pressAction()));
+  QVERIFY(!Accessible(Find<TImage>("Image1"))
+               ->actionInterface()
+               ->actionNames()
+               .contains(QAccessibleActionInterface::pressAction()));
 
   TForm2 about;
   form_->SetAboutWindow(&about);

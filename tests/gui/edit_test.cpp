@@ -62,8 +62,8 @@ QAction* EditTest::Command(QMenu& menu, const QString& text) const {
 // only where the key reaches the field: Ctrl+Z, Ctrl+X, Ctrl+C, Ctrl+V and Ctrl+A are discarded.
 void EditTest::menuCommands() {
   const std::unique_ptr<QMenu> menu(field_->CreateContextMenu());
-  QCOMPARE(Texts(*menu), (QStringList{"&Отменить", "", "Вы&резать", "&Копировать", "Вст&авить", "&Удалить", "",
-                                      "Выделить в&се"}));
+  QCOMPARE(Texts(*menu),
+           (QStringList{"&Отменить", "", "Вы&резать", "&Копировать", "Вст&авить", "&Удалить", "", "Выделить в&се"}));
   QStringList shortcuts;
   for (const QAction* action : menu->actions()) shortcuts << action->shortcut().toString();
   QCOMPARE(shortcuts, (QStringList{"", "", "Shift+Del", "Ctrl+Ins", "Shift+Ins", "Del", "", ""}));
@@ -78,12 +78,30 @@ void EditTest::command_data() {
   QTest::addColumn<QString>("expectedSelection");
   QTest::addColumn<QString>("expectedClipboard");  // "ab" before
 
-  QTest::newRow("undo") << "&Отменить" << "1,5" << -1 << 0 << "" << "" << "ab";
-  QTest::newRow("cut") << "Вы&резать" << "1,5" << 0 << 2 << "5" << "" << "1,";
-  QTest::newRow("copy") << "&Копировать" << "1,5" << 1 << 2 << "1,5" << ",5" << ",5";
-  QTest::newRow("paste, unfiltered") << "Вст&авить" << "1,5" << 0 << 1 << "ab,5" << "" << "ab";
-  QTest::newRow("delete") << "&Удалить" << "1,5" << 1 << 1 << "15" << "" << "ab";
-  QTest::newRow("select all") << "Выделить в&се" << "1,5" << -1 << 0 << "1,5" << "1,5" << "ab";
+  QTest::newRow("undo") << "&Отменить"
+                        << "1,5" << -1 << 0 << ""
+                        << ""
+                        << "ab";
+  QTest::newRow("cut") << "Вы&резать"
+                       << "1,5" << 0 << 2 << "5"
+                       << ""
+                       << "1,";
+  QTest::newRow("copy") << "&Копировать"
+                        << "1,5" << 1 << 2 << "1,5"
+                        << ",5"
+                        << ",5";
+  QTest::newRow("paste, unfiltered") << "Вст&авить"
+                                     << "1,5" << 0 << 1 << "ab,5"
+                                     << ""
+                                     << "ab";
+  QTest::newRow("delete") << "&Удалить"
+                          << "1,5" << 1 << 1 << "15"
+                          << ""
+                          << "ab";
+  QTest::newRow("select all") << "Выделить в&се"
+                              << "1,5" << -1 << 0 << "1,5"
+                              << "1,5"
+                              << "ab";
 }
 
 // Each command does its work from the menu, and the key shown beside it, pressed in the field

@@ -53,7 +53,8 @@ class HintsTest : public QObject {
   TStringGrid* Grid() const { return Find<TStringGrid>(QStringLiteral("StringGrid1")); }
   void Solve(const entry::FieldTexts& fields) {
     for (int k = 1; k <= entry::kFieldCount; ++k)
-      Find<QLineEdit>(QStringLiteral("Edit%1").arg(k))->setText(QString::fromStdString(fields[static_cast<std::size_t>(k - 1)]));
+      Find<QLineEdit>(QStringLiteral("Edit%1").arg(k))
+          ->setText(QString::fromStdString(fields[static_cast<std::size_t>(k - 1)]));
     QTest::mouseClick(Find<QPushButton>(QStringLiteral("Button1")), Qt::LeftButton);
   }
   void VerifyCopied(const QMimeData* data) const;
@@ -171,11 +172,13 @@ void HintsTest::zeroPivotStop() {
 
   // The fault's hint is Russian; the error box keeps the program's own message.
   const QString fault = Grid()->CellHint(2, 7);
-  QVERIFY(fault.contains(QString::fromUtf8("— расчёт остановлен: ведущий элемент a′22 (строка 5, столбец x2) равен нулю")));
+  QVERIFY(
+      fault.contains(QString::fromUtf8("— расчёт остановлен: ведущий элемент a′22 (строка 5, столбец x2) равен нулю")));
   QVERIFY(!fault.contains(QStringLiteral("Invalid")));
-  QCOMPARE(Grid()->CellHint(2, 5),
-           QString::fromUtf8("Строка 5 (блок A1, уравнение 2 без x1), столбец x2: a′22 = a22 − a21·a′12 = 4 − 2·2,0000 = 0 "
-                             "→ 0,0000 (дальше в расчёте используется 0,0000)"));
+  QCOMPARE(
+      Grid()->CellHint(2, 5),
+      QString::fromUtf8("Строка 5 (блок A1, уравнение 2 без x1), столбец x2: a′22 = a22 − a21·a′12 = 4 − 2·2,0000 = 0 "
+                        "→ 0,0000 (дальше в расчёте используется 0,0000)"));
   QCOMPARE(Grid()->CellHint(3, 7), earlierRow7 + kEarlier);
   QCOMPARE(Grid()->Cell(3, 7), QStringLiteral("6,0529"));
   QLabel* x1Line = Find<QLabel>(QStringLiteral("Label15"));
@@ -215,8 +218,9 @@ void HintsTest::VerifyCopied(const QMimeData* data) const {
   QCOMPARE(html.count(QStringLiteral("<td>")), 12 * 7);
   QVERIFY(html.contains(QString::fromUtf8("<th>свободные</th>")));
   QVERIFY(html.contains(QString::fromUtf8("<tr><th>A1</th><td></td><td>-0,5291</td>")));
-  QVERIFY(html.contains(QString::fromUtf8("</table><p>ОТВЕТ:</p><p>x1= 0,2266</p><p>x2= 0,0100</p><p>x3= 0,8604</p>"
-                                          "<p>Точное решение: x1 = 0,2265790551…")));
+  QVERIFY(
+      html.contains(QString::fromUtf8("</table><p>ОТВЕТ:</p><p>x1= 0,2266</p><p>x2= 0,0100</p><p>x3= 0,8604</p>"
+                                      "<p>Точное решение: x1 = 0,2265790551…")));
   QVERIFY(html.endsWith(QStringLiteral("</body></html>")));
 }
 

@@ -103,7 +103,7 @@ void LinkLabelTest::faceAndSizeFollowTheOwner() {
 }
 
 void LinkLabelTest::captionTakesTheLinkOnlyWhileEmpty_data() {
-  QTest::addColumn<QString>("caption");  // set before any link; empty: none set
+  QTest::addColumn<QString>("caption");    // set before any link; empty: none set
   QTest::addColumn<QStringList>("links");  // written to HyperLink in this order
   QTest::addColumn<QString>("expectedCaption");
 
@@ -111,8 +111,7 @@ void LinkLabelTest::captionTakesTheLinkOnlyWhileEmpty_data() {
   QTest::newRow("own caption is kept") << "Сайт автора" << QStringList{"example.org"} << "Сайт автора";
   QTest::newRow("second link leaves the first as caption")
       << QString() << QStringList{"first.org", "second.org"} << "first.org";
-  QTest::newRow("empty link leaves the caption free")
-      << QString() << QStringList{"", "second.org"} << "second.org";
+  QTest::newRow("empty link leaves the caption free") << QString() << QStringList{"", "second.org"} << "second.org";
 }
 
 void LinkLabelTest::captionTakesTheLinkOnlyWhileEmpty() {
@@ -134,19 +133,29 @@ void LinkLabelTest::leftPressOpensPrefixAndLink_data() {
   QTest::addColumn<QString>("link");
   QTest::addColumn<QString>("expectedUrl");  // as handed to the desktop, fully encoded
 
-  QTest::newRow("file") << tLinkType::ltfile << "/home/user/notes.txt" << "file:///home/user/notes.txt";
-  QTest::newRow("ftp") << tLinkType::ltftp << "ftp.example.org/pub" << "ftp://ftp.example.org/pub";
-  QTest::newRow("gopher") << tLinkType::ltgopher << "gopher.example.org" << "gopher://gopher.example.org";
-  QTest::newRow("http") << tLinkType::lthttp << "example.org" << "http://example.org";
-  QTest::newRow("https") << tLinkType::lthttps << "example.org/about" << "https://example.org/about";
-  QTest::newRow("mailto") << tLinkType::ltmailto << "someone@example.org" << "mailto:someone@example.org";
-  QTest::newRow("news") << tLinkType::ltnews << "comp.lang.c" << "news:comp.lang.c";
-  QTest::newRow("telnet") << tLinkType::lttelnet << "bbs.example.org" << "telnet:bbs.example.org";
-  QTest::newRow("wais") << tLinkType::ltwais << "wais.example.org" << "wais:wais.example.org";
-  QTest::newRow("empty link opens the bare prefix") << tLinkType::lthttp << "" << "http://";
+  QTest::newRow("file") << tLinkType::ltfile << "/home/user/notes.txt"
+                        << "file:///home/user/notes.txt";
+  QTest::newRow("ftp") << tLinkType::ltftp << "ftp.example.org/pub"
+                       << "ftp://ftp.example.org/pub";
+  QTest::newRow("gopher") << tLinkType::ltgopher << "gopher.example.org"
+                          << "gopher://gopher.example.org";
+  QTest::newRow("http") << tLinkType::lthttp << "example.org"
+                        << "http://example.org";
+  QTest::newRow("https") << tLinkType::lthttps << "example.org/about"
+                         << "https://example.org/about";
+  QTest::newRow("mailto") << tLinkType::ltmailto << "someone@example.org"
+                          << "mailto:someone@example.org";
+  QTest::newRow("news") << tLinkType::ltnews << "comp.lang.c"
+                        << "news:comp.lang.c";
+  QTest::newRow("telnet") << tLinkType::lttelnet << "bbs.example.org"
+                          << "telnet:bbs.example.org";
+  QTest::newRow("wais") << tLinkType::ltwais << "wais.example.org"
+                        << "wais:wais.example.org";
+  QTest::newRow("empty link opens the bare prefix") << tLinkType::lthttp << ""
+                                                    << "http://";
   // A blank or a quote stays inside the one URL, encoded; nothing is split off.
-  QTest::newRow("blank and quote stay in the URL")
-      << tLinkType::lthttp << "example.org/a b\"; x" << "http://example.org/a%20b%22;%20x";
+  QTest::newRow("blank and quote stay in the URL") << tLinkType::lthttp << "example.org/a b\"; x"
+                                                   << "http://example.org/a%20b%22;%20x";
 }
 
 void LinkLabelTest::leftPressOpensPrefixAndLink() {
@@ -257,12 +266,23 @@ void LinkLabelTest::ownerMustBeAWindow() {
   mainWindow.setCentralWidget(central);
   QWidget* given = nullptr;
   switch (Owner(owner)) {
-    case Owner::Window: given = &window; break;
-    case Owner::Dialog: given = &dialog; break;
-    case Owner::MainWindow: given = &mainWindow; break;
-    case Owner::ChildWidget: given = child; break;
-    case Owner::CentralWidget: given = central; break;
-    case Owner::None: break;
+    case Owner::Window:
+      given = &window;
+      break;
+    case Owner::Dialog:
+      given = &dialog;
+      break;
+    case Owner::MainWindow:
+      given = &mainWindow;
+      break;
+    case Owner::ChildWidget:
+      given = child;
+      break;
+    case Owner::CentralWidget:
+      given = central;
+      break;
+    case Owner::None:
+      break;
   }
 
   std::unique_ptr<TLinkLabel> label;

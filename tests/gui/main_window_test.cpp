@@ -144,7 +144,8 @@ void MainWindowTest::controls_data() {
     QTest::newRow(name) << QString::fromLatin1(kind) << geometry << (text ? QString::fromUtf8(text) : QString())
                         << pixels << bold << underline << shown;
   };
-  row("Label1", "QLabel", {120, 56, 329, 13}, "Используя схему Гаусса решить  систему уравнений", 11, true, false, true);
+  row("Label1", "QLabel", {120, 56, 329, 13}, "Используя схему Гаусса решить  систему уравнений", 11, true, false,
+      true);
   row("Label2", "QLabel", {176, 128, -1, -1}, "X1 +", 15, true, false, true);
   row("Label3", "QLabel", {256, 128, -1, -1}, "X2 +", 15, true, false, true);
   row("Label4", "QLabel", {344, 128, -1, -1}, "X3 =", 15, true, false, true);
@@ -201,14 +202,16 @@ void MainWindowTest::controls() {
   QCOMPARE(control->font().underline(), underline);
   QCOMPARE(control->isVisible(), shown);
   // Only fields, buttons and the table take the focus.
-  QCOMPARE(control->focusPolicy() != Qt::NoFocus, kind == "QLineEdit" || kind == "QPushButton" || kind == "TStringGrid");
+  QCOMPARE(control->focusPolicy() != Qt::NoFocus,
+           kind == "QLineEdit" || kind == "QPushButton" || kind == "TStringGrid");
 }
 
 // Tab order 0 to 14: the table, the twelve fields, Button1, Button2.
 void MainWindowTest::tabOrder() {
   QStringList expected = {"StringGrid1"};
   for (int k = 1; k <= 12; ++k) expected << QStringLiteral("Edit%1").arg(k);
-  expected << "Button1" << "Button2";
+  expected << "Button1"
+           << "Button2";
 
   QStringList chain;
   QWidget* widget = Grid();
@@ -358,8 +361,10 @@ void MainWindowTest::button2BackToEntry_data() {
   QTest::addColumn<QString>("firstField");
   QTest::addColumn<QString>("cell11");
 
-  QTest::newRow("after a complete solve") << "1,14" << "1,14";
-  QTest::newRow("after a stopped solve") << "0,0" << "0";
+  QTest::newRow("after a complete solve") << "1,14"
+                                          << "1,14";
+  QTest::newRow("after a stopped solve") << "0,0"
+                                         << "0";
 }
 
 // Back to the entry state exactly as at start, with nothing cleared.
@@ -461,9 +466,8 @@ void MainWindowTest::fixedFrameHints_data() {
   // Motif bits: functions resize 2, move 4, minimise 8, maximise 16, close 32; decorations
   // border 2, resize handle 4, title 8, menu 16, minimise 32, maximise 64.
   QTest::newRow("main window: move and close only") << -1 << 0x24U << 0x1aU;
-  QTest::newRow("dialog with a close box") << int(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                  Qt::WindowCloseButtonHint)
-                                           << 0x24U << 0x1aU;
+  QTest::newRow("dialog with a close box")
+      << int(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) << 0x24U << 0x1aU;
   QTest::newRow("buttons asked for stay, resizing does not")
       << int(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
              Qt::WindowCloseButtonHint)
@@ -502,8 +506,8 @@ void MainWindowTest::pastedMegabyte_data() {
   QTest::addColumn<bool>("accepted");
 
   const int megabyte = 1 << 20;
-  QTest::newRow("b3 with a megabyte of blanks after it") << 12 << QStringLiteral("6,15").leftJustified(megabyte)
-                                                         << true;
+  QTest::newRow("b3 with a megabyte of blanks after it")
+      << 12 << QStringLiteral("6,15").leftJustified(megabyte) << true;
   QTest::newRow("a megabyte of digits: beyond every range") << 1 << QString(megabyte, QLatin1Char('7')) << false;
 }
 
@@ -545,11 +549,13 @@ void MainWindowTest::discardedSeparatorIsExplained_data() {
   QTest::addColumn<QString>("hint");  // empty: no hint
 
   const QString comma = QString::fromUtf8("Дробную часть отделяйте запятой");
-  const QString point = QString::fromUtf8("Дробную часть здесь отделяет «.», а набрать можно только цифры, запятую и минус: "
-                                          "дробное число вставьте (Shift+Insert)");
+  const QString point = QString::fromUtf8(
+      "Дробную часть здесь отделяет «.», а набрать можно только цифры, запятую и минус: "
+      "дробное число вставьте (Shift+Insert)");
   QTest::newRow("point, comma in force") << QLocale(QLocale::Russian, QLocale::Russia) << "." << comma;
   QTest::newRow("point, point in force") << QLocale::c() << "." << point;
-  QTest::newRow("a letter") << QLocale(QLocale::Russian, QLocale::Russia) << "a" << "";
+  QTest::newRow("a letter") << QLocale(QLocale::Russian, QLocale::Russia) << "a"
+                            << "";
 }
 
 // "2.34" typed with a comma in force: the point is still discarded, and a hint by the field says

@@ -37,12 +37,12 @@ struct Seen {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QStringList buttons;
-  bool plain = false;       // the one button has no icon
+  bool plain = false;           // the one button has no icon
   bool enterAndEscape = false;  // it is the default and the escape button
   bool fixedSize = false;
   bool closedByEscape = false;
   MotifHints frame;
-  QRect box;          // the box's frame, and the screen's area for windows
+  QRect box;  // the box's frame, and the screen's area for windows
   QRect screen;
   int labelWidth = 0;  // the text's label, and the height its whole text needs at that width
   int labelHeight = 0;
@@ -166,11 +166,14 @@ void MessageBoxTest::longWordWrapsAtHalfTheScreen() {
   TDialogBoxes boxes(QString::fromUtf8("Тривекта"));
   const Seen seen = Open([&] { boxes.ShowError(text); });
   QVERIFY(seen.opened);
-  QVERIFY2(seen.labelWidth > 0 && seen.labelWidth <= seen.screen.width() / 2,
-           qPrintable(QStringLiteral("text %1 px wide on a screen of %2").arg(seen.labelWidth).arg(seen.screen.width())));
+  QVERIFY2(
+      seen.labelWidth > 0 && seen.labelWidth <= seen.screen.width() / 2,
+      qPrintable(QStringLiteral("text %1 px wide on a screen of %2").arg(seen.labelWidth).arg(seen.screen.width())));
   QVERIFY2(seen.screen.contains(seen.box), qPrintable(QStringLiteral("box %1,%2 %3×%4")
-                                                          .arg(seen.box.x()).arg(seen.box.y())
-                                                          .arg(seen.box.width()).arg(seen.box.height())));
+                                                          .arg(seen.box.x())
+                                                          .arg(seen.box.y())
+                                                          .arg(seen.box.width())
+                                                          .arg(seen.box.height())));
   QVERIFY2(seen.labelHeight >= seen.labelNeeds,
            qPrintable(QStringLiteral("%1 px of the %2 the text needs").arg(seen.labelHeight).arg(seen.labelNeeds)));
 }

@@ -19,8 +19,8 @@ struct ModalRun {
   bool closedByWatchdog = false;       // `close` left the window open
 };
 
-inline ModalRun RunModal(QDialog& dialog, const std::function<void()>& show,
-                         const std::function<void()>& whileOpen, const std::function<void()>& close) {
+inline ModalRun RunModal(QDialog& dialog, const std::function<void()>& show, const std::function<void()>& whileOpen,
+                         const std::function<void()>& close) {
   constexpr int kWatchdogMs = 3000;  // far beyond what a click needs; only a broken close waits it out
   ModalRun run;
   QTimer watchdog;

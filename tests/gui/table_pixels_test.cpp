@@ -117,8 +117,9 @@ void TablePixelsTest::VerifyUncut(int column, int row, const QString& text) {
     for (int y = 0; y < free.height(); ++y)
       if (free.pixelColor(x, y) != Grid()->palette().color(QPalette::Base)) inkedRight = x;
   QVERIFY2(inkedRight >= 0, "no ink");
-  QVERIFY2(inkedRight < cell.width(),
-           qPrintable(QStringLiteral("%1 needs %2 px of the cell's %3").arg(text).arg(inkedRight + 1).arg(cell.width())));
+  QVERIFY2(
+      inkedRight < cell.width(),
+      qPrintable(QStringLiteral("%1 needs %2 px of the cell's %3").arg(text).arg(inkedRight + 1).arg(cell.width())));
   for (int y = 0; y < cell.height(); ++y)
     for (int x = 0; x < cell.width(); ++x)
       QVERIFY2(image.pixelColor(cell.left() + x, cell.top() + y) == free.pixelColor(x, y),

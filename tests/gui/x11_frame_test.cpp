@@ -21,9 +21,7 @@ namespace {
 
 using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
 
-xcb_connection_t* Connection() {
-  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
+xcb_connection_t* Connection() { return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
 
 xcb_atom_t Atom(const char* name) {
   xcb_connection_t* c = Connection();
@@ -34,10 +32,10 @@ xcb_atom_t Atom(const char* name) {
 
 Reply Property(QWidget* window, const char* name, xcb_atom_t type) {
   xcb_connection_t* c = Connection();
-  return Reply(xcb_get_property_reply(
-                   c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), Atom(name), type, 0, 1024),
-                   nullptr),
-               &std::free);
+  return Reply(
+      xcb_get_property_reply(
+          c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), Atom(name), type, 0, 1024), nullptr),
+      &std::free);
 }
 
 std::optional<MotifHints> MotifHintsOf(QWidget* window) {

@@ -90,9 +90,11 @@ class Operands {
       case 3:  // all ones: sums that carry into the exponent
         return Make(Coin(), Clamp(exponent - static_cast<int>(Below(3))), ~std::uint64_t{0} - Below(2));
       default:  // a product or quotient at the edges of the range
-        return Make(Coin(), Clamp(static_cast<int>(Below(2)) == 0 ? 0x7FFE - exponent + kBias + static_cast<int>(Below(5)) - 2
-                                                            : kBias + kBias - exponent + static_cast<int>(Below(100)) - 50),
-                    Significand());
+        return Make(
+            Coin(),
+            Clamp(static_cast<int>(Below(2)) == 0 ? 0x7FFE - exponent + kBias + static_cast<int>(Below(5)) - 2
+                                                  : kBias + kBias - exponent + static_cast<int>(Below(100)) - 50),
+            Significand());
     }
   }
 
@@ -213,8 +215,7 @@ TEST_F(BackEnds, ArithmeticGivesTheSameBits) {
     operations += 4;
     for (int i = 0; i < 4; ++i) {
       if (hard[i] == soft[i]) continue;
-      if (differences.Add(Hex(a) + " " + "+-*/"[i] + " " + Hex(b) + ": x87 " + Hex(hard[i]) + ", soft " +
-                          Hex(soft[i])))
+      if (differences.Add(Hex(a) + " " + "+-*/"[i] + " " + Hex(b) + ": x87 " + Hex(hard[i]) + ", soft " + Hex(soft[i])))
         return;
     }
   }
@@ -316,14 +317,18 @@ TEST_F(BackEnds, NamedEdgeCases) {
       {"ExactCancellationIsPositiveZero", one, '-', one},
       {"NegativeZerosAddToNegativeZero", Make(true, 0, 0), '+', Make(true, 0, 0)},
       {"ProductOverflowsToInfinity", Make(false, 0x7FFE, kLeading), '*', Make(false, kBias + 1, kLeading)},
-      {"ProductRoundsIntoTheSubnormals", Make(false, 100, 0xC000000000000001u), '*', Make(false, kBias - 130, kLeading | 3)},
+      {"ProductRoundsIntoTheSubnormals", Make(false, 100, 0xC000000000000001u), '*',
+       Make(false, kBias - 130, kLeading | 3)},
       {"LargestSubnormalRoundsUpToTheSmallestNormal", Make(false, 0, ~std::uint64_t{0} >> 1), '+', Make(false, 0, 1)},
       {"ZeroOverZeroIsTheDefaultNaN", Make(false, 0, 0), '/', Make(false, 0, 0)},
       {"InfinityMinusInfinityIsTheDefaultNaN", Make(false, 0x7FFF, kLeading), '-', Make(false, 0x7FFF, kLeading)},
       {"SignallingNaNIsMadeQuiet", Make(false, 0x7FFF, kLeading | 5), '*', one},
-      {"OfTwoNaNsTheLargerSignificandWins", Make(true, 0x7FFF, 0xC000000000000001u), '+', Make(false, 0x7FFF, 0xC000000000000000u)},
-      {"OfTwoEqualNaNsThePositiveWins", Make(true, 0x7FFF, 0xC000000000000007u), '/', Make(false, 0x7FFF, 0xC000000000000007u)},
-      {"OfTwoEqualNaNsThePositiveWinsEitherWay", Make(false, 0x7FFF, 0xC000000000000007u), '-', Make(true, 0x7FFF, 0xC000000000000007u)},
+      {"OfTwoNaNsTheLargerSignificandWins", Make(true, 0x7FFF, 0xC000000000000001u), '+',
+       Make(false, 0x7FFF, 0xC000000000000000u)},
+      {"OfTwoEqualNaNsThePositiveWins", Make(true, 0x7FFF, 0xC000000000000007u), '/',
+       Make(false, 0x7FFF, 0xC000000000000007u)},
+      {"OfTwoEqualNaNsThePositiveWinsEitherWay", Make(false, 0x7FFF, 0xC000000000000007u), '-',
+       Make(true, 0x7FFF, 0xC000000000000007u)},
       {"HugeExponentGap", one, '-', Make(false, 1, kLeading)},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,7 @@ TEST(FixedText, Table) {
       {0.05, "0,0500"},
       {1.0 / 3, "0,3333"},
       {-2.0 / 3, "-0,6667"},
-      {0.00005, "0,0001"},  // cut at position 0 on a 5
+      {0.00005, "0,0001"},    // cut at position 0 on a 5
       {-0.00005, "-0,0001"},  // half away from zero
       {0.00004, "0,0000"},
       {-0.00004, "0,0000"},  // rounds to zero: no sign
@@ -39,8 +39,8 @@ TEST(FixedText, Table) {
       {-1.23455, "-1,2346"},
       {12.34565, "12,3456"},
       {14.77365, "14,7737"},  // the tie made by the second rounding
-      {0.99995, "1,0000"},  // carry into the integer part
-      {9.99995, "10,0000"},  // carry adds a digit
+      {0.99995, "1,0000"},    // carry into the integer part
+      {9.99995, "10,0000"},   // carry adds a digit
       {123.456789, "123,4570"},
       {12345.678, "12345,7000"},
       {99999.95, "99999,9000"},

@@ -38,21 +38,9 @@ struct Accepted {
 
 TEST(Parse, AcceptedTextsWithComma) {
   const Accepted cases[] = {
-      {"1,14", 1.14},
-      {"  12,5  ", 12.5},
-      {"+3", 3},
-      {",5", 0.5},
-      {"5,", 5},
-      {",", 0},
-      {"-0", -0.0},
-      {"1,5E+2", 150},
-      {"1e-3", 0.001},
-      {"1E", 1},
-      {"1E-", 1},
-      {"1,23457E0006", 1234570},
-      {"1E-400", 0},
-      {"-1,14", -1.14},
-      {"007", 7},
+      {"1,14", 1.14}, {"  12,5  ", 12.5}, {"+3", 3},       {",5", 0.5}, {"5,", 5},  {",", 0},
+      {"-0", -0.0},   {"1,5E+2", 150},    {"1e-3", 0.001}, {"1E", 1},   {"1E-", 1}, {"1,23457E0006", 1234570},
+      {"1E-400", 0},  {"-1,14", -1.14},   {"007", 7},
   };
   for (const Accepted& c : cases) ExpectSameDouble(ParseToDouble(c.text, kComma), c.expected, c.text);
 }
@@ -74,7 +62,7 @@ TEST(Parse, ExtendedRangeAndDoubleRange) {
 }
 
 TEST(Parse, RefusedTextsQuoteTheWholeText) {
-  const char* cases[] = {"",    "   ", "+",   "-",   "- 1", "1 2",  "1,2,3", "\t1", "E5",     "INF",
+  const char* cases[] = {"",    "   ",  "+",   "-",  "- 1",   "1 2", "1,2,3", "\t1", "E5",    "INF",
                          "NAN", "1.14", "1-2", "5-", "1E+-2", "++1", "1,5 x", "1_0", "1e2.5", "0x10"};
   for (const char* text : cases) ExpectRefused(text, kComma);
 }
@@ -99,12 +87,22 @@ TEST(DecimalSeparatorRule, OneCharacterOrElsePoint) {
     const char* expected;
   };
   const Case cases[] = {
-      {",", ","}, {".", "."}, {"", "."}, {",.", "."}, {"\u066B", "\u066B"}, {"\xD9", "."}, {"\xC0\xAC", "."},
+      {",", ","},
+      {".", "."},
+      {"", "."},
+      {",.", "."},
+      {"\u066B", "\u066B"},
+      {"\xD9", "."},
+      {"\xC0\xAC", "."},
       // A character that numbers already use falls back as a missing one does.
-      {"5", "."}, {"E", "."}, {"-", "."}, {" ", "."}, {"\t", "."}, {"\xC2\x9B", "."},
+      {"5", "."},
+      {"E", "."},
+      {"-", "."},
+      {" ", "."},
+      {"\t", "."},
+      {"\xC2\x9B", "."},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(DecimalSeparator::FromLocaleText(c.locale).Text(), c.expected) << c.locale;
+  for (const Case& c : cases) EXPECT_EQ(DecimalSeparator::FromLocaleText(c.locale).Text(), c.expected) << c.locale;
 }
 
 // With "5" as separator 0.5 would be written "055000" and read back as 55000; with "E", 10^6

@@ -98,8 +98,8 @@ TEST(Property, FixedTextAndValueIsTheTextAndItsParse) {
     const double expected = numtext::ParseToDouble(expectedText, kComma);
     if (text != expectedText || shown != expectedText ||
         numtext::BitCast<std::uint64_t>(value) != numtext::BitCast<std::uint64_t>(expected)) {
-      ADD_FAILURE() << std::hexfloat << v << " -> '" << text << "' " << value << ", expected '" << expectedText
-                    << "' " << expected;
+      ADD_FAILURE() << std::hexfloat << v << " -> '" << text << "' " << value << ", expected '" << expectedText << "' "
+                    << expected;
       return;
     }
   }
@@ -123,7 +123,8 @@ TEST(Property, FixedTextAndValueIsTheTextAndItsParse) {
   }
   for (double v : {0.0, -0.0, 1e-300, -1e-300, 999999.5, -1234567.0, 1.7976931348623157e308, -4.9e-324}) {
     EXPECT_EQ(numtext::BitCast<std::uint64_t>(numtext::FixedTextAndValue(v, numtext::kPoint, text)),
-              numtext::BitCast<std::uint64_t>(numtext::ParseToDouble(numtext::FixedText(v, numtext::kPoint), numtext::kPoint)))
+              numtext::BitCast<std::uint64_t>(
+                  numtext::ParseToDouble(numtext::FixedText(v, numtext::kPoint), numtext::kPoint)))
         << v;
   }
 }

@@ -21,8 +21,7 @@ struct Versions {
   Product (*multiply)(std::uint64_t, std::uint64_t);
   Quotient (*divide)(std::uint64_t, std::uint64_t, std::uint64_t);
 };
-constexpr Versions kVersions[] = {{"portable", Multiply64Portable, Divide128Portable},
-                                  {"fast", Multiply64, Divide128}};
+constexpr Versions kVersions[] = {{"portable", Multiply64Portable, Divide128Portable}, {"fast", Multiply64, Divide128}};
 
 #if defined(__SIZEOF_INT128__)
 

@@ -4,13 +4,20 @@ namespace reference {
 
 const char* KindName(SystemKind kind) {
   switch (kind) {
-    case SystemKind::kStudent: return "student";
-    case SystemKind::kInteger: return "integer";
-    case SystemKind::kNearSingular: return "near-singular";
-    case SystemKind::kWideRange: return "wide-range";
-    case SystemKind::kTies: return "ties";
-    case SystemKind::kOddText: return "odd-text";
-    case SystemKind::kOverflow: return "overflow";
+    case SystemKind::kStudent:
+      return "student";
+    case SystemKind::kInteger:
+      return "integer";
+    case SystemKind::kNearSingular:
+      return "near-singular";
+    case SystemKind::kWideRange:
+      return "wide-range";
+    case SystemKind::kTies:
+      return "ties";
+    case SystemKind::kOddText:
+      return "odd-text";
+    case SystemKind::kOverflow:
+      return "overflow";
   }
   return "?";
 }
@@ -31,17 +38,28 @@ std::string SystemGenerator::OddText(const std::string& separator) {
     case 0:  // one field in about fifty refused, so that most systems still reach the solve
       if (Below(4) == 0) return kRefused[Below(std::size(kRefused))];
       return Decimal(Between(-999, 999), 2, separator);
-    case 1: return std::string(Below(3) + 1, ' ') + Decimal(Between(-999, 999), 2, separator) + std::string(Below(3), ' ');
-    case 2: return "+" + Decimal(Between(1, 999), 2, separator);
-    case 3: return "--" + Decimal(Between(1, 999), 2, separator);
-    case 4: return "00" + Decimal(Between(1, 999), 1, separator);
-    case 5: return std::to_string(Between(1, 99)) + separator;
-    case 6: return separator + std::to_string(Between(1, 99));
-    case 7: return Decimal(Between(-999, 999), 2, separator) + (Below(2) != 0 ? "E" : "e-");
-    case 8: return Decimal(Between(-999, 999), 2, separator) + "E+00" + std::to_string(Below(3));
-    case 9: return Decimal(Between(-99999, 99999), 4, separator) + "0000";
-    case 10: return Below(2) != 0 ? "-0" : "0" + separator + "0";
-    default: return Decimal(Between(-999, 999), 2, separator);
+    case 1:
+      return std::string(Below(3) + 1, ' ') + Decimal(Between(-999, 999), 2, separator) + std::string(Below(3), ' ');
+    case 2:
+      return "+" + Decimal(Between(1, 999), 2, separator);
+    case 3:
+      return "--" + Decimal(Between(1, 999), 2, separator);
+    case 4:
+      return "00" + Decimal(Between(1, 999), 1, separator);
+    case 5:
+      return std::to_string(Between(1, 99)) + separator;
+    case 6:
+      return separator + std::to_string(Between(1, 99));
+    case 7:
+      return Decimal(Between(-999, 999), 2, separator) + (Below(2) != 0 ? "E" : "e-");
+    case 8:
+      return Decimal(Between(-999, 999), 2, separator) + "E+00" + std::to_string(Below(3));
+    case 9:
+      return Decimal(Between(-99999, 99999), 4, separator) + "0000";
+    case 10:
+      return Below(2) != 0 ? "-0" : "0" + separator + "0";
+    default:
+      return Decimal(Between(-999, 999), 2, separator);
   }
 }
 
@@ -92,15 +110,24 @@ RandomSystemOfSize SystemGenerator::Next(SystemKind kind, int n) {
       break;
     }
     case SystemKind::kWideRange:
-      for (auto& text : f) text = Decimal(Between(-99999, 99999), 3, s.separator) + "E" + std::to_string(Between(-12, 12));
+      for (auto& text : f)
+        text = Decimal(Between(-99999, 99999), 3, s.separator) + "E" + std::to_string(Between(-12, 12));
       break;
     case SystemKind::kTies:
       for (auto& text : f) {
         switch (Below(4)) {
-          case 0: text = Decimal(Between(-9999, 9999) * 10 + 5, 5, s.separator); break;
-          case 1: text = Decimal(Between(-99, 99) * 10 + 5, 1, s.separator); break;
-          case 2: text = Decimal(Between(-99, 99) * 100 + 25 * Between(1, 3), 2, s.separator); break;
-          default: text = Decimal(Between(-99999, 99999), 4, s.separator); break;
+          case 0:
+            text = Decimal(Between(-9999, 9999) * 10 + 5, 5, s.separator);
+            break;
+          case 1:
+            text = Decimal(Between(-99, 99) * 10 + 5, 1, s.separator);
+            break;
+          case 2:
+            text = Decimal(Between(-99, 99) * 100 + 25 * Between(1, 3), 2, s.separator);
+            break;
+          default:
+            text = Decimal(Between(-99999, 99999), 4, s.separator);
+            break;
         }
       }
       break;

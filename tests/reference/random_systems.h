@@ -48,7 +48,9 @@ class SystemGenerator {
 
  private:
   std::uint64_t Below(std::uint64_t n) { return random_() % n; }
-  long long Between(long long low, long long high) { return low + static_cast<long long>(Below(static_cast<std::uint64_t>(high - low + 1))); }
+  long long Between(long long low, long long high) {
+    return low + static_cast<long long>(Below(static_cast<std::uint64_t>(high - low + 1)));
+  }
   // ±digits / 10^decimals as a text, with the separator.
   std::string Decimal(long long digits, int decimals, const std::string& separator);
   std::string OddText(const std::string& separator);

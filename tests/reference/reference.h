@@ -74,24 +74,26 @@ struct Rules {
   // Where a product enters its formula as a double: a set of the stages below.
   enum Stage : unsigned { kElimination = 1, kBackSubstitution = 2, kResiduals = 4, kCorrections = 8, kEverywhere = 15 };
   unsigned productsRoundedToDouble = 0;
-  bool residualSumNotStored = false;     // the residual's sum of products kept extended
-  bool everyOperationInDouble = false;   // the whole solve carried out in double
-  bool additionsRightToLeft = false;     // sums of three or more terms added from the right
-  bool fixedTextInCell64 = false;        // cell (6,4) committed with fixed text
+  bool residualSumNotStored = false;    // the residual's sum of products kept extended
+  bool everyOperationInDouble = false;  // the whole solve carried out in double
+  bool additionsRightToLeft = false;    // sums of three or more terms added from the right
+  bool fixedTextInCell64 = false;       // cell (6,4) committed with fixed text
 };
 
 inline constexpr int kColumns = 8;
 inline constexpr int kRows = 13;
 
 struct Outcome {
-  bool refused = false;      // the completeness check refused the fields
-  std::string errorClass;    // empty when no error stopped the solve
+  bool refused = false;    // the completeness check refused the fields
+  std::string errorClass;  // empty when no error stopped the solve
   std::string errorMessage;
-  std::array<std::string, kColumns * kRows> cells;  // (c, r) at r * kColumns + c; empty when unwritten
+  std::array<std::string, kColumns * kRows> cells;           // (c, r) at r * kColumns + c; empty when unwritten
   std::array<std::optional<double>, kColumns * kRows> kept;  // v(c,r) of the cells the solve kept
-  std::string x1Line, x2Line, x3Line;  // empty unless the solve completed
+  std::string x1Line, x2Line, x3Line;                        // empty unless the solve completed
 
-  const std::string& Cell(int column, int row) const { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
+  const std::string& Cell(int column, int row) const {
+    return cells[static_cast<std::size_t>(row * kColumns + column)];
+  }
 };
 
 // The entry stage and the whole solve of twelve field texts, from an empty table.
@@ -105,13 +107,15 @@ struct OutcomeOfSize {
   bool refused = false;
   std::string errorClass;  // empty when no error stopped the solve
   std::string errorMessage;
-  std::vector<std::string> cells;                 // (c, r) at r * (n + 5) + c
-  std::vector<std::optional<double>> kept;        // v(c,r) of the cells the solve kept
-  std::vector<std::string> answerLines;           // "x1= …" … "xn= …"; empty unless complete
+  std::vector<std::string> cells;           // (c, r) at r * (n + 5) + c
+  std::vector<std::optional<double>> kept;  // v(c,r) of the cells the solve kept
+  std::vector<std::string> answerLines;     // "x1= …" … "xn= …"; empty unless complete
 
   int Columns() const { return n + 5; }
   int Rows() const { return 1 + n * (n + 1) / 2 + 2 * n; }
-  const std::string& Cell(int column, int row) const { return cells[static_cast<std::size_t>(row * Columns() + column)]; }
+  const std::string& Cell(int column, int row) const {
+    return cells[static_cast<std::size_t>(row * Columns() + column)];
+  }
 };
 
 // The entry stage and the whole solve of the n(n+1) field texts, from an empty table.

@@ -46,7 +46,8 @@ long FloorLog2(const Q& a) {
   const mpz_class& num = a.get_num();
   const mpz_class& den = a.get_den();
   // a lies in [2^(e-1), 2^(e+1)) for e = bits(num) − bits(den).
-  long e = static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)) - static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2));
+  long e =
+      static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)) - static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2));
   mpz_class lhs = num, rhs = den;  // a < 2^e  ⇔  num < den · 2^e
   if (e >= 0)
     rhs <<= static_cast<mp_bitcnt_t>(e);
@@ -68,7 +69,8 @@ std::optional<Q> Round(const Q& x, const Format& format) {
     n <<= static_cast<mp_bitcnt_t>(-unit);
   const mpz_class units = DivideRoundingToEven(n, d);
   if (sgn(units) == 0) return Q(0);
-  if (static_cast<long>(mpz_sizeinbase(units.get_mpz_t(), 2)) - 1 + unit >= format.overflowExponent) return std::nullopt;
+  if (static_cast<long>(mpz_sizeinbase(units.get_mpz_t(), 2)) - 1 + unit >= format.overflowExponent)
+    return std::nullopt;
   Q result(units);
   if (unit >= 0)
     mpq_mul_2exp(result.get_mpq_t(), result.get_mpq_t(), static_cast<mp_bitcnt_t>(unit));

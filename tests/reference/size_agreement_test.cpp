@@ -40,7 +40,8 @@ TEST_P(SizeAgreement, EveryKindMatchesTheReference) {
   int compared = 0;
   int differingSystems = 0;
   for (SystemKind kind : reference::kAllKinds) {
-    reference::SystemGenerator generator(0x7269766b74610100ULL + 16 * static_cast<unsigned>(n) + static_cast<unsigned>(kind));
+    reference::SystemGenerator generator(0x7269766b74610100ULL + 16 * static_cast<unsigned>(n) +
+                                         static_cast<unsigned>(kind));
     for (int i = 0; i < SystemsPerKind(n); ++i, ++compared) {
       const reference::RandomSystemOfSize s = generator.Next(kind, n);
       const reference::OutcomeOfSize expected = reference::SolveOfSize(s.fields, s.separator);

@@ -8,11 +8,14 @@ namespace reference {
 
 namespace {
 
-const Format& OperationFormat(const Rules& rules) { return rules.everyOperationInDouble ? kDoubleFormat : kExtendedFormat; }
+const Format& OperationFormat(const Rules& rules) {
+  return rules.everyOperationInDouble ? kDoubleFormat : kExtendedFormat;
+}
 
 class Solver {
  public:
-  Solver(Outcome& out, std::string_view separator, const Rules& rules) : out_(out), separator_(separator), rules_(rules) {}
+  Solver(Outcome& out, std::string_view separator, const Rules& rules)
+      : out_(out), separator_(separator), rules_(rules) {}
 
   void Run(const std::array<std::string, 12>& fields) {
     if (Refused(fields)) return Refuse();

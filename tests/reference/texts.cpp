@@ -34,7 +34,8 @@ std::string GeneralLayout(const Q& v, int precision, std::string_view separator)
   std::string integer = form.digits.substr(0, std::min<std::size_t>(form.digits.size(), static_cast<std::size_t>(e)));
   integer.resize(static_cast<std::size_t>(e), '0');
   text += integer;
-  if (form.digits.size() > static_cast<std::size_t>(e)) text += std::string(separator) + form.digits.substr(static_cast<std::size_t>(e));
+  if (form.digits.size() > static_cast<std::size_t>(e))
+    text += std::string(separator) + form.digits.substr(static_cast<std::size_t>(e));
   return text;
 }
 

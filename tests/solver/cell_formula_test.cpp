@@ -40,10 +40,18 @@ constexpr CellKind W = CellKind::kShown;
 // formula, as the window's table is worked on paper.
 const std::vector<CellFormula> kHandTable = {
     // The given system as general text, column by column, each top to bottom.
-    F(1, 1, G, kValue, {A(1, 1)}), F(1, 2, G, kValue, {A(2, 1)}), F(1, 3, G, kValue, {A(3, 1)}),
-    F(2, 1, G, kValue, {A(1, 2)}), F(2, 2, G, kValue, {A(2, 2)}), F(2, 3, G, kValue, {A(3, 2)}),
-    F(3, 1, G, kValue, {A(1, 3)}), F(3, 2, G, kValue, {A(2, 3)}), F(3, 3, G, kValue, {A(3, 3)}),
-    F(4, 1, G, kValue, {B(1)}), F(4, 2, G, kValue, {B(2)}), F(4, 3, G, kValue, {B(3)}),
+    F(1, 1, G, kValue, {A(1, 1)}),
+    F(1, 2, G, kValue, {A(2, 1)}),
+    F(1, 3, G, kValue, {A(3, 1)}),
+    F(2, 1, G, kValue, {A(1, 2)}),
+    F(2, 2, G, kValue, {A(2, 2)}),
+    F(2, 3, G, kValue, {A(3, 2)}),
+    F(3, 1, G, kValue, {A(1, 3)}),
+    F(3, 2, G, kValue, {A(2, 3)}),
+    F(3, 3, G, kValue, {A(3, 3)}),
+    F(4, 1, G, kValue, {B(1)}),
+    F(4, 2, G, kValue, {B(2)}),
+    F(4, 3, G, kValue, {B(3)}),
     // Control sums E of the given rows.
     F(5, 1, C, kSum, {A(1, 1), A(1, 2), A(1, 3), B(1)}),
     F(5, 2, C, kSum, {A(2, 1), A(2, 2), A(2, 3), B(2)}),
@@ -116,13 +124,15 @@ TEST(CellFormula, ThreeEquationsAreTheHandWrittenTable) {
   for (std::size_t i = 0; i < kHandTable.size(); ++i) {
     const CellFormula& g = list[i];
     const CellFormula& t = kHandTable[i];
-    const std::string where = "entry " + std::to_string(i) + " (" + std::to_string(t.column) + "," + std::to_string(t.row) + ")";
+    const std::string where =
+        "entry " + std::to_string(i) + " (" + std::to_string(t.column) + "," + std::to_string(t.row) + ")";
     EXPECT_EQ(g.column, t.column) << where;
     EXPECT_EQ(g.row, t.row) << where;
     EXPECT_EQ(g.kind, t.kind) << where;
     EXPECT_EQ(g.shape, t.shape) << where;
     ASSERT_EQ(g.operands.size(), t.operands.size()) << where;
-    for (std::size_t k = 0; k < g.operands.size(); ++k) EXPECT_EQ(g.operands[k], t.operands[k]) << where << " operand " << k;
+    for (std::size_t k = 0; k < g.operands.size(); ++k)
+      EXPECT_EQ(g.operands[k], t.operands[k]) << where << " operand " << k;
   }
 }
 
@@ -197,7 +207,9 @@ struct Numbers {
   std::vector<double> kept = std::vector<double>(static_cast<std::size_t>(kThree.Cells()));
   double& Element(int k) { return elements[static_cast<std::size_t>(k - 1)]; }
   double& Kept(int column, int row) { return kept[static_cast<std::size_t>(row * kThree.Columns() + column)]; }
-  double Evaluate(int column, int row) const { return solver::Evaluate(*solver::FormulaOf(3, column, row), elements, kept); }
+  double Evaluate(int column, int row) const {
+    return solver::Evaluate(*solver::FormulaOf(3, column, row), elements, kept);
+  }
 };
 
 // 1 + 2^-30 squared is 1 + 2^-29 + 2^-60: exact in 64 bits, not in a double.
@@ -251,7 +263,8 @@ TEST(CellFormula, FaultsAtTheSameOperationsAsTheSolve) {
     double a12;
     const char* error;
   };
-  for (const Case& c : {Case{0.0, 1.0, "EZeroDivide"}, Case{-0.0, 0.0, "EInvalidOp"}, Case{1e-300, 1e300, "EOverflow"}}) {
+  for (const Case& c :
+       {Case{0.0, 1.0, "EZeroDivide"}, Case{-0.0, 0.0, "EInvalidOp"}, Case{1e-300, 1e300, "EOverflow"}}) {
     Numbers m;
     m.Element(1) = c.a11;
     m.Element(2) = c.a12;

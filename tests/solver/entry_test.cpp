@@ -38,8 +38,8 @@ TEST(FieldsComplete, EmptyFieldsAndASingleZeroAreRefused) {
     bool complete;
   };
   const Case cases[] = {
-      {11, "", false}, {0, "", false}, {5, "0", false}, {11, "0", false},
-      {0, "0,0", true}, {0, "00", true}, {0, "-0", true}, {0, " 0", true}, {0, "0 ", true},
+      {11, "", false}, {0, "", false},  {5, "0", false}, {11, "0", false}, {0, "0,0", true},
+      {0, "00", true}, {0, "-0", true}, {0, " 0", true}, {0, "0 ", true},
   };
   for (const Case& c : cases) {
     FieldTexts fields = entry::kExampleSystem;
@@ -101,10 +101,8 @@ TEST(StoreCoefficient, ErrorsQuoteTheTextWithoutItsLeadingMinus) {
     const char* message;
   };
   const Case cases[] = {
-      {"-", "'' is not a valid floating point value"},
-      {"5-", "'5-' is not a valid floating point value"},
-      {"-1-2", "'1-2' is not a valid floating point value"},
-      {"1,2,3", "'1,2,3' is not a valid floating point value"},
+      {"-", "'' is not a valid floating point value"},        {"5-", "'5-' is not a valid floating point value"},
+      {"-1-2", "'1-2' is not a valid floating point value"},  {"1,2,3", "'1,2,3' is not a valid floating point value"},
       {"1.14", "'1.14' is not a valid floating point value"},
   };
   for (const Case& c : cases) {

@@ -22,11 +22,11 @@ struct FieldCase {
 
 TEST(ExactSolution, FieldTextsAreExactDecimals) {
   const std::vector<FieldCase> cases = {
-      {"0,1", "1/10"},            // not the double nearest to 0.1
+      {"0,1", "1/10"},  // not the double nearest to 0.1
       {"-2,15", "-43/20"},
-      {"--2,5", "5/2"},           // the entry's leading-minus rule, twice
+      {"--2,5", "5/2"},  // the entry's leading-minus rule, twice
       {"-0", "0"},
-      {"- 1", "-1"},              // the entry parses " 1", whose leading blank parse allows
+      {"- 1", "-1"},  // the entry parses " 1", whose leading blank parse allows
       {"  1,5E+2 ", "150"},
       {",5", "1/2"},
       {"5,", "5"},
@@ -74,8 +74,8 @@ TEST(ExactSolution, SolvesExactly) {
 
 TEST(ExactSolution, SingularSystemHasNoSolution) {
   const std::vector<entry::FieldTexts> singular = {
-      {"1", "2", "3", "4", "2", "4", "6", "8", "1", "1", "1", "1"},          // row 2 = 2 · row 1
-      {"1", "2", "3", "4", "4", "5", "6", "7", "7", "8", "9", "11"},         // rows dependent, inconsistent
+      {"1", "2", "3", "4", "2", "4", "6", "8", "1", "1", "1", "1"},        // row 2 = 2 · row 1
+      {"1", "2", "3", "4", "4", "5", "6", "7", "7", "8", "9", "11"},       // rows dependent, inconsistent
       {"0,0", "1", "1", "1", "0,0", "2", "1", "1", "0,0", "3", "1", "5"},  // a column of zeros
   };
   for (const auto& fields : singular)
@@ -93,13 +93,13 @@ TEST(ExactSolution, DecimalTexts) {
       {2, 10, "2"},
       {-1, 10, "-1"},
       {mpq_class(1, 3), 10, "0,3333333333"},
-      {mpq_class(-2, 3), 10, "-0,6666666667"},          // half away from zero on the last digit
-      {mpq_class(1, 80000), 10, "0,0000125"},            // plain down to 10^-5
+      {mpq_class(-2, 3), 10, "-0,6666666667"},  // half away from zero on the last digit
+      {mpq_class(1, 80000), 10, "0,0000125"},   // plain down to 10^-5
       {mpq_class(1, 30000000), 10, "3,333333333E-8"},
-      {mpq_class("99999999995/10"), 10, "1E10"},           // 9999999999,5 carries into a new digit
+      {mpq_class("99999999995/10"), 10, "1E10"},  // 9999999999,5 carries into a new digit
       {mpq_class("123456789012"), 10, "1,23456789E11"},
       {mpq_class(1234567890), 10, "1234567890"},
-      {mpq_class(15, 100000), 1, "0,0002"},              // an exact tie rounds away from zero
+      {mpq_class(15, 100000), 1, "0,0002"},  // an exact tie rounds away from zero
       {mpq_class(-15, 100000), 1, "-0,0002"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExactDecimalText(c.value, c.significant, kComma), c.text) << c.value.get_str();

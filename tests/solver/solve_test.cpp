@@ -48,8 +48,8 @@ void ExpectRow(const Calculation& calc, int row, int first, std::vector<const ch
 }
 
 const FieldTexts kSolution231 = {"2", "1", "-1", "8", "-3", "-1", "2", "-11", "-2", "1", "2", "-3"};
-const FieldTexts kNearlyHilbert = {"1",      "0,5",  "0,3333", "1,8333", "0,5", "0,3333",
-                                   "0,25",   "1,0833", "0,3333", "0,25",  "0,2", "0,7833"};
+const FieldTexts kNearlyHilbert = {"1",    "0,5",    "0,3333", "1,8333", "0,5", "0,3333",
+                                   "0,25", "1,0833", "0,3333", "0,25",   "0,2", "0,7833"};
 const FieldTexts kSecondPivotZero = {"1", "2", "3", "6", "2", "4", "1", "7", "1", "1", "1", "3"};
 const FieldTexts kThirdPivotZero = {"1", "2", "3", "6", "2", "5", "1", "8", "3", "7", "4", "14"};
 
@@ -95,7 +95,7 @@ TEST(Solve, ResidualCorrectionOfARoundedSolution) {
   ExpectRow(calc, 10, 4, {"1,0185", "2,0000"});  // the check of row 10 is E of row 9, not 1 + x3
   ExpectRow(calc, 11, 4, {"0,9803", "1,9803"});
   ExpectRow(calc, 12, 4, {"1,0037", "2,0037"});
-  const char* column7[] = {"0,0000", "0,0001", "0,0000", "0,0000",  "0,0001",  "0,0000",
+  const char* column7[] = {"0,0000", "0,0001",  "0,0000",  "0,0000",  "0,0001", "0,0000",
                            "0,0012", "-0,0001", "-0,0189", "-0,0189", "0,0201", "-0,0038"};
   for (int r = 1; r <= 12; ++r) ExpectRow(calc, r, 7, {column7[r - 1]});
   EXPECT_EQ(calc.LastAnswer().lines[0], "x1= 0,9999");
@@ -146,16 +146,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StopCase{"FirstPivotZero", With(entry::kExampleSystem, {{1, "0,0"}}), "EZeroDivide", {2, 4}, {1, 4}},
         StopCase{"FirstPivotNegativeZero", With(entry::kExampleSystem, {{1, "-0"}}), "EZeroDivide", {2, 4}, {1, 4}},
-        StopCase{"FirstPivotAndA12Zero", With(entry::kExampleSystem, {{1, "0,0"}, {2, "0,0"}}), "EInvalidOp", {2, 4},
+        StopCase{"FirstPivotAndA12Zero",
+                 With(entry::kExampleSystem, {{1, "0,0"}, {2, "0,0"}}),
+                 "EInvalidOp",
+                 {2, 4},
                  {1, 4}},
         StopCase{"SecondPivotZero", kSecondPivotZero, "EInvalidOp", {2, 7}, {6, 6}},
-        StopCase{"SecondPivotBelowHalfAUnit", With(kSecondPivotZero, {{6, "4,00004"}, {8, "7,00004"}}), "EInvalidOp",
-                 {2, 7}, {6, 6}},
+        StopCase{"SecondPivotBelowHalfAUnit",
+                 With(kSecondPivotZero, {{6, "4,00004"}, {8, "7,00004"}}),
+                 "EInvalidOp",
+                 {2, 7},
+                 {6, 6}},
         StopCase{"ThirdPivotZero", kThirdPivotZero, "EInvalidOp", {3, 9}, {6, 8}},
-        StopCase{"QuotientBeyondDoubleRange", With(entry::kExampleSystem, {{1, "1E-300"}, {2, "1E300"}}), "EOverflow",
-                 {2, 4}, {1, 4}},
-        StopCase{"ControlSumBeyondDoubleRange", With(entry::kExampleSystem, {{5, "1E308"}, {6, "1E308"}}),
-                 "EOverflow", {5, 2}, {5, 1}}),
+        StopCase{"QuotientBeyondDoubleRange",
+                 With(entry::kExampleSystem, {{1, "1E-300"}, {2, "1E300"}}),
+                 "EOverflow",
+                 {2, 4},
+                 {1, 4}},
+        StopCase{"ControlSumBeyondDoubleRange",
+                 With(entry::kExampleSystem, {{5, "1E308"}, {6, "1E308"}}),
+                 "EOverflow",
+                 {5, 2},
+                 {5, 1}}),
     [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST(Solve, FirstPivotZeroLeavesTheGivenRowsAndTheLeadingOne) {
@@ -186,8 +198,8 @@ TEST(Solve, AStoppedSolveLeavesTheEarlierSystemsCells) {
   Calculation calc;
   ASSERT_EQ(Solve(calc, entry::kExampleSystem), "");
   ASSERT_EQ(Solve(calc, kSecondPivotZero), "EInvalidOp");
-  ExpectRow(calc, 5, 2, {"0,0000", "-5,0000"});               // the second system
-  ExpectRow(calc, 7, 2, {"1,0000", "6,0529", "5,2181"});      // still the first
+  ExpectRow(calc, 5, 2, {"0,0000", "-5,0000"});           // the second system
+  ExpectRow(calc, 7, 2, {"1,0000", "6,0529", "5,2181"});  // still the first
   ExpectRow(calc, 12, 4, {"0,2269", "1,2269", "", "-0,0003"});
   ExpectRow(calc, 1, 7, {"-0,0001"});
   EXPECT_EQ(calc.LastAnswer().lines[0], "x1= 0,2266") << "the answer is not updated by a stopped solve";
@@ -224,11 +236,12 @@ TEST(Solve, CellsAreWrittenInTheOrderOfTheScheme) {
   for (int c = 1; c <= 4; ++c)
     for (int r = 1; r <= 3; ++r) expected.push_back(std::to_string(c) + "," + std::to_string(r));
   for (const char* cell :
-       {"5,1", "5,2", "5,3",                                        // control sums
-        "1,4", "2,4", "3,4", "4,4", "5,4", "6,4", "2,5", "3,5", "4,5", "5,5", "6,5", "2,6", "3,6", "4,6", "5,6",
-        "6,6", "2,7", "3,7", "4,7", "5,7", "6,7", "3,8", "4,8", "5,8", "6,8", "3,9", "4,9", "5,9", "6,9",  // elimination
-        "3,10", "4,10", "5,10", "2,11", "4,11", "5,11", "1,12", "4,12", "5,12",                          // back substitution
-        "7,1", "7,2", "7,3", "7,4", "7,5", "7,6", "7,7", "7,8", "7,9", "7,10", "7,11", "7,12", "answer"})
+       {"5,1",  "5,2",  "5,3",  // control sums
+        "1,4",  "2,4",  "3,4",  "4,4",  "5,4",  "6,4",  "2,5",  "3,5",  "4,5",  "5,5",  "6,5",  "2,6",  "3,6",
+        "4,6",  "5,6",  "6,6",  "2,7",  "3,7",  "4,7",  "5,7",  "6,7",  "3,8",  "4,8",  "5,8",  "6,8",  "3,9",
+        "4,9",  "5,9",  "6,9",                                                   // elimination
+        "3,10", "4,10", "5,10", "2,11", "4,11", "5,11", "1,12", "4,12", "5,12",  // back substitution
+        "7,1",  "7,2",  "7,3",  "7,4",  "7,5",  "7,6",  "7,7",  "7,8",  "7,9",  "7,10", "7,11", "7,12", "answer"})
     expected.push_back(cell);
   EXPECT_EQ(view.events, expected);
 }
@@ -248,8 +261,11 @@ TEST(SchemeLayout, RowsColumnsAndBlocksForEverySize) {
   struct Case {
     int n, rows, columns, fields, blockB, x1Row;
   };
-  const Case cases[] = {{2, 8, 7, 6, 6, 7},      {3, 13, 8, 12, 10, 12},   {4, 19, 9, 20, 15, 18},
-                        {5, 26, 10, 30, 21, 25}, {9, 64, 14, 90, 55, 63}};
+  const Case cases[] = {{2, 8, 7, 6, 6, 7},
+                        {3, 13, 8, 12, 10, 12},
+                        {4, 19, 9, 20, 15, 18},
+                        {5, 26, 10, 30, 21, 25},
+                        {9, 64, 14, 90, 55, 63}};
   for (const Case& c : cases) {
     const SchemeLayout layout{c.n};
     EXPECT_EQ(layout.Rows(), c.rows) << c.n;
@@ -294,8 +310,8 @@ TEST(GeneralSolve, TwoEquationsWholeTable) {
 // 2 − (−2)·0,25 = 2,5 and its E 9 − (−2)·0,25 = 9,5.
 TEST(GeneralSolve, FourEquationsWholeTable) {
   Calculation calc(4);
-  ASSERT_EQ(Solve(calc, {"4", "1", "3", "-2", "-5", "-2", "2", "3", "-1", "7", "-2", "-3", "1", "-4", "5", "2", "-3", "1",
-                         "4", "5"}),
+  ASSERT_EQ(Solve(calc, {"4",  "1",  "3", "-2", "-5", "-2", "2",  "3", "-1", "7",
+                         "-2", "-3", "1", "-4", "5",  "2",  "-3", "1", "4",  "5"}),
             "");
   ExpectTable(calc, {
                         {"", "x1", "x2", "x3", "x4", "свободные", "E", "S", "невязки"},
@@ -318,7 +334,8 @@ TEST(GeneralSolve, FourEquationsWholeTable) {
                         {"", "", "1,0000", "", "", "-1,0000", "0,0000", "", "0,0000"},
                         {"", "1,0000", "", "", "", "-2,0000", "-1,0000", "", "0,0000"},
                     });
-  EXPECT_EQ(calc.LastAnswer().lines, (std::vector<std::string>{"x1= -2,0000", "x2= -1,0000", "x3= 2,0000", "x4= 1,0000"}));
+  EXPECT_EQ(calc.LastAnswer().lines,
+            (std::vector<std::string>{"x1= -2,0000", "x2= -1,0000", "x3= 2,0000", "x4= 1,0000"}));
   EXPECT_EQ(calc.Kept(7, 5), 0.25);  // the short general S, read back
 }
 
@@ -326,13 +343,13 @@ TEST(GeneralSolve, FourEquationsWholeTable) {
 // first cell, 0 / 0, stops the solve; everything before it stays, nothing after it is written.
 TEST(GeneralSolve, ZeroPivotOfALaterBlockStopsAtItsDividedRow) {
   Calculation calc(4);
-  ASSERT_EQ(Solve(calc, {"4", "1", "3", "-2", "-5", "-2", "2", "3", "-1", "7", "2", "3", "6", "-3", "2", "2", "-3", "1",
-                         "4", "5"}),
+  ASSERT_EQ(Solve(calc, {"4", "1", "3", "-2", "-5", "-2", "2",  "3", "-1", "7",
+                         "2", "3", "6", "-3", "2",  "2",  "-3", "1", "4",  "5"}),
             "EInvalidOp");
   EXPECT_EQ(calc.Cell(3, 10), "0,0000");
   EXPECT_EQ(calc.Cell(7, 11), "21,8000");  // the last cell written
   for (int c = 1; c < calc.Layout().Columns(); ++c) EXPECT_EQ(calc.Cell(c, 12), "") << c;
-  EXPECT_EQ(calc.Cell(8, 1), "");  // no residual
+  EXPECT_EQ(calc.Cell(8, 1), "");                                   // no residual
   EXPECT_EQ(calc.LastAnswer().lines, std::vector<std::string>(4));  // no answer yet
 }
 
@@ -366,9 +383,9 @@ TEST(GeneralFormulas, LookupByCellForEverySize) {
           ++found;
         }
     EXPECT_EQ(found, static_cast<int>(solver::CellFormulas(n).size())) << "n = " << n << ": a cell written twice";
-    EXPECT_EQ(solver::FormulaOf(n, 0, 1), nullptr);                     // a block label
-    EXPECT_EQ(solver::FormulaOf(n, layout.SumColumn(), 1), nullptr);    // S of a given row
-    EXPECT_EQ(solver::FormulaOf(n, layout.Columns(), 1), nullptr);      // outside
+    EXPECT_EQ(solver::FormulaOf(n, 0, 1), nullptr);                   // a block label
+    EXPECT_EQ(solver::FormulaOf(n, layout.SumColumn(), 1), nullptr);  // S of a given row
+    EXPECT_EQ(solver::FormulaOf(n, layout.Columns(), 1), nullptr);    // outside
   }
 }
 

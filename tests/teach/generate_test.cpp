@@ -74,8 +74,11 @@ struct Setting {
 TEST(Generate, EverySystemKeepsEveryPromise) {
   // The default settings with the bounds a person is promised, then other settings with theirs
   // scaled by the range.
-  const Setting settings[] = {{2000, 1, 2, 10, 1000, 0.5},   {400, 99, 0, 20, 2000, 1},  {400, 7, 4, 3, 300, 0.15},
-                  {300, 12345, 1, 1000, 1e5, 50}, {300, 2026, 1, 1, 100, 0.05}};
+  const Setting settings[] = {{2000, 1, 2, 10, 1000, 0.5},
+                              {400, 99, 0, 20, 2000, 1},
+                              {400, 7, 4, 3, 300, 0.15},
+                              {300, 12345, 1, 1000, 1e5, 50},
+                              {300, 2026, 1, 1, 100, 0.05}};
   for (const auto& s : settings) {
     SCOPED_TRACE(testing::Message() << "seed " << s.seed << ", decimals " << s.decimals << ", range " << s.range);
     for (const teach::GeneratedSystem& system : Generate(s.count, s.seed, s.decimals, s.range)) {
@@ -86,7 +89,8 @@ TEST(Generate, EverySystemKeepsEveryPromise) {
         ASSERT_NE(sgn(m[k]), 0) << text;
         ASSERT_LE(abs(m[k]), s.range) << text;
         const std::size_t comma = text.find(',');
-        ASSERT_LE(comma == std::string::npos ? 0 : text.size() - comma - 1, static_cast<std::size_t>(s.decimals)) << text;
+        ASSERT_LE(comma == std::string::npos ? 0 : text.size() - comma - 1, static_cast<std::size_t>(s.decimals))
+            << text;
       }
       const solver::Calculation& calc = system.calculation;
       ASSERT_FALSE(calc.LastAnswer().lines[0].empty()) << Lines({system});
@@ -109,9 +113,11 @@ TEST(Generate, EverySystemKeepsEveryPromise) {
       for (int i = 0; i < 3; ++i) {
         const mpq_class& x = (*exact)[static_cast<std::size_t>(i)];
         // The table's own x before the correction: x1 in row 12, x3 in row 10.
-        ASSERT_LE(abs(solver::ExactFieldValue(table.Cell(4, 12 - i), kComma) - x), mpq_class(1, 1000)) << Lines({system});
+        ASSERT_LE(abs(solver::ExactFieldValue(table.Cell(4, 12 - i), kComma) - x), mpq_class(1, 1000))
+            << Lines({system});
         // The number shown: the fixed text of the corrected value.
-        const mpq_class shown = solver::ExactFieldValue(numtext::FixedText(answer[static_cast<std::size_t>(i)], kComma), kComma);
+        const mpq_class shown =
+            solver::ExactFieldValue(numtext::FixedText(answer[static_cast<std::size_t>(i)], kComma), kComma);
         ASSERT_LT(abs(shown - x), mpq_class(1, 10000)) << Lines({system});
       }
     }
@@ -123,8 +129,8 @@ TEST(Generate, EverySizeKeepsEveryPromise) {
   for (int n = solver::kMinEquations; n <= solver::kMaxEquations; ++n) {
     const solver::SchemeLayout layout{n};
     for (const auto& s : settings) {
-      SCOPED_TRACE(testing::Message() << n << " equations, seed " << s.seed << ", decimals " << s.decimals
-                                      << ", range " << s.range);
+      SCOPED_TRACE(testing::Message() << n << " equations, seed " << s.seed << ", decimals " << s.decimals << ", range "
+                                      << s.range);
       for (const teach::GeneratedSystem& system : Generate(s.count, s.seed, s.decimals, s.range, n)) {
         ASSERT_EQ(system.equations, n);
         const std::vector<std::string> fields = system.FieldList();
@@ -152,7 +158,8 @@ TEST(Generate, EverySizeKeepsEveryPromise) {
         ASSERT_GE(std::fabs(CellNumber(system.Cell(1, 1))), s.minPivot) << Lines({system});
         for (int k = 1; k < n; ++k)
           ASSERT_GE(std::fabs(CellNumber(system.Cell(k + 1, layout.EquationRow(k, k + 1)))), s.minPivot)
-              << k << '\n' << Lines({system});
+              << k << '\n'
+              << Lines({system});
         mpq_class norm = 0;
         for (int i = 0; i < n; ++i) {
           mpq_class sum = 0;
@@ -166,11 +173,12 @@ TEST(Generate, EverySizeKeepsEveryPromise) {
         for (int j = 1; j <= n; ++j) {
           const mpq_class& x = (*exact)[static_cast<std::size_t>(j - 1)];
           const std::string table = system.Cell(layout.FreeColumn(), layout.UnknownRow(j));
-          ASSERT_LE(abs(solver::ExactFieldValue(table, kComma) - x), mpq_class(1, 1000)) << j << '\n' << Lines({system});
+          ASSERT_LE(abs(solver::ExactFieldValue(table, kComma) - x), mpq_class(1, 1000)) << j << '\n'
+                                                                                         << Lines({system});
           const std::string& line = answer[static_cast<std::size_t>(j - 1)];
           ASSERT_EQ(line.substr(0, 4), "x" + std::to_string(j) + "= ");
-          ASSERT_TRUE(solver::WithinTolerance(solver::ExactFieldValue(line.substr(4), kComma) - x))
-              << line << '\n' << Lines({system});
+          ASSERT_TRUE(solver::WithinTolerance(solver::ExactFieldValue(line.substr(4), kComma) - x)) << line << '\n'
+                                                                                                    << Lines({system});
         }
       }
     }
@@ -189,10 +197,10 @@ TEST(Generate, SameSeedSameSystemsOfEverySize) {
 
 // The systems of two and four equations, pinned the way those of three are.
 TEST(Generate, PinnedSizes) {
-  EXPECT_EQ(Lines(Generate(2, 2026, 2, 10, 2)), 
+  EXPECT_EQ(Lines(Generate(2, 2026, 2, 10, 2)),
             "1,1;5,13;4,19;5,87;9,95;3,37\n"
             "7,73;2,4;9,32;-8,67;-9,21;-6,24\n");
-  EXPECT_EQ(Lines(Generate(1, 2026, 1, 3, 4)), 
+  EXPECT_EQ(Lines(Generate(1, 2026, 1, 3, 4)),
             "1,5;0,3;1,1;2,3;-0,2;2,7;3;-1,5;2,1;2,7;-2,7;-1,4;1,5;1,7;0,8;-0,5;2,7;-0,7;1,8;1,6\n");
 }
 
@@ -205,7 +213,7 @@ TEST(Generate, SizedSystemFaults) {
   } cases[] = {
       {{"1", "1", "3", "1", "-1", "1"}, 10, ""},
       {{"1", "1", "3", "1", "0", "1"}, 10, "a field is empty or \"0\""},
-      {{"1", "1", "3", "1", "1", "1"}, 10, "the solve stops: "},  // the second pivot is 0,0000
+      {{"1", "1", "3", "1", "1", "1"}, 10, "the solve stops: "},   // the second pivot is 0,0000
       {{"0,1", "1", "3", "1", "-1", "1"}, 10, "a small pivot"},    // a11 below 10/20
       {{"1", "1", "3", "1", "1,2", "1"}, 10, "a small pivot"},     // block 1's divisor 0,2
       {{"1", "1", "150", "1", "-1", "1"}, 1, "a cell too large"},  // 150 is not below 100·1
@@ -228,9 +236,9 @@ TEST(Generate, AnErrorOfExactlyOneTenThousandthIsRejected) {
   const struct {
     mpq_class x1;
     bool kept;
-  } cases[] = {{mpq_class(2, 10), false},               // off by exactly 0,0001
-               {mpq_class(2002, 10000), false},          // off by exactly 0,0001 the other way
-               {mpq_class(200001, 1000000), true},      // off by 0,00009
+  } cases[] = {{mpq_class(2, 10), false},           // off by exactly 0,0001
+               {mpq_class(2002, 10000), false},     // off by exactly 0,0001 the other way
+               {mpq_class(200001, 1000000), true},  // off by 0,00009
                {mpq_class(2001, 10000), true}};
   for (const auto& c : cases) {
     const std::vector<mpq_class> exact{c.x1, mpq_class(-1), mpq_class(7, 2)};

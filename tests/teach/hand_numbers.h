@@ -32,7 +32,8 @@ inline std::string Faults(const teach::Marking& marking) {
       faults += " x" + std::to_string(answer.index) + " " + answer.student + " " +
                 std::string(teach::VerdictName(answer.verdict)) + ", key " + answer.expected + ";";
   for (const teach::RowCheck& row : marking.rows)
-    if (row.flagged || !row.made) faults += " row " + std::to_string(row.row) + (row.flagged ? " flagged;" : " not checked;");
+    if (row.flagged || !row.made)
+      faults += " row " + std::to_string(row.row) + (row.flagged ? " flagged;" : " not checked;");
   return faults;
 }
 

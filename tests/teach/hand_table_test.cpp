@@ -24,12 +24,12 @@ using handwork::Faults;
 using handwork::Four;
 using numtext::kComma;
 
-
 // The table worked by hand on `fields`, as a CSV with the answer lines.
 class HandTable {
  public:
   explicit HandTable(const entry::FieldTexts& fields) : fields_(fields) {
-    for (int i = 0; i < 12; ++i) m_[static_cast<std::size_t>(i)] = solver::ExactFieldValue(fields[static_cast<std::size_t>(i)], kComma);
+    for (int i = 0; i < 12; ++i)
+      m_[static_cast<std::size_t>(i)] = solver::ExactFieldValue(fields[static_cast<std::size_t>(i)], kComma);
     Work();
   }
 
@@ -136,7 +136,6 @@ teach::Marking Mark(const std::string& csv, teach::ReadError& error) {
   return marking ? *marking : teach::Marking{};
 }
 
-
 // The example system by hand: the one the README works through.
 TEST(HandTable, ExampleSystemIsAllCorrect) {
   const HandTable hand(entry::kExampleSystem);
@@ -171,8 +170,9 @@ TEST(HandTable, GeneratedSystemsAreAllCorrect) {
       teach::ReadError error;
       const teach::Marking marking = Mark(hand.Csv(), error);
       ASSERT_TRUE(error.message.empty()) << error.Text();
-      EXPECT_TRUE(marking.AllCorrect() && Faults(marking).empty()) << "seed " << s.seed << " task " << i + 1 << ":" << Faults(marking) << "\n"
-                                        << hand.Csv();
+      EXPECT_TRUE(marking.AllCorrect() && Faults(marking).empty())
+          << "seed " << s.seed << " task " << i + 1 << ":" << Faults(marking) << "\n"
+          << hand.Csv();
     }
   }
 }

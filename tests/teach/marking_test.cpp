@@ -22,8 +22,8 @@
 
 namespace {
 
-using teach::Verdict;
 using numtext::kComma;
+using teach::Verdict;
 
 const entry::FieldTexts& Example() { return entry::kExampleSystem; }
 
@@ -56,7 +56,8 @@ solver::Table WithCarriedSlip(int column, int row, const std::string& slip) {
   const solver::SchemeLayout layout = table.Layout();
   std::vector<double> elements(12);
   for (int k = 1; k <= 12; ++k)
-    elements[static_cast<std::size_t>(k - 1)] = numtext::ParseToDouble(table.Cell((k - 1) % 4 + 1, (k - 1) / 4 + 1), kComma);
+    elements[static_cast<std::size_t>(k - 1)] =
+        numtext::ParseToDouble(table.Cell((k - 1) % 4 + 1, (k - 1) / 4 + 1), kComma);
   std::vector<double> kept(static_cast<std::size_t>(layout.Cells()));
   bool after = false;
   for (const solver::CellFormula& f : solver::CellFormulas(3)) {
@@ -78,7 +79,8 @@ teach::Marking Mark(const std::string& csv, const std::optional<entry::FieldText
   const auto table = teach::ReadStudentTable(csv, error);
   EXPECT_TRUE(table) << error.Text();
   if (!table) return {};
-  const auto marking = teach::MarkTable(*table, fields ? std::span<const std::string>(*fields) : std::span<const std::string>(), kComma, error);
+  const auto marking = teach::MarkTable(
+      *table, fields ? std::span<const std::string>(*fields) : std::span<const std::string>(), kComma, error);
   EXPECT_TRUE(marking) << error.Text();
   return marking ? *marking : teach::Marking{};
 }
@@ -210,7 +212,8 @@ TEST(StudentTable, UnreadableWithLineAndColumn) {
       {replaced("A1;;-0,5291;", "A1;;-0,5291;;;;;;;9;"), 6, 18, "больше 8 клеток"},
       {replaced("A1;;-0,5291;", "A1;;\"-0,5291;"), 6, 5, "нет закрывающей кавычки"},
       {replaced("A1;;-0,5291;", "A1;;\"-0,5291\"x;"), 6, 14, "после закрывающей кавычки"},
-      {good.substr(0, good.rfind("\n;", good.size() - 2) + 1), 13, 1, "строк под строкой заголовков: 11"},  // the last row lost
+      {good.substr(0, good.rfind("\n;", good.size() - 2) + 1), 13, 1,
+       "строк под строкой заголовков: 11"},  // the last row lost
       {"", 1, 1, "строк: 0"},
       {"1;2;3\n", 2, 1, "строк: 1"},
       // An answer line alone: no heading row is left to read (it was once read after it was freed).
@@ -238,8 +241,8 @@ TEST(Marking, PlantedSlipIsCarriedForward) {
   // from the student's own numbers.
   const solver::Table slipped = WithCarriedSlip(2, 5, "-0,5391");
   // Two of them by hand: S of row 5 sums the student's row; (3,7) divides by their pivot.
-  ASSERT_EQ(slipped.Cell(6, 5), "-6,5026");   // -0,5391 - 3,2026 - 2,7609
-  ASSERT_EQ(slipped.Cell(3, 7), "5,9406");    // -3,2026 / -0,5391 = 5,94064…
+  ASSERT_EQ(slipped.Cell(6, 5), "-6,5026");  // -0,5391 - 3,2026 - 2,7609
+  ASSERT_EQ(slipped.Cell(3, 7), "5,9406");   // -3,2026 / -0,5391 = 5,94064…
   const teach::Marking marking = Mark(Csv(slipped));
   const solver::Table key = KeyTable();
   bool after = false;
@@ -371,13 +374,14 @@ TEST(Marking, KeyCopiedAfterASlipAndTheAnswerLines) {
     const char* x1;
     Verdict verdict;
   } answers[] = {
-      {"0,2266", Verdict::kCorrect},  {"0,22660", Verdict::kCorrect}, {"0,2267", Verdict::kRounding},
-      {"0,2269", Verdict::kWrong},    {"9,9999", Verdict::kWrong},    {"", Verdict::kMissing},
+      {"0,2266", Verdict::kCorrect},    {"0,22660", Verdict::kCorrect}, {"0,2267", Verdict::kRounding},
+      {"0,2269", Verdict::kWrong},      {"9,9999", Verdict::kWrong},    {"", Verdict::kMissing},
       {"0,22б6", Verdict::kUnreadable},
   };
   for (const auto& a : answers) {
     SCOPED_TRACE(a.x1);
-    const std::string csv = Csv(KeyTable()) + (*a.x1 ? std::string("x1= ") + a.x1 + "\n" : "") + "x2= 0,0100\nx3= 0,8604\n";
+    const std::string csv =
+        Csv(KeyTable()) + (*a.x1 ? std::string("x1= ") + a.x1 + "\n" : "") + "x2= 0,0100\nx3= 0,8604\n";
     const teach::Marking marking = Mark(csv);
     EXPECT_EQ(marking.answers[0].verdict, a.verdict);
     EXPECT_EQ(marking.answers[0].expected, "0,2266");
@@ -408,12 +412,14 @@ TEST(Marking, BlankCellsAreCountedAndSaidSo) {
   EXPECT_NE(text.find("не заполнено клеток: 53, строк ответа: 3."), std::string::npos) << text;
   EXPECT_EQ(text.find("расхождений E и S сверх округления нет"), std::string::npos) << text;  // none was checked
   EXPECT_NE(text.find("x1 — — не заполнено"), std::string::npos) << text;
-  EXPECT_NE(text.find("Контрольная проверка не сделана в строках 4 (E или S не заполнены), 5 "), std::string::npos) << text;
+  EXPECT_NE(text.find("Контрольная проверка не сделана в строках 4 (E или S не заполнены), 5 "), std::string::npos)
+      << text;
 }
 
 TEST(Marking, GivenFieldsMarkTheCopiedSystemAndRefuseAnotherSystem) {
   // A faithful copy: the given cells are marked too.
-  const teach::Marking marking = Mark(Csv(KeyTable()) + AnswerLines(solver::RunSystem(Example(), kComma).calculation), Example());
+  const teach::Marking marking =
+      Mark(Csv(KeyTable()) + AnswerLines(solver::RunSystem(Example(), kComma).calculation), Example());
   EXPECT_EQ(marking.marks.size(), 65u);
   EXPECT_EQ(VerdictOf(marking, 1, 1), teach::Verdict::kCorrect);
   EXPECT_TRUE(marking.AllCorrect());
@@ -440,7 +446,8 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
   const solver::SystemRun explained = solver::RunSystem(Example(), kComma, /*explain=*/true);
   auto keyHint = [&explained](int column, int row) {
     for (const solver::CellRecord& record : explained.record.cells)
-      if (record.Column() == column && record.Row() == row) return solver::CellHint(record, solver::SchemeLayout{3}, kComma);
+      if (record.Column() == column && record.Row() == row)
+        return solver::CellHint(record, solver::SchemeLayout{3}, kComma);
     ADD_FAILURE() << "no record of " << column << "," << row;
     return std::string();
   };
@@ -471,10 +478,10 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
     teach::ReadError error;
     const auto student = teach::ReadStudentTable(csv, error);
     ASSERT_TRUE(student) << error.Text();
-    const std::string line = "Первая ошибка: " + teach::CellInWords(marking.layout, c.column, c.row) + " (" + c.label + "). " + hint +
-                             ". В ключе " + expected + ", у вас " + c.slip + ".\n";
-    for (const auto format : {report::MarkingFormat::kText, report::MarkingFormat::kMarkdown, report::MarkingFormat::kHtml,
-                              report::MarkingFormat::kJson}) {
+    const std::string line = "Первая ошибка: " + teach::CellInWords(marking.layout, c.column, c.row) + " (" + c.label +
+                             "). " + hint + ". В ключе " + expected + ", у вас " + c.slip + ".\n";
+    for (const auto format : {report::MarkingFormat::kText, report::MarkingFormat::kMarkdown,
+                              report::MarkingFormat::kHtml, report::MarkingFormat::kJson}) {
       std::string out;
       report::AppendMarking(marking, *student, format, kComma, out);
       EXPECT_NE(out.find(hint), std::string::npos) << out;
@@ -493,7 +500,8 @@ TEST(Marking, FirstErrorReadsAsTheCellsHint) {
   table.SetCell(2, 5, "-0,5391");
   const teach::Marking marking = Mark(Csv(table));
   ASSERT_TRUE(marking.firstError);
-  EXPECT_NE(solver::CellHint(marking.firstErrorRecord, marking.layout, kComma).find("= 0,81 − (-0,71)·(-1,886) = "), std::string::npos);
+  EXPECT_NE(solver::CellHint(marking.firstErrorRecord, marking.layout, kComma).find("= 0,81 − (-0,71)·(-1,886) = "),
+            std::string::npos);
 }
 
 // The bound on E − S must hold for the program's own tables: there every difference is rounding.
@@ -516,7 +524,8 @@ TEST(Marking, ProgramsOwnTablesAreNeverFlagged) {
       ASSERT_EQ(marking.rows.size(), 6u);
       for (const teach::RowCheck& row : marking.rows)
         ASSERT_FALSE(row.flagged) << "row " << row.row << ": remainder " << row.remainder << ", bound " << row.bound
-                                  << "\n" << Csv(system.calculation.Table());
+                                  << "\n"
+                                  << Csv(system.calculation.Table());
     }
   }
 }
@@ -561,7 +570,7 @@ TEST(Marking, ControlSumBoundJustUnderAndJustOver) {
       const teach::Marking marking = Mark(Csv(table));
       for (const teach::RowCheck& row : marking.rows)
         EXPECT_EQ(row.flagged, row.row == r && flagged) << "S " << table.Cell(6, r) << " (" << k << " units), row "
-                                                         << row.row << ": " << row.remainder << " vs " << row.bound;
+                                                        << row.row << ": " << row.remainder << " vs " << row.bound;
     }
   }
 }
@@ -572,14 +581,17 @@ TEST(Marking, JsonHasOneVerdictPerCellAndTheCounts) {
   const auto table = teach::ReadStudentTable(Csv(KeyTable()), error);
   std::string json;
   report::AppendMarking(marking, *table, report::MarkingFormat::kJson, kComma, json);
-  EXPECT_TRUE(json.starts_with("{\"verdicts\": [{\"cell\": [5, 1], \"verdict\": \"correct\", \"expected\": \"-10,2800\", "
-                               "\"student\": \"-10,2800\", \"carried\": \"-10,2800\"}, "))
+  EXPECT_TRUE(
+      json.starts_with("{\"verdicts\": [{\"cell\": [5, 1], \"verdict\": \"correct\", \"expected\": \"-10,2800\", "
+                       "\"student\": \"-10,2800\", \"carried\": \"-10,2800\"}, "))
       << json.substr(0, 200);
   EXPECT_NE(json.find("\"first_error\": {\"cell\": [2, 5], \"verdict\": \"wrong\", \"formula\": \"a22 − a21·v(2,4)\""),
             std::string::npos);
-  EXPECT_NE(json.find("{\"row\": 5, \"checked\": true, \"e_minus_s\": \"0,0102\", \"bound\": "), std::string::npos) << json;
-  EXPECT_TRUE(json.ends_with("\"counts\": {\"correct\": 31, \"carried\": 21, \"from_key\": 0, \"rounding\": 0, "
-                             "\"wrong\": 1, \"unreadable\": 0, \"missing\": 0}}\n"))
+  EXPECT_NE(json.find("{\"row\": 5, \"checked\": true, \"e_minus_s\": \"0,0102\", \"bound\": "), std::string::npos)
+      << json;
+  EXPECT_TRUE(
+      json.ends_with("\"counts\": {\"correct\": 31, \"carried\": 21, \"from_key\": 0, \"rounding\": 0, "
+                     "\"wrong\": 1, \"unreadable\": 0, \"missing\": 0}}\n"))
       << json.substr(json.size() - 200);
   std::size_t verdicts = 0;
   for (std::size_t at = json.find("\"verdict\": "); at != std::string::npos; at = json.find("\"verdict\": ", at + 1))

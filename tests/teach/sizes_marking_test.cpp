@@ -27,7 +27,6 @@ using handwork::Faults;
 using handwork::Four;
 using numtext::kComma;
 
-
 mpq_class Exact(const std::string& text) { return solver::ExactFieldValue(text, kComma); }
 
 // A well-conditioned system of n equations with two-decimal fields, none of them "0": each
@@ -72,8 +71,7 @@ class HandTable {
   };
 
   HandTable(std::vector<std::string> fields, int n, std::optional<Slip> slip = std::nullopt)
-      : l_{n}, fields_(std::move(fields)), slip_(std::move(slip)),
-        cells_(static_cast<std::size_t>(l_.Cells())) {
+      : l_{n}, fields_(std::move(fields)), slip_(std::move(slip)), cells_(static_cast<std::size_t>(l_.Cells())) {
     for (int i = 1; i <= n; ++i)
       for (int j = 1; j <= n + 1; ++j) Set(j, i, fields_[static_cast<std::size_t>(l_.Element(i, j) - 1)]);
     Work();
@@ -88,7 +86,8 @@ class HandTable {
       }
       csv += '\n';
     }
-    for (int j = 1; j <= l_.n; ++j) csv += "x" + std::to_string(j) + "= " + answer_[static_cast<std::size_t>(j - 1)] + "\n";
+    for (int j = 1; j <= l_.n; ++j)
+      csv += "x" + std::to_string(j) + "= " + answer_[static_cast<std::size_t>(j - 1)] + "\n";
     return csv;
   }
 
@@ -111,15 +110,18 @@ class HandTable {
     for (int c = 1; c < l_.Columns(); ++c) Set(c, 0, l_.Heading(c));
     for (int k = 0; k <= n; ++k) Set(0, l_.BlockStart(k), l_.BlockLabel(k));
     // w[i][j]: equation i's written numbers in the current block, j = 1 … n+1 and E at n+2.
-    std::vector<std::vector<mpq_class>> w(static_cast<std::size_t>(n + 1), std::vector<mpq_class>(static_cast<std::size_t>(n + 3)));
+    std::vector<std::vector<mpq_class>> w(static_cast<std::size_t>(n + 1),
+                                          std::vector<mpq_class>(static_cast<std::size_t>(n + 3)));
     for (int i = 1; i <= n; ++i) {
       mpq_class sum = 0;
       for (int j = 1; j <= n + 1; ++j) sum += w[i][j] = A(i, j);
       w[i][E] = Put(E, i, sum);
     }
     // d[k][j]: block k's divided row as written; multipliers m[k][i] for the corrections.
-    std::vector<std::vector<mpq_class>> d(static_cast<std::size_t>(n), std::vector<mpq_class>(static_cast<std::size_t>(n + 3)));
-    std::vector<std::vector<mpq_class>> m(static_cast<std::size_t>(n), std::vector<mpq_class>(static_cast<std::size_t>(n + 1)));
+    std::vector<std::vector<mpq_class>> d(static_cast<std::size_t>(n),
+                                          std::vector<mpq_class>(static_cast<std::size_t>(n + 3)));
+    std::vector<std::vector<mpq_class>> m(static_cast<std::size_t>(n),
+                                          std::vector<mpq_class>(static_cast<std::size_t>(n + 1)));
     for (int k = 0; k < n; ++k) {
       if (k > 0)
         for (int i = k + 1; i <= n; ++i) {
@@ -183,7 +185,6 @@ std::optional<teach::Marking> Mark(const std::string& csv, teach::ReadError& err
   return teach::MarkTable(*table, fields, kComma, error);
 }
 
-
 // Faultless hand tables of every size are correct in every cell and answer line, and no control
 // sum is flagged; so are the program's own tables, with or without their headings.
 TEST(MarkingSizes, FaultlessTablesOfEverySizeAreCorrect) {
@@ -208,11 +209,13 @@ TEST(MarkingSizes, FaultlessTablesOfEverySizeAreCorrect) {
       for (const bool headings : {true, false}) {
         std::string csv;
         for (int r = headings ? 0 : 1; r < run.Rows(); ++r) {
-          for (int c = headings ? 0 : 1; c < run.Columns(); ++c) csv += (c > (headings ? 0 : 1) ? ";" : "") + run.Cell(c, r);
+          for (int c = headings ? 0 : 1; c < run.Columns(); ++c)
+            csv += (c > (headings ? 0 : 1) ? ";" : "") + run.Cell(c, r);
           csv += '\n';
         }
         for (const std::string& line : run.AnswerLines()) csv += line + "\n";
-        const auto own = Mark(csv, error, std::nullopt, headings ? std::span<const std::string>(fields) : std::span<const std::string>());
+        const auto own = Mark(csv, error, std::nullopt,
+                              headings ? std::span<const std::string>(fields) : std::span<const std::string>());
         ASSERT_TRUE(own) << error.Text();
         EXPECT_TRUE(own->AllCorrect() && Faults(*own).empty()) << Faults(*own) << "\n" << csv;
       }
@@ -268,13 +271,15 @@ TEST(MarkingSizes, SlipInAFourByFourIsCarriedAndFlaggedInItsRow) {
   EXPECT_EQ(flagged, std::vector<int>{row});
 
   std::string text;
-  report::AppendMarking(*marking, *teach::ReadStudentTable(slipped.Csv(), error), report::MarkingFormat::kText, kComma, text);
+  report::AppendMarking(*marking, *teach::ReadStudentTable(slipped.Csv(), error), report::MarkingFormat::kText, kComma,
+                        text);
   EXPECT_NE(text.find("Первая ошибка: строка 11, столбец x4 (неверно). Строка 11 (блок A2, уравнение 4 без x1 и x2), "
                       "столбец x4: a″44 = a′44 − a′42·a″24 = "),
             std::string::npos)
       << text;
   std::string json;
-  report::AppendMarking(*marking, *teach::ReadStudentTable(slipped.Csv(), error), report::MarkingFormat::kJson, kComma, json);
+  report::AppendMarking(*marking, *teach::ReadStudentTable(slipped.Csv(), error), report::MarkingFormat::kJson, kComma,
+                        json);
   EXPECT_TRUE(json.starts_with("{\"size\": 4, \"verdicts\": [")) << json.substr(0, 80);
   EXPECT_NE(json.find("\"formula\": \"v(4,8) − v(2,8)·v(4,9)\""), std::string::npos) << json;
 
@@ -304,10 +309,22 @@ TEST(MarkingSizes, SizeFromOptionHeadingsLabelsOrRows) {
       {"rows", bare, std::nullopt, {}, ""},
       {"size given", bare, 4, {}, ""},
       {"fields given", hand.Csv(), std::nullopt, four, ""},
-      {"size against headings", hand.Csv(), 3, {}, "в таблице строк под строкой заголовков: 18, а нужно 12 (уравнений: 3)"},
-      {"a row lost", bare.substr(bare.find('\n') + 1), std::nullopt, {}, "в таблице строк: 17, а нужно 7, 12, 18, 25, 33, 42, 52 или 63"},
-      {"a row lost, headings", hand.Csv().erase(hand.Csv().find("\nA1;") + 1, hand.Csv().find('\n', hand.Csv().find("\nA1;") + 1) - hand.Csv().find("\nA1;")),
-       std::nullopt, {}, "строк под строкой заголовков: 17, а нужно 18 (уравнений: 4)"},
+      {"size against headings",
+       hand.Csv(),
+       3,
+       {},
+       "в таблице строк под строкой заголовков: 18, а нужно 12 (уравнений: 3)"},
+      {"a row lost",
+       bare.substr(bare.find('\n') + 1),
+       std::nullopt,
+       {},
+       "в таблице строк: 17, а нужно 7, 12, 18, 25, 33, 42, 52 или 63"},
+      {"a row lost, headings",
+       hand.Csv().erase(hand.Csv().find("\nA1;") + 1,
+                        hand.Csv().find('\n', hand.Csv().find("\nA1;") + 1) - hand.Csv().find("\nA1;")),
+       std::nullopt,
+       {},
+       "строк под строкой заголовков: 17, а нужно 18 (уравнений: 4)"},
       {"fields of three", hand.Csv(), std::nullopt, std::span<const std::string>(entry::kExampleSystem),
        "в таблице уравнений: 4, а 12 текстов полей системы дают 3"},
   };

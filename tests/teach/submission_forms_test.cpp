@@ -56,7 +56,8 @@ std::string Quoted(const std::string& cell, char delimiter) {
 std::string Delimited(const Sheet& sheet, char delimiter, const std::string& lineEnd = "\n") {
   std::string text;
   for (const auto& row : sheet.rows) {
-    for (std::size_t c = 0; c < row.size(); ++c) text += (c > 0 ? std::string(1, delimiter) : "") + Quoted(row[c], delimiter);
+    for (std::size_t c = 0; c < row.size(); ++c)
+      text += (c > 0 ? std::string(1, delimiter) : "") + Quoted(row[c], delimiter);
     text += lineEnd;
   }
   for (std::size_t j = 0; j < sheet.answers.size(); ++j)
@@ -115,11 +116,16 @@ std::string AsCp1251(const std::string& utf8) {
     const unsigned char d = static_cast<unsigned char>(utf8[i + 1]);
     const int code = c == 0xE2 ? 0x2116 : ((c & 0x1F) << 6) | (d & 0x3F);
     i += c == 0xE2 ? 2 : 1;
-    if (code >= 0x410 && code <= 0x44F) out += static_cast<char>(0xC0 + code - 0x410);
-    else if (code == 0x401) out += '\xA8';
-    else if (code == 0x451) out += '\xB8';
-    else if (code == 0x2116) out += '\xB9';
-    else ADD_FAILURE() << "no Windows-1251 byte for U+" << std::hex << code;
+    if (code >= 0x410 && code <= 0x44F)
+      out += static_cast<char>(0xC0 + code - 0x410);
+    else if (code == 0x401)
+      out += '\xA8';
+    else if (code == 0x451)
+      out += '\xB8';
+    else if (code == 0x2116)
+      out += '\xB9';
+    else
+      ADD_FAILURE() << "no Windows-1251 byte for U+" << std::hex << code;
   }
   return out;
 }
@@ -129,7 +135,8 @@ using Marks = std::tuple<std::vector<std::tuple<int, int, Verdict>>, std::vector
 
 Marks MarksOf(const teach::Marking& marking) {
   Marks marks;
-  for (const teach::CellMark& mark : marking.marks) std::get<0>(marks).emplace_back(mark.column, mark.row, mark.verdict);
+  for (const teach::CellMark& mark : marking.marks)
+    std::get<0>(marks).emplace_back(mark.column, mark.row, mark.verdict);
   for (const teach::AnswerMark& answer : marking.answers) std::get<1>(marks).push_back(answer.verdict);
   for (const teach::RowCheck& row : marking.rows) std::get<2>(marks).push_back(row.flagged);
   return marks;
@@ -169,8 +176,10 @@ TEST(SubmissionForms, ReadToTheMarksOfTheirCleanTwin) {
       {"byte-order mark", "\xEF\xBB\xBF" + csv, ""},
       {"blank lines between blocks", blankLines, ""},
       {"name line first", "Иванова Анна\n" + csv, ""},
-      {"no E and S columns", Delimited(WithoutColumns(sheet, {E, S}), ';'), Delimited(WithBlankColumns(sheet, {E, S}), ';')},
-      {"no E and S columns, blanks", Aligned(WithoutColumns(sheet, {E, S})), Delimited(WithBlankColumns(sheet, {E, S}), ';')},
+      {"no E and S columns", Delimited(WithoutColumns(sheet, {E, S}), ';'),
+       Delimited(WithBlankColumns(sheet, {E, S}), ';')},
+      {"no E and S columns, blanks", Aligned(WithoutColumns(sheet, {E, S})),
+       Delimited(WithBlankColumns(sheet, {E, S}), ';')},
       {"columns in another order", Delimited(reordered, ';'), ""},
       {"answers X1=", answers + "X1=" + x1 + "\nX2=" + x2 + "\nX3=" + x3 + "\n", ""},
       {"answers x1 = v", answers + "x1 = " + x1 + "\nx2 = " + x2 + "\nx3 = " + x3 + "\n", ""},

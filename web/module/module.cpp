@@ -94,7 +94,8 @@ std::vector<std::string_view> Arguments(const char* args, std::size_t argsSize) 
 cli::ToolEnvironment Environment(const char* separator, std::size_t separatorSize) {
   cli::ToolEnvironment environment;
   // An empty text: the settings name no locale (check then reads the separator off the table).
-  if (separatorSize > 0) environment.localeSeparator = numtext::DecimalSeparator::FromLocaleText({separator, separatorSize});
+  if (separatorSize > 0)
+    environment.localeSeparator = numtext::DecimalSeparator::FromLocaleText({separator, separatorSize});
   environment.threads = 1;
   // Qt prints the desktop tool's PDF worksheets; here a page prints the HTML one.
   environment.writePdf = [](const cli::PdfPageSource&, int) -> std::string {
@@ -138,9 +139,7 @@ EMSCRIPTEN_KEEPALIVE int trivekta_run(const char* args, std::size_t argsSize, co
 }
 
 // What the last run wrote: stream 1 its output, stream 2 its messages.
-EMSCRIPTEN_KEEPALIVE const char* trivekta_written(int stream) {
-  return stream == 1 ? output.data() : messages.data();
-}
+EMSCRIPTEN_KEEPALIVE const char* trivekta_written(int stream) { return stream == 1 ? output.data() : messages.data(); }
 
 EMSCRIPTEN_KEEPALIVE std::size_t trivekta_written_size(int stream) {
   return stream == 1 ? output.size() : messages.size();

@@ -41,9 +41,9 @@ concept ZOperand = IsZ<T> || Integer<std::remove_cvref_t<T>>;
 template <class T>
 concept QOperand = ZOperand<T> || IsQ<T> || Floating<std::remove_cvref_t<T>>;
 template <class A, class B>
-concept ZPair = ZOperand<A> && ZOperand<B> && (IsZ<A> || IsZ<B>);
+concept ZPair = ZOperand<A> && ZOperand<B> &&(IsZ<A> || IsZ<B>);
 template <class A, class B>
-concept QPair = QOperand<A> && QOperand<B> && (IsQ<A> || IsQ<B>);
+concept QPair = QOperand<A> && QOperand<B> &&(IsQ<A> || IsQ<B>);
 
 // A text that mpz_get_str or mpq_get_str allocated, freed as GMP's memory functions say.
 inline std::string TakeString(char* text) {
@@ -65,8 +65,8 @@ void SetInteger(mpz_ptr z, T value) {
     }
   } else {
     const bool negative = value < 0;
-    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                            : static_cast<unsigned long long>(value);
+    unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     mpz_import(z, 1, 1, sizeof magnitude, 0, 0, &magnitude);
     if (negative) mpz_neg(z, z);
   }
@@ -380,22 +380,18 @@ namespace trivekta_gmpxx {
 inline const mpq_class& AsQ(const mpq_class& q) { return q; }
 inline mpq_class AsQ(const mpz_class& z) { return mpq_class(z); }
 template <class T>
-  requires Integer<T> || Floating<T>
-mpq_class AsQ(T value) {
-  return mpq_class(value);
-}
+requires Integer<T> || Floating<T> mpq_class AsQ(T value) { return mpq_class(value); }
 
 }  // namespace trivekta_gmpxx
 
 // Integer arithmetic: the quotient and remainder truncate towards zero, >> rounds down, as in
 // gmpxx.
-#define TRIVEKTA_GMPXX_Z_OPERATOR(op, function)                                                   \
-  template <class A, class B>                                                                     \
-    requires trivekta_gmpxx::ZPair<A, B>                                                          \
-  mpz_class operator op(const A& a, const B& b) {                                                 \
-    mpz_class result;                                                                             \
+#define TRIVEKTA_GMPXX_Z_OPERATOR(op, function)                                                           \
+  template <class A, class B>                                                                             \
+  requires trivekta_gmpxx::ZPair<A, B> mpz_class operator op(const A& a, const B& b) {                    \
+    mpz_class result;                                                                                     \
     function(result.get_mpz_t(), trivekta_gmpxx::AsZ(a).get_mpz_t(), trivekta_gmpxx::AsZ(b).get_mpz_t()); \
-    return result;                                                                                \
+    return result;                                                                                        \
   }
 TRIVEKTA_GMPXX_Z_OPERATOR(+, mpz_add)
 TRIVEKTA_GMPXX_Z_OPERATOR(-, mpz_sub)
@@ -407,13 +403,12 @@ TRIVEKTA_GMPXX_Z_OPERATOR(|, mpz_ior)
 TRIVEKTA_GMPXX_Z_OPERATOR(^, mpz_xor)
 #undef TRIVEKTA_GMPXX_Z_OPERATOR
 
-#define TRIVEKTA_GMPXX_Q_OPERATOR(op, function)                                                   \
-  template <class A, class B>                                                                     \
-    requires trivekta_gmpxx::QPair<A, B>                                                          \
-  mpq_class operator op(const A& a, const B& b) {                                                 \
-    mpq_class result;                                                                             \
+#define TRIVEKTA_GMPXX_Q_OPERATOR(op, function)                                                           \
+  template <class A, class B>                                                                             \
+  requires trivekta_gmpxx::QPair<A, B> mpq_class operator op(const A& a, const B& b) {                    \
+    mpq_class result;                                                                                     \
     function(result.get_mpq_t(), trivekta_gmpxx::AsQ(a).get_mpq_t(), trivekta_gmpxx::AsQ(b).get_mpq_t()); \
-    return result;                                                                                \
+    return result;                                                                                        \
   }
 TRIVEKTA_GMPXX_Q_OPERATOR(+, mpq_add)
 TRIVEKTA_GMPXX_Q_OPERATOR(-, mpq_sub)
@@ -421,11 +416,11 @@ TRIVEKTA_GMPXX_Q_OPERATOR(*, mpq_mul)
 TRIVEKTA_GMPXX_Q_OPERATOR(/, mpq_div)
 #undef TRIVEKTA_GMPXX_Q_OPERATOR
 
-#define TRIVEKTA_GMPXX_ASSIGNMENT(type, op)        \
-  template <class T>                               \
-  type& type::operator op##=(const T& other) {     \
-    *this = *this op other;                        \
-    return *this;                                  \
+#define TRIVEKTA_GMPXX_ASSIGNMENT(type, op)    \
+  template <class T>                           \
+  type& type::operator op##=(const T& other) { \
+    *this = *this op other;                    \
+    return *this;                              \
   }
 TRIVEKTA_GMPXX_ASSIGNMENT(mpz_class, +)
 TRIVEKTA_GMPXX_ASSIGNMENT(mpz_class, -)
@@ -493,33 +488,29 @@ inline void swap(mpq_class& a, mpq_class& b) noexcept { a.swap(b); }
 
 // Comparisons: by value; == between rationals as mpq_equal (canonical forms), as in gmpxx.
 template <class A, class B>
-  requires trivekta_gmpxx::ZPair<A, B>
+requires trivekta_gmpxx::ZPair<A, B>
 int cmp(const A& a, const B& b) {
   const int c = mpz_cmp(trivekta_gmpxx::AsZ(a).get_mpz_t(), trivekta_gmpxx::AsZ(b).get_mpz_t());
   return c < 0 ? -1 : c > 0;
 }
 template <class A, class B>
-  requires trivekta_gmpxx::QPair<A, B>
+requires trivekta_gmpxx::QPair<A, B>
 int cmp(const A& a, const B& b) {
   const int c = mpq_cmp(trivekta_gmpxx::AsQ(a).get_mpq_t(), trivekta_gmpxx::AsQ(b).get_mpq_t());
   return c < 0 ? -1 : c > 0;
 }
 template <class A, class B>
-  requires trivekta_gmpxx::ZPair<A, B>
-bool operator==(const A& a, const B& b) {
-  return cmp(a, b) == 0;
-}
+requires trivekta_gmpxx::ZPair<A, B>
+bool operator==(const A& a, const B& b) { return cmp(a, b) == 0; }
 template <class A, class B>
-  requires trivekta_gmpxx::QPair<A, B>
+requires trivekta_gmpxx::QPair<A, B>
 bool operator==(const A& a, const B& b) {
   return mpq_equal(trivekta_gmpxx::AsQ(a).get_mpq_t(), trivekta_gmpxx::AsQ(b).get_mpq_t()) != 0;
 }
-#define TRIVEKTA_GMPXX_ORDER(op)                                                         \
-  template <class A, class B>                                                            \
-    requires trivekta_gmpxx::ZPair<A, B> || trivekta_gmpxx::QPair<A, B>                  \
-  bool operator op(const A& a, const B& b) {                                             \
-    return cmp(a, b) op 0;                                                               \
-  }
+#define TRIVEKTA_GMPXX_ORDER(op)                                      \
+  template <class A, class B>                                         \
+  requires trivekta_gmpxx::ZPair<A, B> || trivekta_gmpxx::QPair<A, B> \
+  bool operator op(const A& a, const B& b) { return cmp(a, b) op 0; }
 TRIVEKTA_GMPXX_ORDER(<)
 TRIVEKTA_GMPXX_ORDER(<=)
 TRIVEKTA_GMPXX_ORDER(>)
