@@ -72,9 +72,20 @@ bool WellFormedMarkdown(std::string_view markdown) {
 bool ValidMarkingJson(std::string_view json) {
   if (!json.ends_with("}\n")) return false;
   const std::optional<jsoncheck::Value> v = jsoncheck::Reader(json).Document();
+  if (!v || v->type != jsoncheck::Value::Type::kObject) return false;
+  // "size" for other than three equations, then "notes" when the file was read otherwise than
+  // as written (its encoding, its decimal separator): a list of texts.
+  std::size_t first = 0;
+  if (first < v->keys.size() && v->keys[first] == "size") ++first;
+  if (first < v->keys.size() && v->keys[first] == "notes") {
+    const jsoncheck::Value& notes = v->items[first];
+    if (notes.type != jsoncheck::Value::Type::kArray || notes.items.empty()) return false;
+    for (const jsoncheck::Value& note : notes.items)
+      if (note.type != jsoncheck::Value::Type::kString || note.text.empty()) return false;
+    ++first;
+  }
   const std::vector<std::string> keys = {"verdicts", "rows", "answers", "first_error", "counts"};
-  const std::vector<std::string> sizedKeys = {"size", "verdicts", "rows", "answers", "first_error", "counts"};
-  return v && v->type == jsoncheck::Value::Type::kObject && (v->keys == keys || v->keys == sizedKeys);
+  return std::vector<std::string>(v->keys.begin() + static_cast<std::ptrdiff_t>(first), v->keys.end()) == keys;
 }
 
 struct Run {
