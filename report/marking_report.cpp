@@ -41,7 +41,9 @@ std::vector<std::string> SummaryLines(const Marking& marking, const StudentTable
   std::string answer = "Ответ:";
   for (const AnswerMark& mark : marking.answers) {
     answer += mark.index == 1 ? " " : "; ";
-    answer += "x" + std::to_string(mark.index) + " ";
+    answer += 'x';
+    answer += std::to_string(mark.index);
+    answer += ' ';
     answer += mark.student.empty() ? std::string("—") : mark.student;
     answer += " — " + std::string(Label(mark.verdict));
     if (mark.verdict != Verdict::kCorrect) {
@@ -180,7 +182,9 @@ void AppendText(const Marking& marking, const StudentTable& table, numtext::Deci
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
   }
-  out += "\n" + Legend() + "\n";
+  out += '\n';
+  out += Legend();
+  out += '\n';
 }
 
 void AppendMarkdown(const Marking& marking, const StudentTable& table, numtext::DecimalSeparator separator,
@@ -246,7 +250,12 @@ void AppendHtml(const Marking& marking, const StudentTable& table, numtext::Deci
 }
 
 void AppendCell(int column, int row, std::string& out) {
-  out += "[" + std::to_string(column) + ", " + std::to_string(row) + "]";
+  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "[" + std::to_string(…).
+  out += '[';
+  out += std::to_string(column);
+  out += ", ";
+  out += std::to_string(row);
+  out += ']';
 }
 
 void AppendJsonOrNull(const std::string& text, std::string& out) {
@@ -335,7 +344,10 @@ void AppendJson(const Marking& marking, const StudentTable& table, numtext::Deci
   out += ", \"counts\": {";
   for (std::size_t v = 0; v < kVerdictCount; ++v) {
     if (v > 0) out += ", ";
-    out += "\"" + std::string(VerdictName(static_cast<Verdict>(v))) + "\": " + std::to_string(marking.counts[v]);
+    out += '"';
+    out += VerdictName(static_cast<Verdict>(v));
+    out += "\": ";
+    out += std::to_string(marking.counts[v]);
   }
   out += "}}\n";
 }

@@ -65,7 +65,7 @@ test('check takes a table of two equations, its size told or read from the table
   assert.equal(told.report.answers.length, 2);
   const wrongSize = await check(table, { separator: ',', size: 3 });
   assert.equal(wrongSize.status, 2);
-  assert.match(wrongSize.message, /where 12 are needed \(3 equations\)/);
+  assert.match(wrongSize.message, /а нужно 12 \(уравнений: 3\)/);
 });
 
 test('generate gives the same systems for the same seed, split into fields', async () => {
