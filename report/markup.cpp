@@ -191,15 +191,19 @@ void AppendHtmlDocumentStart(std::string_view title, std::string& out) {
 
 void AppendHtmlDocumentEnd(std::string& out) { out += "</body>\n</html>\n"; }
 
-void AppendLatexDocumentStart(std::string& out) {
+void AppendLatexPreamble(std::string& out) {
   out +=
       "\\documentclass[a4paper,11pt]{article}\n"
       "\\usepackage[T2A]{fontenc}\n"
       "\\usepackage[utf8]{inputenc}\n"
       "\\usepackage[russian]{babel}\n"
       "\\usepackage[margin=2cm]{geometry}\n"
-      "\\usepackage{amsmath}\n"
-      "\\begin{document}\n";
+      "\\usepackage{amsmath}\n";
+}
+
+void AppendLatexDocumentStart(std::string& out) {
+  AppendLatexPreamble(out);
+  out += "\\begin{document}\n";
 }
 
 void AppendLatexDocumentEnd(std::string& out) { out += "\\end{document}\n"; }

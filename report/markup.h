@@ -35,6 +35,8 @@ void AppendHtmlDocumentStart(std::string_view title, std::string& out);
 void AppendHtmlDocumentEnd(std::string& out);
 
 // The LaTeX preamble the tool's whole documents share, up to and including \begin{document}.
+// The document class and the packages every document needs, before any of its own.
+void AppendLatexPreamble(std::string& out);
 void AppendLatexDocumentStart(std::string& out);
 void AppendLatexDocumentEnd(std::string& out);
 

@@ -252,13 +252,7 @@ bool LatexPrints(char32_t c) { return c < 0x80 || (c >= 0x400 && c <= 0x4FF); }
 bool LatexLongTable(int equations, bool blank) { return blank && equations >= 5; }
 
 void AppendLatexStart(const teach::WorksheetOptions& options, std::string& out) {
-  out +=
-      "\\documentclass[a4paper,11pt]{article}\n"
-      "\\usepackage[T2A]{fontenc}\n"
-      "\\usepackage[utf8]{inputenc}\n"
-      "\\usepackage[russian]{babel}\n"
-      "\\usepackage[margin=2cm]{geometry}\n"
-      "\\usepackage{amsmath}\n";
+  AppendLatexPreamble(out);
   if (LatexLongTable(options.generate.equations, options.blankTables)) out += "\\usepackage{longtable}\n";
   const char32_t separator = CodePoint(options.generate.separator.Text());
   if (!LatexPrints(separator)) {
