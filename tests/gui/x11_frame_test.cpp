@@ -27,7 +27,7 @@ xcb_atom_t Atom(const char* name) {
   xcb_connection_t* c = Connection();
   const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr), &std::free);
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 Reply Property(QWidget* window, const char* name, xcb_atom_t type) {
