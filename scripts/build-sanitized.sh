@@ -13,7 +13,10 @@ if [ "${1:-}" = "--windows" ]; then
   dir=build-asan-gui
   shift
 fi
+# Line tables are all that a sanitizer's report needs for file and line, at a fraction of full
+# debug information's compile and link time.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DTRIVEKTA_GUI="$gui" -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=OFF \
   -DTRIVEKTA_SANITIZE=ON -DTRIVEKTA_FUZZ=ON >/dev/null
 if [ $# -gt 0 ]; then

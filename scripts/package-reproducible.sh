@@ -3,14 +3,14 @@
 # folders of different names and depths, the second with every file's time changed, each builds
 # its package with scripts/package.sh, without a compiler cache, and the two .deb files must be
 # the same bytes. When they differ, says which packaged files differ. lintian looks at the first
-# only: the second, if the same bytes, would get the same verdict. Neither build has the tests
-# (scripts/package.sh configures without them).
+# only, on one core while the second builds: the second, if the same bytes, would get the same
+# verdict. Neither build has the tests (scripts/package.sh configures without them).
 #   bash scripts/package-reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap '[ -z "${lintian_pid:-}" ] || kill "$lintian_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
 export CCACHE_DISABLE=1
@@ -20,12 +20,16 @@ for tree in "${trees[@]}"; do
   mkdir -p "$tree"
   git archive HEAD | tar -x -C "$tree"
   [ "$tree" = "${trees[0]}" ] || find "$tree" -exec touch -h -d '2001-02-03 04:05:06' {} +
-  lintian=1
-  [ "$tree" = "${trees[0]}" ] || lintian=0
-  (cd "$tree" && TRIVEKTA_PACKAGE_LINTIAN=$lintian bash scripts/package.sh >"$tree.log" 2>&1) ||
+  (cd "$tree" && TRIVEKTA_PACKAGE_LINTIAN=0 bash scripts/package.sh >"$tree.log" 2>&1) ||
     { tail -n 30 "$tree.log"; exit 1; }
   debs+=("$(tail -n 1 "$tree.log")")
+  if [ "$tree" = "${trees[0]}" ]; then
+    lintian --fail-on error,warning "${debs[0]}" >"$scratch/lintian.log" 2>&1 &
+    lintian_pid=$!
+  fi
 done
+wait "$lintian_pid" || { cat "$scratch/lintian.log"; echo "lintian failed on ${debs[0]}" >&2; exit 1; }
+cat "$scratch/lintian.log"
 if cmp -s "${debs[0]}" "${debs[1]}"; then
   echo "reproducible: $(basename "${debs[0]}") built twice is the same $(stat -c %s "${debs[0]}") bytes," \
     "sha256 $(sha256sum "${debs[0]}" | cut -d ' ' -f 1)"
