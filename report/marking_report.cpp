@@ -43,7 +43,7 @@ std::string ScoreLine(const Marking& marking, numtext::DecimalSeparator separato
                      PointsText(w.cellPoints + w.answerPoints, separator) + " (клетки " +
                      PointsText(score.cells, separator) + " из " + PointsText(w.cellPoints, separator) + ", ответ " +
                      PointsText(score.answers, separator) + " из " + PointsText(w.answerPoints, separator);
-  if (score.flaggedRows > 0)
+  if (score.penalty > 0)
     line += ", за несошедшиеся контрольные суммы (строк: " + std::to_string(score.flaggedRows) + ") −" +
             PointsText(score.penalty, separator);
   return line + ").";
