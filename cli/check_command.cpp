@@ -436,10 +436,11 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
 
 std::string_view CheckHelpText() {
   return R"(Usage: trivekta-table check [--format text|markdown|html|json] [--separator C]
-                           [--size N] [--variant CODE] [WEIGHTS] [FILE] [F1 ... Fk]
+                           [--size N] [--variant CODE] [WEIGHTS]
+                           [FILE] [F1 ... Fk]
        trivekta-table check --class [--format csv|html] [--separator C]
-                           [--size N] [--variant CODE] [WEIGHTS] [--follow-links]
-                           FILE|FOLDER...
+                           [--size N] [--variant CODE] [WEIGHTS]
+                           [--follow-links] FILE|FOLDER...
 
 Marks a student's calculation table against the program's own, on the
 student's own numbers; with --class, the tables of a whole class into one
@@ -576,26 +577,30 @@ A class at once (--class)
   blank, not 0), only the reason.
 
 Баллы (из 100 при весах по умолчанию; каждый отчёт пишет их строкой)
-  Клетки: 70 делятся поровну между проверенными клетками. Клетка «верно»
-  или «верно по своим числам» получает свою долю целиком, «ошибка
-  округления» — половину, «верно, но не из ваших чисел» — целиком (число
-  верное; ошибка перед ним уже стоила своей клетки), остальное — ничего.
-  Ответ: 30 делятся поровну между строками ответа. Строка «верно» получает
-  свою долю; строка «верно по своим числам» (после ошибки) — только если
-  отличается от точного решения системы меньше чем на 0,0001: ошибка,
-  пронесённая до конца, не даёт баллов за ответ.
-  Контрольные суммы: за каждую строку, где E − S расходится сверх того, что
-  объясняет округление, и расхождение оставлено, снимается 5 баллов; отчёт
-  называет строку, где расхождение появилось впервые.
-  Неверно переписанный коэффициент системы — ошибка в его клетке; «другая
-  система» — только когда неверно больше половины заданных чисел.
+  Клетки: 70 (--cell-points) делятся поровну между проверенными
+  клетками. Клетка «верно» или «верно по своим числам» получает свою долю
+  целиком, «ошибка округления» — половину (--rounding-share), «верно, но
+  не из ваших чисел» — целиком (--from-key-share; число верное, а ошибка
+  перед ним уже стоила своей клетки), остальное — ничего.
+  Ответ: 30 (--answer-points) делятся поровну между строками ответа.
+  Строка «верно» получает свою долю; строка «верно по своим числам»
+  (после ошибки) — только если отличается от точного решения системы
+  меньше чем на 0,0001: ошибка, пронесённая до конца, не даёт баллов за
+  ответ.
+  Контрольные суммы: за каждую строку, где E − S расходится сверх того,
+  что объясняет округление, и расхождение оставлено, снимается 5 баллов
+  (--control-penalty); отчёт называет строку, где расхождение появилось
+  впервые.
+  Неверно переписанный коэффициент системы — ошибка в его клетке;
+  «другая система» — только когда неверно больше половины заданных чисел.
   Итог округляется до целого и не бывает меньше 0.
 
 Output (--format)
   text      summary, the answer's verdicts, first error explained as its
             cell's hint on the student's numbers (formula, numbers, result)
-            beside the key, blank cells, flagged rows, the table with a mark
-            after each cell (the default)
+            beside the key, blank cells, flagged rows (the first named), the
+            score ("Баллы: ..."), the table with a mark after each cell (the
+            default)
   markdown  the same report in Markdown, the table with its marks
   html      a page with the cells coloured by verdict
   json      {"verdicts": [...], "rows": [...], "answers": [...],
