@@ -545,7 +545,10 @@ Control sums: in rows 4 to 9 (every row after the given ones that has E and
 S, for n equations), E - S of the student's numbers is flagged when, less
 what earlier rows carry into it, it exceeds the sum of the half-units of the
 rounded cells that it depends on. A row whose E or S is blank, or whose
-bound divides by a pivot of 0, is reported as not checked.
+bound divides by a pivot of 0, is reported as not checked. A row of block B
+whose E the student worked by the control route (not as 1 + x) is checked
+too: x̄ - (x + 1), less what the rows it came from carry into it, must be
+within the half-units of its E and free term.
 
 A class at once (--class)
   Each FILE, and each file of each FOLDER (not its sub-folders or hidden

@@ -126,8 +126,8 @@ std::vector<std::string> SummaryLines(const Marking& marking, const StudentTable
     }
     if (!row.flagged) continue;
     flagged += flagged.empty() ? "" : "; ";
-    flagged += "строка " + std::to_string(row.row) +
-               ": E − S = " + solver::ExactDecimalText(row.eMinusS, 15, separator) + ", округление объясняет до " +
+    flagged += "строка " + std::to_string(row.row) + (row.blockB ? ": x̄ − (x + 1) = " : ": E − S = ") +
+               solver::ExactDecimalText(row.eMinusS, 15, separator) + ", округление объясняет до " +
                BoundText(row.bound, separator);
   }
   const bool anyMade =

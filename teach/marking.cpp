@@ -339,6 +339,31 @@ void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marki
     if (check.flagged && !marking.firstFlaggedRow) marking.firstFlaggedRow = r;
     marking.rows.push_back(check);
   }
+
+  // Block B worked by the control route: x̄j = E_d − Σ a_t·x̄t beside xj = F_d − Σ a_t·xt (d the
+  // divided row of block j − 1, t = j+1 … n), each rounded once. Their difference less 1 is
+  // then exactly E_d − F_d − 1 − Σ a_t·(x̄t − xt), which is what the divided row carries
+  // (E_d less its cells 1, a_t and F_d) less Σ a_t·(x̄t − 1 − xt), plus the two roundings. A row
+  // whose x̄ is written as 1 + x (the program's way) has nothing to check.
+  const int F = l.FreeColumn();
+  auto offByOne = [&](int r) { return value(E, r) - 1 - value(F, r); };
+  for (int j = n - 1; j >= 1; --j) {
+    const int r = l.UnknownRow(j);
+    if (!numbers.Readable(E, r) || !numbers.Readable(F, r) || *numbers.Exact(E, r) == *numbers.Exact(F, r) + 1)
+      continue;
+    const int d = l.DividedRow(j - 1);
+    RowCheck check;
+    check.row = r;
+    check.blockB = true;
+    check.eMinusS = *numbers.Exact(E, r) - 1 - *numbers.Exact(F, r);
+    check.remainder = offByOne(r) - carried(d, r);
+    for (int t = j + 1; t <= n; ++t) check.remainder += value(t, d) * offByOne(l.UnknownRow(t));
+    check.bound = u(E, r) + u(F, r);
+    if (!std::isfinite(check.remainder)) continue;
+    check.flagged = !(std::fabs(check.remainder) <= check.bound * (1 + 1e-9) + 1e-12);
+    if (check.flagged && !marking.firstFlaggedRow) marking.firstFlaggedRow = r;
+    marking.rows.push_back(check);
+  }
 }
 
 }  // namespace

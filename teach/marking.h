@@ -44,6 +44,9 @@
 // The same holds for n equations block by block: a divided row as row 4 (block 0) or row 7 (over
 // its block's pivot), an equation row of block 1 as row 5, one of a later block as row 8, with its
 // multiplier and the rows it came from.
+// Block B, where the student worked x̄j by the control route (E not 1 + xj):
+//   |x̄j − 1 − xj − D(d) + Σ a_t·(x̄t − 1 − xt)|  <= u(E,row) + u(free,row)
+// with d the divided row of block j − 1 and a_t its values, t = j+1 … n.
 // A row whose remainder exceeds its bound is flagged: a slip happened in that row, whatever
 // happened before it. A row whose E or S is blank or not a number, or whose bound divides by a
 // pivot of 0, is not checked, and says so.
@@ -106,7 +109,8 @@ struct RowCheck {
   int row = 0;
   bool made = true;      // false: E or S blank or not a number, or a pivot of 0 in the bound
   bool blank = false;    // not made because E or S is blank (or not a number)
-  mpq_class eMinusS;     // exact, from the student's texts
+  bool blockB = false;   // a row of block B worked by the control route: x̄ checked against x + 1
+  mpq_class eMinusS;     // exact, from the student's texts; x̄ − (x + 1) in block B
   double remainder = 0;  // E − S less the part carried in from earlier rows
   double bound = 0;
   bool flagged = false;
@@ -143,9 +147,11 @@ struct MarkScore {
 struct Marking {
   solver::SchemeLayout layout;  // the table's number of equations and its places
   solver::SystemRun key;
-  std::vector<CellMark> marks;            // in the order the solve writes the cells
-  std::vector<AnswerMark> answers;        // x1 … xn
-  std::vector<RowCheck> rows;             // the rows with both E and S, after the given ones: 4 to 9 for n = 3
+  std::vector<CellMark> marks;      // in the order the solve writes the cells
+  std::vector<AnswerMark> answers;  // x1 … xn
+  // The rows with both E and S, after the given ones: 4 to 9 for n = 3; then the rows of block B
+  // (but xn's) whose x̄ the student worked by the control route, not as 1 + x.
+  std::vector<RowCheck> rows;
   std::optional<std::size_t> firstError;  // the first mark that IsError
   // Its cell worked on the student's numbers and recorded as the solve records its own cells, so
   // that it reads as the cell's hint (solver::CellHint): the formula, the student's operands, the

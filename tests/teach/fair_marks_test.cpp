@@ -284,6 +284,18 @@ TEST(FairMarks, PlantedSlipsGetTheirFairScore) {
        {},
        true,
        100},
+      // The control route as the textbook checks it: x2 written 0,01 off and worked on from, x̄2
+      // right by the control route, so x̄2 ≠ x2 + 1 beyond rounding in row 11, left standing. Row
+      // 12 carries the slip in x1 and x̄1 alike and is not blamed.
+      {"block B by the control route, its check left disagreeing",
+       "2026-4",
+       [](const HandTable& good) {
+         return HandWork{{{{4, 11}, Off(good, {4, 11}, 100)}}, true, {}};
+       },
+       {{{4, 11}, Verdict::kWrong}, {{5, 11}, Verdict::kCorrect}, {{4, 12}, Verdict::kCarried}},
+       {11},
+       false,
+       84},  // 70·64/65 + 20 (x2 not within 0,0001 of the exact solution) − 5 = 83,9
       // S of row 6 summed 0,01 off and left so: the S cell is wrong and the row disagrees.
       {"control disagreement left standing",
        "2026-2",
