@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "cli/batch.h"
@@ -54,6 +56,39 @@ int UsageError(std::ostream& err, const std::string& message) {
   return kExitUsage;
 }
 
+// The options that weigh the score, each a plain decimal ("," or "."): the points up to 1000, the
+// shares from 0 to 1.
+struct WeightOption {
+  std::string_view name;
+  double teach::MarkWeights::*weight;
+  double most;
+};
+constexpr WeightOption kWeightOptions[] = {
+    {"cell-points", &teach::MarkWeights::cellPoints, 1000},
+    {"answer-points", &teach::MarkWeights::answerPoints, 1000},
+    {"rounding-share", &teach::MarkWeights::roundingShare, 1},
+    {"from-key-share", &teach::MarkWeights::fromKeyShare, 1},
+    {"control-penalty", &teach::MarkWeights::controlPenalty, 1000},
+};
+
+// "" when every weight option given is a number in its range; else the usage message.
+std::string ReadWeights(const std::map<std::string, std::string, std::less<>>& values, teach::MarkWeights& weights) {
+  for (const WeightOption& option : kWeightOptions) {
+    const auto it = values.find(option.name);
+    if (it == values.end()) continue;
+    std::string text = it->second;
+    std::replace(text.begin(), text.end(), ',', '.');
+    const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
+                       std::count(text.begin(), text.end(), '.') <= 1 && text.front() != '.' && text.back() != '.';
+    const double value = plain ? std::strtod(text.c_str(), nullptr) : -1;
+    if (!plain || value > option.most)
+      return "--" + std::string(option.name) + " — число от 0 до " + (option.most == 1 ? "1" : "1000") + ", а не «" +
+             it->second + "»";
+    weights.*option.weight = value;
+  }
+  return {};
+}
+
 // Up to kMaxInputBytes + 1 bytes, so that an overlong input can be told.
 bool ReadAll(std::istream& in, std::string& text) {
   text.clear();
@@ -68,7 +103,7 @@ bool ReadAll(std::istream& in, std::string& text) {
 // Marks one input; an input too long to be a table is not read as one.
 teach::TableCheck CheckInput(const std::string& input, std::span<const std::string> fields, const std::string& variant,
                              std::optional<numtext::DecimalSeparator> separator, teach::VariantSystems& variants,
-                             std::optional<int> equations) {
+                             std::optional<int> equations, const teach::MarkWeights& weights) {
   if (input.size() > kMaxInputBytes) {
     teach::TableCheck result;
     result.error = "длиннее " + std::to_string(kMaxInputBytes) + " байт; это не таблица";
@@ -79,9 +114,9 @@ teach::TableCheck CheckInput(const std::string& input, std::span<const std::stri
     std::string text;
     teach::TableCheck result;
     if (!SpreadsheetAsText(input, separator, text, result.error)) return result;
-    return teach::CheckTable(text, fields, variant, separator, variants, equations);
+    return teach::CheckTable(text, fields, variant, separator, variants, equations, weights);
   }
-  return teach::CheckTable(input, fields, variant, separator, variants, equations);
+  return teach::CheckTable(input, fields, variant, separator, variants, equations, weights);
 }
 
 // What is wrong with an entry that is not a regular file, in words.
@@ -153,11 +188,13 @@ struct ClassEntry {
 class ClassRun {
  public:
   ClassRun(const std::string& format, const std::string& variant, std::optional<numtext::DecimalSeparator> separator,
-           std::optional<int> equations, bool followLinks, std::ostream& out, std::ostream& err)
+           std::optional<int> equations, const teach::MarkWeights& weights, bool followLinks, std::ostream& out,
+           std::ostream& err)
       : html_(format == "html"),
         variant_(variant),
         separator_(separator),
         equations_(equations),
+        weights_(weights),
         followLinks_(followLinks),
         out_(out),
         err_(err) {}
@@ -252,7 +289,7 @@ class ClassRun {
     if (!entry.notMarked.empty())
       mark.error = entry.notMarked;
     else if (ReadFile(entry.path, true, followLinks, input, mark.error))
-      mark = CheckInput(input, {}, variant_, separator_, variants_, equations_);
+      mark = CheckInput(input, {}, variant_, separator_, variants_, equations_, weights_);
     row.variant = mark.variant;
     if (mark.table) row.name = mark.table->name;
     row.marking = std::move(mark.marking);
@@ -285,6 +322,7 @@ class ClassRun {
   std::string variant_;
   std::optional<numtext::DecimalSeparator> separator_;
   std::optional<int> equations_;
+  teach::MarkWeights weights_;
   bool followLinks_;
   std::ostream& out_;
   std::ostream& err_;
@@ -293,12 +331,12 @@ class ClassRun {
 };
 
 int RunClass(const std::vector<std::string>& paths, const std::string& format, const std::string& variantOption,
-             std::optional<numtext::DecimalSeparator> separator, std::optional<int> equations, bool followLinks,
-             std::ostream& out, std::ostream& err) {
+             std::optional<numtext::DecimalSeparator> separator, std::optional<int> equations,
+             const teach::MarkWeights& weights, bool followLinks, std::ostream& out, std::ostream& err) {
   if (format != "csv" && format != "html")
     return UsageError(err, "ведомость класса пишется в csv или html, а не в " + format);
   if (paths.empty()) return UsageError(err, "для --class нужны файлы или папки класса");
-  ClassRun run(format, variantOption, separator, equations, followLinks, out, err);
+  ClassRun run(format, variantOption, separator, equations, weights, followLinks, out, err);
   run.Run(paths);
   return run.Status();
 }
@@ -307,7 +345,9 @@ int RunClass(const std::vector<std::string>& paths, const std::string& format, c
 
 int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtext::DecimalSeparator> localeSeparator,
                     std::istream& in, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"format", "separator", "size", "variant"};
+  static constexpr std::string_view kNames[] = {"format",         "separator",      "size",
+                                                "variant",        "cell-points",    "answer-points",
+                                                "rounding-share", "from-key-share", "control-penalty"};
   static constexpr std::string_view kFlags[] = {"class", "follow-links"};
   SubcommandArgs parsed;
   if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
@@ -329,12 +369,14 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
       return UsageError(err, "--size — число уравнений от 2 до 9, а не «" + text + "»");
     equations = text[0] - '0';
   }
+  teach::MarkWeights weights;
+  if (const std::string error = ReadWeights(parsed.values, weights); !error.empty()) return UsageError(err, error);
   const auto variantOption = parsed.values.find("variant");
   const std::string variant = variantOption == parsed.values.end() ? std::string() : variantOption->second;
   const auto formatOption = parsed.values.find("format");
   if (parsed.flags.contains("class"))
     return RunClass(parsed.positional, formatOption == parsed.values.end() ? "csv" : formatOption->second, variant,
-                    separator, equations, parsed.flags.contains("follow-links"), out, err);
+                    separator, equations, weights, parsed.flags.contains("follow-links"), out, err);
   if (parsed.flags.contains("follow-links")) return UsageError(err, "--follow-links — для папок класса (--class)");
 
   report::MarkingFormat format = report::MarkingFormat::kText;
@@ -380,7 +422,7 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
     return kExitUnreadable;
   }
   teach::VariantSystems variants;
-  const teach::TableCheck mark = CheckInput(input, fields, variant, separator, variants, equations);
+  const teach::TableCheck mark = CheckInput(input, fields, variant, separator, variants, equations, weights);
   if (!mark.marking) {
     err << "trivekta-table check: " << report::PrintableText(name)
         << ": не проверено: " << report::PrintableText(mark.error) << '\n';
@@ -394,10 +436,11 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
 
 std::string_view CheckHelpText() {
   return R"(Usage: trivekta-table check [--format text|markdown|html|json] [--separator C]
-                           [--size N] [--variant CODE] [FILE] [F1 ... Fk]
+                           [--size N] [--variant CODE] [WEIGHTS]
+                           [FILE] [F1 ... Fk]
        trivekta-table check --class [--format csv|html] [--separator C]
-                           [--size N] [--variant CODE] [--follow-links]
-                           FILE|FOLDER...
+                           [--size N] [--variant CODE] [WEIGHTS]
+                           [--follow-links] FILE|FOLDER...
 
 Marks a student's calculation table against the program's own, on the
 student's own numbers; with --class, the tables of a whole class into one
@@ -444,9 +487,12 @@ Input
                   "-" or no FILE: standard input.
   F1 ... Fk       The system, as field texts: 12 for three equations, n(n+1)
                   for n (6, 12, 20, 30, 42, 56, 72 or 90). The table's given
-                  rows (1 to 3 of three equations) must then agree with them
-                  (a table for another system is refused, naming the cells
-                  that differ); without them the system is read from the
+                  rows (1 to 3 of three equations) are then marked as a
+                  copy of them: a miscopied number is a slip in its cell,
+                  carried forward like any other; a table in which more
+                  than half of the written given numbers differ is for
+                  another system and is refused, naming the cells that
+                  differ. Without them the system is read from the
                   table's given rows, which are then not marked.
   --size N        The table's number of equations, 2 to 9. Without it: the
                   number of the fields given, else the last "xn" of the
@@ -456,8 +502,20 @@ Input
                   without any, the one the table's numbers use, else ".").
   --variant CODE  The variant code printed on the worksheet's task (such as
                   2026-4 or 2026-4-d1-r1): the system is that task's, and the
-                  table's given rows must agree with it. Without it, a line
-                  "Вариант CODE" in the file gives the code.
+                  table's given rows are marked as a copy of it (as with
+                  F1 ... Fk). Without it, a line "Вариант CODE" in the file
+                  gives the code.
+
+Weights of the score (WEIGHTS; a decimal with "," or "."):
+  --cell-points P       points for the cells (default 70)
+  --answer-points P     points for the answer lines (default 30)
+  --rounding-share F    share of a cell's points for a rounding slip, 0 to 1
+                        (default 0,5)
+  --from-key-share F    share for a number that is the key's but not from the
+                        student's numbers, 0 to 1 (default 1)
+  --control-penalty P   points off for each row whose E - S disagrees beyond
+                        rounding (default 5)
+  Points are 0 to 1000.
 
 The rule for a correct cell
   A written number is right when it is the cell's formula worked exactly on
@@ -466,7 +524,10 @@ The rule for a correct cell
   or when it is the program's own text. At an exact tie either neighbour is
   right. Cell (6,4) may keep four decimals or five significant digits.
   Column 7 (and the answer) is right by either route: from the student's
-  own rounded column-7 numbers, or from unrounded values. In a table of n
+  own rounded column-7 numbers, or from unrounded values. Block B's E is
+  right by either route too: 1 + xj, or the back substitution through the
+  control column (x̄2 = E of the divided row - a23·x̄3, and so on) on the
+  student's own E numbers, checked as x̄ = x + 1. In a table of n
   equations the same holds for S of block A's divided row and the column
   "невязки" (n + 4).
 
@@ -484,7 +545,10 @@ Control sums: in rows 4 to 9 (every row after the given ones that has E and
 S, for n equations), E - S of the student's numbers is flagged when, less
 what earlier rows carry into it, it exceeds the sum of the half-units of the
 rounded cells that it depends on. A row whose E or S is blank, or whose
-bound divides by a pivot of 0, is reported as not checked.
+bound divides by a pivot of 0, is reported as not checked. A row of block B
+whose E the student worked by the control route (not as 1 + x) is checked
+too: x̄ - (x + 1), less what the rows it came from carry into it, must be
+within the half-units of its E and free term.
 
 A class at once (--class)
   Each FILE, and each file of each FOLDER (not its sub-folders or hidden
@@ -511,22 +575,42 @@ A class at once (--class)
                   проверено, потому что (the default); "имя" from the
                   file's name line
   --format html   the same as a page
-  Score, out of 100: 70 for the cells, shared equally among the cells marked
-  (a correct or carried cell earns its share, a rounding slip half of it),
-  and 30 for the answer, shared equally among its lines (10 each of three)
-  and earned by each line that is correct or carried; rounded to a whole
-  number. A file that cannot be marked gets no score (the cell is blank,
-  not 0), only the reason.
+  Score: as below ("Баллы"); "ответ верен" is "да" when every answer line
+  earns its points. A file that cannot be marked gets no score (the cell is
+  blank, not 0), only the reason.
+
+Баллы (из 100 при весах по умолчанию; каждый отчёт пишет их строкой)
+  Клетки: 70 (--cell-points) делятся поровну между проверенными
+  клетками. Клетка «верно» или «верно по своим числам» получает свою долю
+  целиком, «ошибка округления» — половину (--rounding-share), «верно, но
+  не из ваших чисел» — целиком (--from-key-share; число верное, а ошибка
+  перед ним уже стоила своей клетки), остальное — ничего.
+  Ответ: 30 (--answer-points) делятся поровну между строками ответа.
+  Строка «верно» получает свою долю; строка «верно по своим числам»
+  (после ошибки) — только если отличается от точного решения системы
+  меньше чем на 0,0001: ошибка, пронесённая до конца, не даёт баллов за
+  ответ.
+  Контрольные суммы: за каждую строку, где E − S расходится сверх того,
+  что объясняет округление, и расхождение оставлено, снимается 5 баллов
+  (--control-penalty); отчёт называет строку, где расхождение появилось
+  впервые.
+  Неверно переписанный коэффициент системы — ошибка в его клетке;
+  «другая система» — только когда неверно больше половины заданных чисел.
+  Итог округляется до целого и не бывает меньше 0.
 
 Output (--format)
   text      summary, the answer's verdicts, first error explained as its
             cell's hint on the student's numbers (formula, numbers, result)
-            beside the key, blank cells, flagged rows, the table with a mark
-            after each cell (the default)
+            beside the key, blank cells, flagged rows (the first named), the
+            score ("Баллы: ..."), the table with a mark after each cell (the
+            default)
   markdown  the same report in Markdown, the table with its marks
   html      a page with the cells coloured by verdict
   json      {"verdicts": [...], "rows": [...], "answers": [...],
-             "first_error": {...} or null, "counts": {...}}; a table of
+             "first_error": {...} or null, "counts": {...},
+             "score": {"total": ..., "cells": ..., "answer": ...,
+             "control_penalty": ..., "first_flagged_row": r or null}};
+            each answer also has "exact" and "near_exact"; a table of
             other than three equations begins with "size": n
 
 Exit status

@@ -84,8 +84,22 @@ bool ValidMarkingJson(std::string_view json) {
       if (note.type != jsoncheck::Value::Type::kString || note.text.empty()) return false;
     ++first;
   }
-  const std::vector<std::string> keys = {"verdicts", "rows", "answers", "first_error", "counts"};
-  return std::vector<std::string>(v->keys.begin() + static_cast<std::ptrdiff_t>(first), v->keys.end()) == keys;
+  const std::vector<std::string> keys = {"verdicts", "rows", "answers", "first_error", "counts", "score"};
+  if (std::vector<std::string>(v->keys.begin() + static_cast<std::ptrdiff_t>(first), v->keys.end()) != keys)
+    return false;
+  // Each answer line says how near the exact solution it is.
+  for (const jsoncheck::Value& answer : v->items[first + 2].items) {
+    if (answer.keys.size() != 7 || answer.keys[5] != "exact" || answer.keys[6] != "near_exact") return false;
+    if (answer.items[6].type != jsoncheck::Value::Type::kBool) return false;
+  }
+  // The score: its total, its parts, and the row where the control sums first disagree (or null).
+  const jsoncheck::Value& score = v->items.back();
+  const std::vector<std::string> scoreKeys = {"total", "cells", "answer", "control_penalty", "first_flagged_row"};
+  if (score.type != jsoncheck::Value::Type::kObject || score.keys != scoreKeys) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (score.items[i].type != jsoncheck::Value::Type::kNumber) return false;
+  const jsoncheck::Value::Type row = score.items[4].type;
+  return row == jsoncheck::Value::Type::kNumber || row == jsoncheck::Value::Type::kNull;
 }
 
 struct Run {

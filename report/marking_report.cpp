@@ -1,6 +1,8 @@
 #include "report/marking_report.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "report/markup.h"
 #include "report/report.h"
@@ -25,6 +27,28 @@ std::string BoundText(double bound, numtext::DecimalSeparator separator) {
   return solver::ExactDecimalText(mpq_class(bound), 2, separator);
 }
 
+// Points to a tenth: "67,7", "30", "0".
+std::string PointsText(double points, numtext::DecimalSeparator separator) {
+  const long tenths = std::lround(points * 10);
+  std::string text = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) text += std::string(separator.Text()) + std::to_string(std::labs(tenths % 10));
+  return text;
+}
+
+// The score and what it is made of, in one line.
+std::string ScoreLine(const Marking& marking, numtext::DecimalSeparator separator) {
+  const MarkScore score = ScoreOf(marking);
+  const MarkWeights& w = marking.weights;
+  std::string line = "Баллы: " + std::to_string(score.total) + " из " +
+                     PointsText(w.cellPoints + w.answerPoints, separator) + " (клетки " +
+                     PointsText(score.cells, separator) + " из " + PointsText(w.cellPoints, separator) + ", ответ " +
+                     PointsText(score.answers, separator) + " из " + PointsText(w.answerPoints, separator);
+  if (score.penalty > 0)
+    line += ", за несошедшиеся контрольные суммы (строк: " + std::to_string(score.flaggedRows) + ") −" +
+            PointsText(score.penalty, separator);
+  return line + ").";
+}
+
 // The summary lines, in plain text: what was read otherwise than as written (another encoding,
 // another decimal separator), the counts, the answer, the first error, the blanks, the control
 // sums.
@@ -46,6 +70,10 @@ std::vector<std::string> SummaryLines(const Marking& marking, const StudentTable
     answer += ' ';
     answer += mark.student.empty() ? std::string("—") : mark.student;
     answer += " — " + std::string(Label(mark.verdict));
+    // Right on the student's own numbers, yet far from the task's solution: a slip carried to the
+    // end earns its cells, not the answer.
+    if (mark.verdict == Verdict::kCarried && !mark.nearExact)
+      answer += ", но не ближе 0,0001 к точному решению " + mark.exact + " — без баллов";
     if (mark.verdict != Verdict::kCorrect) {
       answer += " (в ключе " + mark.expected;
       if (mark.verdict != Verdict::kMissing && mark.verdict != Verdict::kUnreadable && mark.carried != mark.expected)
@@ -74,11 +102,15 @@ std::vector<std::string> SummaryLines(const Marking& marking, const StudentTable
   } else {
     // The cell's hint on the student's numbers, then what the key and the student have there.
     const CellMark& mark = marking.marks[*marking.firstError];
-    std::string line = "Первая ошибка: " + CellInWords(marking.layout, mark.column, mark.row) + " (" +
-                       std::string(Label(mark.verdict)) + "). ";
-    if (mark.verdict != Verdict::kUnreadable)
+    const bool given = marking.firstErrorRecord.formula->kind == solver::CellKind::kGiven;
+    std::string line =
+        "Первая ошибка: " + CellInWords(marking.layout, mark.column, mark.row) + " (" +
+        std::string(given && mark.verdict == Verdict::kWrong ? std::string_view("коэффициент системы переписан неверно")
+                                                             : Label(mark.verdict)) +
+        "). ";
+    if (mark.verdict != Verdict::kUnreadable && !given)
       line += solver::CellHint(marking.firstErrorRecord, marking.layout, separator) + ". ";
-    line += "В ключе " + mark.expected + ", у вас " + mark.student;
+    line += (given ? "В задании " : "В ключе ") + mark.expected + ", у вас " + mark.student;
     if (mark.verdict == Verdict::kFromKey && !mark.carried.empty()) line += ", по вашим числам " + mark.carried;
     lines.push_back(line + ".");
     if (blank > 0) lines.push_back("Не заполнено клеток: " + std::to_string(blank) + ".");
@@ -94,17 +126,19 @@ std::vector<std::string> SummaryLines(const Marking& marking, const StudentTable
     }
     if (!row.flagged) continue;
     flagged += flagged.empty() ? "" : "; ";
-    flagged += "строка " + std::to_string(row.row) +
-               ": E − S = " + solver::ExactDecimalText(row.eMinusS, 15, separator) + ", округление объясняет до " +
+    flagged += "строка " + std::to_string(row.row) + (row.blockB ? ": x̄ − (x + 1) = " : ": E − S = ") +
+               solver::ExactDecimalText(row.eMinusS, 15, separator) + ", округление объясняет до " +
                BoundText(row.bound, separator);
   }
   const bool anyMade =
       std::any_of(marking.rows.begin(), marking.rows.end(), [](const RowCheck& row) { return row.made; });
   if (!flagged.empty())
-    lines.push_back("Контрольные суммы не сходятся сверх округления: " + flagged + ".");
+    lines.push_back("Контрольные суммы не сходятся сверх округления (впервые в строке " +
+                    std::to_string(*marking.firstFlaggedRow) + ", расхождение оставлено): " + flagged + ".");
   else if (anyMade)
     lines.push_back("Контрольные суммы: расхождений E и S сверх округления нет.");
   if (!notMade.empty()) lines.push_back("Контрольная проверка не сделана в строках " + notMade + ".");
+  lines.push_back(ScoreLine(marking, separator));
   return lines;
 }
 
@@ -317,7 +351,9 @@ void AppendJson(const Marking& marking, const StudentTable& table, numtext::Deci
     AppendJsonString(answer.student, out);
     out += ", \"carried\": ";
     AppendJsonOrNull(answer.carried, out);
-    out += '}';
+    out += ", \"exact\": ";
+    AppendJsonOrNull(answer.exact, out);
+    out += answer.nearExact ? ", \"near_exact\": true}" : ", \"near_exact\": false}";
   }
   out += "], \"first_error\": ";
   if (!marking.firstError) {
@@ -349,7 +385,13 @@ void AppendJson(const Marking& marking, const StudentTable& table, numtext::Deci
     out += "\": ";
     out += std::to_string(marking.counts[v]);
   }
-  out += "}}\n";
+  // The score's parts as numbers (points to a tenth), so that a program need not read the text.
+  const MarkScore score = ScoreOf(marking);
+  const numtext::DecimalSeparator point = numtext::kPoint;
+  out += "}, \"score\": {\"total\": " + std::to_string(score.total) + ", \"cells\": " + PointsText(score.cells, point) +
+         ", \"answer\": " + PointsText(score.answers, point) +
+         ", \"control_penalty\": " + PointsText(score.penalty, point) + ", \"first_flagged_row\": " +
+         (marking.firstFlaggedRow ? std::to_string(*marking.firstFlaggedRow) : std::string("null")) + "}}\n";
 }
 
 }  // namespace

@@ -14,11 +14,15 @@
 //                            "carried": … or null}, …],
 //              "rows": [{"row": r, "checked": true, "e_minus_s": …, "bound": …, "flagged": …}
 //                       or {"row": r, "checked": false, "why": "blank" or "zero pivot"}, …],
+//                       (a row of block B worked by the control route: "e_minus_s" is x̄ − (x + 1))
 //              "answers": [{"x": 1, "verdict": …, "expected": …, "student": …, "carried": …}, …],
 //              "first_error": {"cell": [c, r], "verdict": …, "formula": …, "with_numbers": …,
 //                              "hint": …, "expected": …, "carried": … or null, "student": …} or null,
 //              "counts": {"correct": n, "carried": n, "from_key": n, "rounding": n, "wrong": n,
-//                         "unreadable": n, "missing": n}}
+//                         "unreadable": n, "missing": n},
+//              "score": {"total": n, "cells": …, "answer": …, "control_penalty": …,
+//                        "first_flagged_row": r or null}}
+//             (each answer also has "exact": the exact xj, and "near_exact": true or false)
 #pragma once
 
 #include <string>

@@ -2,16 +2,13 @@
 // out as CSV or as an HTML page).
 //
 // Each row: the student (the name of the file), the variant, the counts of the verdicts, whether
-// the answer is right, the first error in words, and a score out of 100:
-//   - 70 for the cells, shared equally among the cells marked: a correct or carried cell earns
-//     its share, a rounding slip half of it, anything else nothing;
-//   - 30 for the answer, shared equally among its lines (10 each of three): a line earns its
-//     share when it is correct or carried;
-// rounded to the nearest whole number. A file that could not be marked (not a table, another
-// system, an unknown variant) gets no score at all, only the reason: it is not a piece of work
-// worth 0.
+// the answer is right, the first error in words, and the score out of 100 by the marking's
+// weights (teach::MarkWeights: 70 for the cells, 30 for the answer lines near the exact solution,
+// 5 off for each control sum left disagreeing, by default). A file that could not be marked (not
+// a table, another system, an unknown variant) gets no score at all, only the reason: it is not a
+// piece of work worth 0.
 //   a faultless table -> 100      a table with every cell blank -> 0
-//   one wrong cell of 53 and the answer right -> 70·52/53 + 30 = 98,68 -> 99
+//   one wrong cell of 53 (its row's E − S flagged) and the answer right -> 70·52/53 + 30 − 5 -> 94
 #pragma once
 
 #include <optional>
@@ -30,10 +27,10 @@ struct GradebookEntry {
   std::string problem;             // why not, one line
 };
 
-// The score out of 100 by the rule above.
+// The score by the marking's weights (teach::ScoreOf).
 int Score(const Marking& marking);
 
-// The answer right: every answer line correct or carried.
+// The answer right: every answer line earns its share (teach::AnswerLineEarns).
 bool AnswerRight(const Marking& marking);
 
 }  // namespace teach

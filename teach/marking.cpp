@@ -1,5 +1,6 @@
 #include "teach/marking.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numtext/errors.h"
@@ -74,8 +75,8 @@ class Numbers {
   bool Readable(int c, int r) const { return readable_[Index(c, r)]; }
   const std::string& KeyText(int c, int r) const { return key_.Cell(c, r); }
   const std::string& Text(int c, int r) const { return Readable(c, r) ? table_.Cell(c, r) : KeyText(c, r); }
-  double Value(int c, int r) const {
-    if (Readable(c, r)) return double_[Index(c, r)];
+  double Value(int c, int r) const { return Readable(c, r) ? double_[Index(c, r)] : KeyValue(c, r); }
+  double KeyValue(int c, int r) const {
     const SchemeLayout& l = Layout();
     if (r >= 1 && r <= l.n && c >= 1 && c <= l.FreeColumn()) return key_.Element(l.Element(r, c));
     return key_.Kept(c, r);
@@ -157,11 +158,19 @@ class ExactWork {
     return exact ? *exact : KeyValue(c, r);
   }
 
+  // Element k as the student copied it into the given rows, or the task's where they did not: a
+  // miscopied coefficient is the student's own number that the later cells are worked from.
+  mpq_class Element(int k) const {
+    const auto [c, r] = ElementCell(numbers_.Layout(), k);
+    const std::optional<mpq_class>& exact = numbers_.Exact(c, r);
+    return exact ? *exact : system_[static_cast<std::size_t>(k - 1)];
+  }
+
   // The formula on the student's numbers; residual-column operands as the student wrote them
   // (by hand).
   std::optional<mpq_class> ByHand(const CellFormula& f) const {
     return ExactValue(f, [&](const solver::Operand& o) -> mpq_class {
-      if (o.IsElement()) return system_[static_cast<std::size_t>(o.element - 1)];
+      if (o.IsElement()) return Element(o.element);
       if (o.column == residual_ && !numbers_.Exact(o.column, o.row)) return Unrounded(o.column, o.row);
       return Own(o.column, o.row);
     });
@@ -171,7 +180,7 @@ class ExactWork {
   // numbers.
   std::optional<mpq_class> Unrounded(const CellFormula& f) {
     const std::optional<mpq_class> value = ExactValue(f, [&](const solver::Operand& o) -> mpq_class {
-      if (o.IsElement()) return system_[static_cast<std::size_t>(o.element - 1)];
+      if (o.IsElement()) return Element(o.element);
       if (o.column == residual_) return Unrounded(o.column, o.row);
       return Own(o.column, o.row);
     });
@@ -260,13 +269,19 @@ void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marki
     for (int c = first; c <= l.FreeColumn(); ++c) sum += u(c, r);
     return sum + u(E, r) + u(S, r);
   };
-  // What a row hands on to the rows made from it: E less the sum of the row's own cells. Its S
-  // is left out: a slip in S alone goes no further than its own row.
-  auto carried = [&](int r) {
+  // What a row hands on to row `to`, made from it: E less the sum of the row's own cells. Its S
+  // is left out: a slip in S alone goes no further than its own row. Where a cell of `to` is the
+  // key's number and not worked from the student's own, the row handed on the key's number in
+  // that column, not the student's: a slip that the student did not carry stays in its own row.
+  auto carried = [&](int r, int to) {
+    auto handedOn = [&](int c) {
+      const CellMark* mark = marking.Find(c, to);
+      return mark != nullptr && mark->verdict == Verdict::kFromKey ? numbers.KeyValue(c, r) : value(c, r);
+    };
     const CellFormula* sum = solver::FormulaOf(n, S, r);
     double cells = 0;
-    for (const solver::Operand& o : sum->operands) cells += value(o.column, o.row);
-    const double d = value(E, r) - cells;
+    for (const solver::Operand& o : sum->operands) cells += handedOn(o.column);
+    const double d = handedOn(E) - cells;
     return std::isfinite(d) ? d : 0.0;
   };
   struct Step {
@@ -300,7 +315,7 @@ void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marki
       // A divided row over its block's pivot: E − S of the block's first equation, divided.
       const int first = l.EquationRow(k, k + 1);
       const double pivot = value(k + 1, first);
-      check.remainder = dr - carried(first) / pivot;
+      check.remainder = dr - carried(first, r) / pivot;
       check.bound = withOwnRoundings(u(S, first) / std::fabs(pivot), k + 2, r);
     } else {
       // An equation of block k: its row in block k − 1 less the multiplier times block k − 1's
@@ -308,7 +323,7 @@ void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marki
       const int before = l.EquationRow(k - 1, step.equation);
       const int divided = l.DividedRow(k - 1);
       const double multiplier = value(k, before);
-      check.remainder = (k > 1 ? dr - carried(before) : dr) + multiplier * carried(divided);
+      check.remainder = (k > 1 ? dr - carried(before, r) : dr) + multiplier * carried(divided, r);
       check.bound =
           withOwnRoundings((k > 1 ? u(S, before) : u(E, before)) + std::fabs(multiplier) * u(S, divided), k + 1, r);
     }
@@ -321,6 +336,32 @@ void CheckRows(const StudentTable& table, const Numbers& numbers, Marking& marki
     }
     // The terms above are computed in doubles; a relative 10^-9 covers their own rounding.
     check.flagged = !(std::fabs(check.remainder) <= check.bound * (1 + 1e-9) + 1e-12);
+    if (check.flagged && !marking.firstFlaggedRow) marking.firstFlaggedRow = r;
+    marking.rows.push_back(check);
+  }
+
+  // Block B worked by the control route: x̄j = E_d − Σ a_t·x̄t beside xj = F_d − Σ a_t·xt (d the
+  // divided row of block j − 1, t = j+1 … n), each rounded once. Their difference less 1 is
+  // then exactly E_d − F_d − 1 − Σ a_t·(x̄t − xt), which is what the divided row carries
+  // (E_d less its cells 1, a_t and F_d) less Σ a_t·(x̄t − 1 − xt), plus the two roundings. A row
+  // whose x̄ is written as 1 + x (the program's way) has nothing to check.
+  const int F = l.FreeColumn();
+  auto offByOne = [&](int r) { return value(E, r) - 1 - value(F, r); };
+  for (int j = n - 1; j >= 1; --j) {
+    const int r = l.UnknownRow(j);
+    if (!numbers.Readable(E, r) || !numbers.Readable(F, r) || *numbers.Exact(E, r) == *numbers.Exact(F, r) + 1)
+      continue;
+    const int d = l.DividedRow(j - 1);
+    RowCheck check;
+    check.row = r;
+    check.blockB = true;
+    check.eMinusS = *numbers.Exact(E, r) - 1 - *numbers.Exact(F, r);
+    check.remainder = offByOne(r) - carried(d, r);
+    for (int t = j + 1; t <= n; ++t) check.remainder += value(t, d) * offByOne(l.UnknownRow(t));
+    check.bound = u(E, r) + u(F, r);
+    if (!std::isfinite(check.remainder)) continue;
+    check.flagged = !(std::fabs(check.remainder) <= check.bound * (1 + 1e-9) + 1e-12);
+    if (check.flagged && !marking.firstFlaggedRow) marking.firstFlaggedRow = r;
     marking.rows.push_back(check);
   }
 }
@@ -348,6 +389,41 @@ const CellMark* Marking::Find(int column, int row) const {
   return nullptr;
 }
 
+bool AnswerLineEarns(const AnswerMark& answer) {
+  // A correct line rests on no slip: what keeps it from the exact solution is the rounding of the
+  // hand route itself (four decimals in the residual column), no fault of the student's.
+  return answer.verdict == Verdict::kCorrect || (answer.verdict == Verdict::kCarried && answer.nearExact);
+}
+
+MarkScore ScoreOf(const Marking& marking) {
+  const MarkWeights& w = marking.weights;
+  MarkScore score;
+  double cells = 0;
+  for (const CellMark& mark : marking.marks) {
+    switch (mark.verdict) {
+      case Verdict::kCorrect:
+      case Verdict::kCarried:
+        cells += 1;
+        break;
+      case Verdict::kRounding:
+        cells += w.roundingShare;
+        break;
+      case Verdict::kFromKey:
+        cells += w.fromKeyShare;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!marking.marks.empty()) score.cells = w.cellPoints * cells / static_cast<double>(marking.marks.size());
+  for (const AnswerMark& answer : marking.answers)
+    if (AnswerLineEarns(answer)) score.answers += w.answerPoints / static_cast<double>(marking.answers.size());
+  for (const RowCheck& row : marking.rows) score.flaggedRows += row.flagged;
+  score.penalty = w.controlPenalty * score.flaggedRows;
+  score.total = std::max(0, static_cast<int>(std::lround(score.cells + score.answers - score.penalty)));
+  return score;
+}
+
 bool Marking::AllCorrect() const {
   if (counts[0] != static_cast<int>(marks.size())) return false;
   for (const AnswerMark& answer : answers)
@@ -357,8 +433,10 @@ bool Marking::AllCorrect() const {
 
 namespace {
 
-// The system to mark against, as field texts: the fields given, which the table's copy must
-// agree with, or the table's own given rows. std::nullopt with `error` set when they do not fit.
+// The system to mark against, as field texts: the fields given, or the table's own given rows.
+// A copy of the fields with a few numbers miscopied is this task's, its slips marked in their
+// cells; one in which more than half of the written numbers differ is another system's.
+// std::nullopt with `error` set when they do not fit.
 std::optional<std::vector<std::string>> SystemOf(const StudentTable& table, std::span<const std::string> fields,
                                                  numtext::DecimalSeparator separator, ReadError& error) {
   const SchemeLayout& l = table.layout;
@@ -374,6 +452,7 @@ std::optional<std::vector<std::string>> SystemOf(const StudentTable& table, std:
   }
   std::vector<std::string> system(static_cast<std::size_t>(l.Fields()));
   std::string differing;
+  int differingCount = 0, written = 0;
   for (int r = 1; r <= n; ++r)
     for (int c = 1; c <= l.FreeColumn(); ++c) {
       const std::size_t k = static_cast<std::size_t>(l.Element(r, c) - 1);
@@ -382,12 +461,14 @@ std::optional<std::vector<std::string>> SystemOf(const StudentTable& table, std:
       if (given) {
         system[k] = fields[k];
         if (text.empty()) continue;
+        ++written;
         bool same = false;
         try {
           same = solver::ExactFieldValue(text, separator) == solver::ExactFieldValue(fields[k], separator);
         } catch (const base::Exception&) {
           numtext::ResetFloatingPoint();
         }
+        differingCount += !same;
         if (!same)
           differing += (differing.empty() ? "" : "; ") + CellInWords(l, c, r) + " (строка файла " +
                        std::to_string(line) + "): «" + text + "», а в системе «" + fields[k] + "»";
@@ -406,7 +487,7 @@ std::optional<std::vector<std::string>> SystemOf(const StudentTable& table, std:
       }
       system[k] = AsField(text, separator);
     }
-  if (!differing.empty()) {
+  if (2 * differingCount > written) {
     error = {0, 0, "таблица решает другую систему: " + differing};
     return std::nullopt;
   }
@@ -449,6 +530,11 @@ struct MarkingWork {
   }
 
   bool Reliable(int c, int r) const { return teach::Reliable(verdicts[table.Index(c, r)]); }
+  bool Reliable(const solver::Operand& o) const {
+    if (!o.IsElement()) return Reliable(o.column, o.row);
+    const auto [c, r] = ElementCell(table.layout, o.element);
+    return Reliable(c, r);
+  }
 
  private:
   static std::vector<mpq_class> ExactSystem(const std::vector<std::string>& system, numtext::DecimalSeparator s) {
@@ -458,6 +544,29 @@ struct MarkingWork {
     return exact;
   }
 };
+
+// Block B's control route for x̄j (j < n), the textbook's back substitution through column E:
+// E of block j − 1's divided row less its values at t > j times x̄t, the E of row t of block B.
+// Its value on the student's numbers, and whether each number it uses is reliable; std::nullopt
+// for any other cell.
+struct ControlRoute {
+  mpq_class value;
+  bool dependsOnCorrect = true;
+};
+
+std::optional<ControlRoute> BlockBControlRoute(const CellFormula& f, const MarkingWork& work) {
+  const SchemeLayout& l = work.table.layout;
+  const int E = l.ControlColumn();
+  if (f.column != E || f.row < l.BlockStart(l.n) || f.row == l.UnknownRow(l.n)) return std::nullopt;
+  const int j = l.n - (f.row - l.BlockStart(l.n));
+  const int divided = l.DividedRow(j - 1);
+  ControlRoute route{work.exact.Own(E, divided), work.Reliable(E, divided)};
+  for (int t = j + 1; t <= l.n; ++t) {
+    route.value -= work.exact.Own(t, divided) * work.exact.Own(E, l.UnknownRow(t));
+    route.dependsOnCorrect = route.dependsOnCorrect && work.Reliable(t, divided) && work.Reliable(E, l.UnknownRow(t));
+  }
+  return route;
+}
 
 // One cell's mark by the rule (marking.h), with its record for the first error's hint.
 CellMark MarkCell(const CellFormula& f, const std::optional<mpq_class>& unrounded, MarkingWork& work,
@@ -476,16 +585,30 @@ CellMark MarkCell(const CellFormula& f, const std::optional<mpq_class>& unrounde
   } else if (!written) {
     mark.verdict = Verdict::kUnreadable;
   } else if (IsGiven(f)) {
-    mark.verdict = Verdict::kCorrect;  // the copy agrees with the fields, or the table was refused
+    // A copy of the task's number: right only as that very number (a given system from the
+    // table itself is never marked).
+    const mpq_class& task = work.exactSystem[static_cast<std::size_t>(f.operands[0].element - 1)];
+    mark.verdict = *written == task ? Verdict::kCorrect : Verdict::kWrong;
   } else {
     bool dependsOnCorrect = true;
-    for (const solver::Operand& o : f.operands)
-      if (!o.IsElement()) dependsOnCorrect = dependsOnCorrect && work.Reliable(o.column, o.row);
+    for (const solver::Operand& o : f.operands) dependsOnCorrect = dependsOnCorrect && work.Reliable(o);
     const bool shortText = f.kind == CellKind::kCommittedShort;
-    const Judgement judgement = Judge(mark.student, *written, {&byHand, &unrounded}, separator, shortText);
+    const std::optional<ControlRoute> route = BlockBControlRoute(f, work);
+    const std::optional<mpq_class> routeValue = route ? std::optional<mpq_class>(route->value) : std::nullopt;
+    Judgement judgement = Judge(mark.student, *written, {&byHand, &unrounded}, separator, shortText);
+    const Judgement byRoute = Judge(mark.student, *written, {&routeValue}, separator, shortText);
     const mpq_class key = solver::ExactFieldValue(mark.expected, separator);
     const bool keyOneUnitOff = OneUnitFrom(mark.student, *written, key, separator);
+    if (byRoute.right && !judgement.right) {
+      mark.verdict = VerdictFor(byRoute, *written == key, keyOneUnitOff, route->dependsOnCorrect);
+      mark.carried =
+          FixedExactText(route->value, std::max(4, PrecisionOf(mark.student, separator).decimals), separator);
+      return mark;
+    }
+    judgement.oneUnitOff = judgement.oneUnitOff || byRoute.oneUnitOff;
     mark.verdict = VerdictFor(judgement, *written == key, keyOneUnitOff, dependsOnCorrect);
+    // Right by both routes: correct when either rests on correct numbers.
+    if (mark.verdict == Verdict::kCarried && byRoute.right && route->dependsOnCorrect) mark.verdict = Verdict::kCorrect;
   }
   if (byHand) {
     const int decimals =
@@ -523,6 +646,9 @@ void MarkAnswers(MarkingWork& work, Marking& marking) {
   const std::vector<std::string> keyLines = marking.key.AnswerLines();
   const int free = l.FreeColumn();
   const int residual = l.ResidualColumn();
+  // The task's exact solution, which an answer line must come near to earn its points. The key
+  // solved the system, so its determinant is not 0.
+  const std::optional<std::vector<mpq_class>> exactSolution = solver::SolveExactly(work.exactSystem, l.n);
   for (int j = 1; j <= l.n; ++j) {
     AnswerMark& answer = marking.answers.emplace_back();
     const int row = l.UnknownRow(j);
@@ -554,6 +680,12 @@ void MarkAnswers(MarkingWork& work, Marking& marking) {
       const bool keyOneUnitOff = OneUnitFrom(answer.student, *written, key, separator);
       answer.verdict = VerdictFor(judgement, *written == key, keyOneUnitOff,
                                   work.Reliable(free, row) && work.Reliable(residual, row));
+      answer.nearExact = *written == key;
+    }
+    if (exactSolution) {
+      const mpq_class& exact = (*exactSolution)[static_cast<std::size_t>(j - 1)];
+      answer.exact = solver::ExactDecimalText(exact, 10, separator);
+      if (written) answer.nearExact = answer.nearExact || solver::WithinTolerance(*written - exact);
     }
     const int decimals = written ? std::max(4, PrecisionOf(answer.student, separator).decimals) : 4;
     answer.carried = FixedExactText(*byHand, decimals, separator);
@@ -563,11 +695,12 @@ void MarkAnswers(MarkingWork& work, Marking& marking) {
 }  // namespace
 
 std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std::string> fields,
-                                 numtext::DecimalSeparator separator, ReadError& error) {
+                                 numtext::DecimalSeparator separator, ReadError& error, const MarkWeights& weights) {
   const std::optional<std::vector<std::string>> system = SystemOf(table, fields, separator, error);
   if (!system) return std::nullopt;
   Marking marking;
   marking.layout = table.layout;
+  marking.weights = weights;
   marking.key = solver::RunSystem(std::span<const std::string>(*system), separator);
   if (marking.key.outcome != solver::Outcome::kSolved) {
     error = {0, 0, "программа не может решить эту систему: " + marking.key.BoxText()};

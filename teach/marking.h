@@ -17,6 +17,13 @@
 // written column-7 numbers (by hand),
 // or from unrounded values worked from the student's other numbers (the program's way). An
 // answer line is the student's x plus the student's correction, by either route.
+// Block B's E column is right by either route too: 1 + xj as the program writes it, or the
+// textbook's back substitution through the control column, x̄j = E of the divided row less its
+// values at t > j times x̄t, on the student's own E numbers of block B (rounded as any cell).
+// When the system comes from fields (or a variant), the student's copy of the given rows is
+// marked as cells: a number that differs from the task's is wrong, and the cells worked from it
+// on the student's own numbers are carried. Only a copy in which more than half of the written
+// given numbers differ is another system, refused.
 //
 // The control sums. In rows 4 to 9 each of E and S tracks the row's sum along a different road,
 // so E − S holds only the roundings met on the way, plus what E − S of the rows it came from
@@ -37,6 +44,9 @@
 // The same holds for n equations block by block: a divided row as row 4 (block 0) or row 7 (over
 // its block's pivot), an equation row of block 1 as row 5, one of a later block as row 8, with its
 // multiplier and the rows it came from.
+// Block B, where the student worked x̄j by the control route (E not 1 + xj):
+//   |x̄j − 1 − xj − D(d) + Σ a_t·(x̄t − 1 − xt)|  <= u(E,row) + u(free,row)
+// with d the divided row of block j − 1 and a_t its values, t = j+1 … n.
 // A row whose remainder exceeds its bound is flagged: a slip happened in that row, whatever
 // happened before it. A row whose E or S is blank or not a number, or whose bound divides by a
 // pivot of 0, is not checked, and says so.
@@ -89,42 +99,87 @@ struct AnswerMark {
   std::string expected;  // the key's number
   std::string student;   // the student's number, "" when there is no such line
   std::string carried;   // the student's x plus their correction, at their precision
+  std::string exact;     // the exact solution's xj, 10 significant digits
+  // The student's number is within solver::kAnswerTolerance of the exact xj, or is the key's own
+  // number (which the program promises); false for a blank or unreadable line.
+  bool nearExact = false;
 };
 
 struct RowCheck {
   int row = 0;
   bool made = true;      // false: E or S blank or not a number, or a pivot of 0 in the bound
   bool blank = false;    // not made because E or S is blank (or not a number)
-  mpq_class eMinusS;     // exact, from the student's texts
+  bool blockB = false;   // a row of block B worked by the control route: x̄ checked against x + 1
+  mpq_class eMinusS;     // exact, from the student's texts; x̄ − (x + 1) in block B
   double remainder = 0;  // E − S less the part carried in from earlier rows
   double bound = 0;
   bool flagged = false;
 };
 
+// What the score is made of; `check` takes each as an option. A table's score out of
+// `cellPoints + answerPoints` (100 by default), rounded to a whole number, never below 0:
+//   cells    `cellPoints` shared equally among the cells marked: a correct or carried cell earns
+//            its share, a rounding slip `roundingShare` of it, a number that is the key's but not
+//            from the student's own numbers `fromKeyShare` of it (it is right; the slip before it
+//            has already cost its own cell), anything else nothing;
+//   answer   `answerPoints` shared equally among the answer lines: a line earns its share when it
+//            is correct, or carried and near the exact solution (AnswerMark::nearExact), so that a
+//            slip carried to the end earns its cells but not the answer (a correct line rests on
+//            no slip: the hand route's own rounding may keep it 0,0002 from the exact solution);
+//   control  `controlPenalty` off for each row whose E − S disagrees beyond rounding (a slip the
+//            control sums showed and the student left standing).
+struct MarkWeights {
+  double cellPoints = 70;
+  double answerPoints = 30;
+  double roundingShare = 0.5;
+  double fromKeyShare = 1;
+  double controlPenalty = 5;
+};
+
+struct MarkScore {
+  double cells = 0;
+  double answers = 0;
+  double penalty = 0;  // the control sums' deduction, not negative
+  int flaggedRows = 0;
+  int total = 0;  // cells + answers − penalty, rounded half away from zero, at least 0
+};
+
 struct Marking {
   solver::SchemeLayout layout;  // the table's number of equations and its places
   solver::SystemRun key;
-  std::vector<CellMark> marks;            // in the order the solve writes the cells
-  std::vector<AnswerMark> answers;        // x1 … xn
-  std::vector<RowCheck> rows;             // the rows with both E and S, after the given ones: 4 to 9 for n = 3
+  std::vector<CellMark> marks;      // in the order the solve writes the cells
+  std::vector<AnswerMark> answers;  // x1 … xn
+  // The rows with both E and S, after the given ones: 4 to 9 for n = 3; then the rows of block B
+  // (but xn's) whose x̄ the student worked by the control route, not as 1 + x.
+  std::vector<RowCheck> rows;
   std::optional<std::size_t> firstError;  // the first mark that IsError
   // Its cell worked on the student's numbers and recorded as the solve records its own cells, so
   // that it reads as the cell's hint (solver::CellHint): the formula, the student's operands, the
   // result and the text they give. A given cell's record is the key's: copying has no formula.
   solver::CellRecord firstErrorRecord;
   std::array<int, kVerdictCount> counts{};
+  std::optional<int> firstFlaggedRow;  // the row where E and S first disagree beyond rounding
+  MarkWeights weights;                 // what the score is worked with
 
   // Every cell and every answer line correct.
   bool AllCorrect() const;
   const CellMark* Find(int column, int row) const;
 };
 
-// Marks the table. `fields`: the system, when given on the command line (empty when not). Returns std::nullopt
-// with `error` set when a cell of the given system is blank or not a number (without fields),
-// when the fields are not a system of the table's size, when the table's given system differs
-// from the fields (every differing cell named), or when the program itself cannot solve the
+// The answer line earns its share: correct, or carried and near the exact solution.
+bool AnswerLineEarns(const AnswerMark& answer);
+
+// The score of the marking by its weights (MarkWeights above).
+MarkScore ScoreOf(const Marking& marking);
+
+// Marks the table, its score worked with `weights`. `fields`: the system, when given on the
+// command line (empty when not). Returns std::nullopt with `error` set when a cell of the given
+// system is blank or not a number (without fields), when the fields are not a system of the
+// table's size, when more than half of the table's written given numbers differ from the fields
+// (every differing cell named: another system), or when the program itself cannot solve the
 // system (line 0: nothing in the file to point at).
 std::optional<Marking> MarkTable(const StudentTable& table, std::span<const std::string> fields,
-                                 numtext::DecimalSeparator separator, ReadError& error);
+                                 numtext::DecimalSeparator separator, ReadError& error,
+                                 const MarkWeights& weights = {});
 
 }  // namespace teach

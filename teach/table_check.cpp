@@ -45,7 +45,7 @@ numtext::DecimalSeparator SeparatorToRead(StudentTable& table, std::optional<num
 
 TableCheck CheckTable(std::string_view text, std::span<const std::string> fields, const std::string& variant,
                       std::optional<numtext::DecimalSeparator> separator, VariantSystems& variants,
-                      std::optional<int> equations) {
+                      std::optional<int> equations, const MarkWeights& weights) {
   TableCheck result;
   ReadError error;
   if (!equations && !fields.empty()) equations = solver::EquationsForFieldCount(fields.size());
@@ -78,7 +78,7 @@ TableCheck CheckTable(std::string_view text, std::span<const std::string> fields
   }
   result.marking =
       MarkTable(*result.table, system ? std::span<const std::string>(*system) : std::span<const std::string>(),
-                result.separator, error);
+                result.separator, error, weights);
   if (!result.marking) result.error = error.line > 0 ? error.Text() : error.message;
   return result;
 }

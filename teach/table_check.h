@@ -43,9 +43,10 @@ class VariantSystems {
   std::map<std::string, std::pair<std::optional<std::vector<std::string>>, std::string>, std::less<>> cache_;
 };
 
-// `fields` empty: none given. `equations`: the table's n, when given.
+// `fields` empty: none given. `equations`: the table's n, when given. `weights`: what the score
+// is worked with.
 TableCheck CheckTable(std::string_view text, std::span<const std::string> fields, const std::string& variant,
                       std::optional<numtext::DecimalSeparator> separator, VariantSystems& variants,
-                      std::optional<int> equations = std::nullopt);
+                      std::optional<int> equations = std::nullopt, const MarkWeights& weights = {});
 
 }  // namespace teach

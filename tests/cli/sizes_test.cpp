@@ -249,10 +249,18 @@ TEST(Sizes, CheckMarksTablesOfOtherSizes) {
   withFields.insert(withFields.end(), kTwoFields.begin(), kTwoFields.end());
   const ToolRun two = RunTool(withFields);
   EXPECT_EQ(two.status, 0) << two.err << two.out;
+  // One field not the table's: the table miscopied it, a slip in its cell, not another system.
   withFields.back() = "11";
+  const ToolRun miscopied = RunTool(withFields);
+  EXPECT_EQ(miscopied.status, 1) << miscopied.err;
+  EXPECT_NE(miscopied.out.find("Первая ошибка: строка 2, столбец свободные (коэффициент системы переписан неверно)."),
+            std::string::npos)
+      << miscopied.out;
+  // Four of six: another system.
+  for (std::size_t i = withFields.size() - 4; i < withFields.size(); ++i) withFields[i] = "1" + withFields[i];
   const ToolRun another = RunTool(withFields);
   EXPECT_EQ(another.status, 2);
-  EXPECT_NE(another.err.find("таблица решает другую систему: строка 2, столбец свободные"), std::string::npos)
+  EXPECT_NE(another.err.find("таблица решает другую систему: строка 1, столбец свободные"), std::string::npos)
       << another.err;
 
   const struct {

@@ -243,6 +243,57 @@ TEST(CheckTool, ClassGradebook) {
   std::filesystem::remove_all(folder);
 }
 
+// The score's weights are options, for one table and for a class; a weight out of its range is
+// a usage error naming the option.
+TEST(CheckTool, WeightOptions) {
+  const std::vector<std::string> tables = WorksheetTables(1);
+  ASSERT_EQ(tables.size(), 1u);
+  std::string slipped = "Вариант 2026-1\n" + tables[0];
+  slipped.replace(slipped.find("\nA1;;") + 5, 1, "9");  // (2,5) wrong, row 5 left disagreeing
+  const std::string path = TempPath("weighed.csv");
+  std::ofstream(path) << slipped;
+  const struct {
+    std::vector<std::string> weights;
+    std::string_view score;  // the summary's score line, and the gradebook's score
+    std::string_view gradebook;
+  } cases[] = {
+      // 70·64/65 + 30 − 5 = 93,9 by default
+      {{},
+       "Баллы: 94 из 100 (клетки 68,9 из 70, ответ 30 из 30, за несошедшиеся контрольные суммы (строк: 1) −5).",
+       ";94;да;"},
+      {{"--control-penalty", "0"}, "Баллы: 99 из 100 (клетки 68,9 из 70, ответ 30 из 30).", ";99;да;"},
+      {{"--cell-points", "50", "--answer-points", "50,5", "--control-penalty", "10"},
+       "Баллы: 90 из 100,5 (клетки 49,2 из 50, ответ 50,5 из 50,5, за несошедшиеся контрольные суммы (строк: 1) −10).",
+       ";90;да;"},
+      {{"--control-penalty", "1000"}, "Баллы: 0 из 100 (", ";0;да;"},  // never below 0
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> one = {"check", "--separator", ","};
+    one.insert(one.end(), c.weights.begin(), c.weights.end());
+    std::vector<std::string> classArgs = one;
+    classArgs.insert(classArgs.begin() + 1, "--class");
+    one.push_back(path);
+    classArgs.push_back(path);
+    const ToolRun run = RunTool(one);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find(c.score), std::string::npos) << run.out;
+    const ToolRun book = RunTool(classArgs);
+    EXPECT_NE(book.out.find(c.gradebook), std::string::npos) << book.out;
+  }
+  for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{{"--rounding-share", "1,5"},
+                                                                                      {"--from-key-share", "-1"},
+                                                                                      {"--cell-points", "1001"},
+                                                                                      {"--answer-points", "abc"},
+                                                                                      {"--control-penalty", ""},
+                                                                                      {"--cell-points", "1,2,3"}}) {
+    const ToolRun run = RunTool({"check", "--separator", ",", option, value, path});
+    EXPECT_EQ(run.status, 2) << option << " " << value;
+    EXPECT_NE(run.err.find(option.substr(0, 10)), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  std::filesystem::remove(path);
+}
+
 // One file and its variant given on the command line.
 TEST(CheckTool, VariantOption) {
   const std::vector<std::string> tables = WorksheetTables(5);

@@ -424,17 +424,25 @@ TEST(Marking, GivenFieldsMarkTheCopiedSystemAndRefuseAnotherSystem) {
   EXPECT_EQ(VerdictOf(marking, 1, 1), teach::Verdict::kCorrect);
   EXPECT_TRUE(marking.AllCorrect());
 
-  // A table for another system: refused, naming each cell that differs, not marked on its own
-  // numbers as if it were this task's.
+  // Two numbers miscopied: slips in their cells, marked on the student's copy, not another system.
   solver::Table table = KeyTable();
   table.SetCell(2, 2, "0,18");  // 0,81 in the task
   table.SetCell(4, 3, "6,5");   // 6,15 in the task
+  const teach::Marking miscopied = Mark(Csv(table), Example());
+  EXPECT_EQ(VerdictOf(miscopied, 2, 2), Verdict::kWrong);
+  EXPECT_EQ(VerdictOf(miscopied, 4, 3), Verdict::kWrong);
+  EXPECT_EQ(VerdictOf(miscopied, 1, 1), Verdict::kCorrect);
+
+  // A table for another system, most of its given numbers not the task's: refused, naming each
+  // cell that differs, not marked on its own numbers as if it were this task's.
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 4; ++c) table.SetCell(c, r, "1,5" + std::to_string(c + 4 * r));
   teach::ReadError error;
   const auto student = teach::ReadStudentTable(Csv(table), error);
   ASSERT_TRUE(student);
   EXPECT_FALSE(teach::MarkTable(*student, Example(), kComma, error));
   EXPECT_NE(error.message.find("другую систему"), std::string::npos) << error.message;
-  EXPECT_NE(error.message.find("строка 2, столбец x2 (строка файла 3): «0,18», а в системе «0,81»"), std::string::npos)
+  EXPECT_NE(error.message.find("строка 2, столбец x2 (строка файла 3): «1,510», а в системе «0,81»"), std::string::npos)
       << error.message;
   EXPECT_NE(error.message.find("строка 3, столбец свободные"), std::string::npos) << error.message;
 }
@@ -591,7 +599,10 @@ TEST(Marking, JsonHasOneVerdictPerCellAndTheCounts) {
       << json;
   EXPECT_TRUE(
       json.ends_with("\"counts\": {\"correct\": 31, \"carried\": 21, \"from_key\": 0, \"rounding\": 0, "
-                     "\"wrong\": 1, \"unreadable\": 0, \"missing\": 0}}\n"))
+                     "\"wrong\": 1, \"unreadable\": 0, \"missing\": 0}, "
+                     // 70·52/53 for the cells, no answer lines, 5 off for row 5 left disagreeing
+                     "\"score\": {\"total\": 64, \"cells\": 68.7, \"answer\": 0, \"control_penalty\": 5, "
+                     "\"first_flagged_row\": 5}}\n"))
       << json.substr(json.size() - 200);
   std::size_t verdicts = 0;
   for (std::size_t at = json.find("\"verdict\": "); at != std::string::npos; at = json.find("\"verdict\": ", at + 1))

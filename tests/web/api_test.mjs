@@ -50,6 +50,7 @@ test('check marks the table that the tool writes as all correct, and a slip as n
   const marked = await check(table, { separator: ',' });
   assert.equal(marked.status, 0);
   assert.equal(marked.report.counts.wrong, 0);
+  assert.equal(marked.report.score.total, 100);
   const slipped = table.replace('-1,8860', '-1,8861');
   const withFields = await check(slipped, { separator: ',', fields: example });
   assert.equal(withFields.status, 1);
