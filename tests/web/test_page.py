@@ -727,10 +727,16 @@ class PageTest(unittest.TestCase):
                     self.set_fields(shape_system(n))
                 d.find_element(By.ID, 'solve').click()
                 WebDriverWait(d, 10).until(lambda d: self.answers())
+                # The table appears under the resting pointer: no hint opens by itself.
+                self.assertIsNone(self.hint_shown())
                 rect = self.js("const r = document.getElementById('answer').getBoundingClientRect(); "
                                "return {top: r.top, bottom: r.bottom, height: innerHeight};")
-                self.assertGreaterEqual(rect['top'], 0, rect)
-                self.assertLessEqual(rect['bottom'], rect['height'], rect)
+                # Within the screen, to the fraction of a pixel that scroll positions round away.
+                self.assertGreaterEqual(rect['top'], -1, rect)
+                self.assertLessEqual(rect['bottom'], rect['height'] + 1, rect)
+                # The table's column headings are in sight with it.
+                heading = self.js("return document.querySelector('#calc [data-cell=\"1,0\"]').getBoundingClientRect().top")
+                self.assertGreaterEqual(heading, -1)
                 SHOTS.mkdir(parents=True, exist_ok=True)
                 d.save_screenshot(str(SHOTS / f'answer-{n}-{width}x{height}.png'))
 

@@ -66,10 +66,21 @@ export class CalcTable {
     hintBox.addEventListener('focusout', (e) => {
       if (!e.relatedTarget || (!hintBox.contains(e.relatedTarget) && !body.contains(e.relatedTarget))) this.hideHint();
     });
+    // Hover opens a hint only once the pointer has moved since the table was written: a table
+    // that appears (or scrolls) under a resting pointer gets mouse events too.
+    this.hoverArmed = false;
+    this.pointer = null;
+    // (The mouseover of a move comes before its mousemove: both note where the pointer is.)
+    const track = (e) => {
+      if (!this.pointer || e.clientX !== this.pointer[0] || e.clientY !== this.pointer[1]) this.hoverArmed = true;
+      this.pointer = [e.clientX, e.clientY];
+    };
+    document.addEventListener('mousemove', track, { capture: true, passive: true });
     body.addEventListener('mouseover', (e) => {
+      track(e);
       // A touch screen has no hover: the mouse events a tap brings (and those sent when the hint
       // changes size under a finger that has gone) would open the hint of another cell.
-      if (this.touch.matches) return;
+      if (this.touch.matches || !this.hoverArmed) return;
       const cell = e.target.closest('[data-cell]');
       if (cell && cell !== this.hovered) {
         this.hovered = cell;
@@ -148,6 +159,7 @@ export class CalcTable {
   // (a stopped solve's faulted cell has no text and keeps what it showed).
   write(result) {
     const cells = result.cells;
+    this.hoverArmed = false;
     this.shape(cells.length, cells[0].length);
     const writtenNow = new Set();
     const set = (c, r, text) => {
