@@ -591,6 +591,8 @@ class PageTest(unittest.TestCase):
         return self.js('return window.__copied')[0]
 
     def test_pasted_whole_tables_land_in_their_cells(self):
+        if not HAS_MODULE:
+            self.skipTest('no solver module in build-web/site: a whole table is read by the module\'s readTable')
         d = self.driver
         four = ['4', '1', '3', '-2', '-5', '-2', '2', '3', '-1', '7', '-2', '-3', '1', '-4', '5', '2', '-3', '1', '4', '5']
         example, _ = tool_json(EXAMPLE)
