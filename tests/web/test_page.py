@@ -656,6 +656,12 @@ class PageTest(unittest.TestCase):
         d.switch_to.active_element.click()
         self.assertFalse(wipe.is_displayed())
         self.assertEqual(self.entries(), typed)
+        # Escape is "Не стирать" too, the focus back on the button.
+        d.find_element(By.ID, 'check-clear').click()
+        d.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertFalse(wipe.is_displayed())
+        self.assertEqual(d.switch_to.active_element.get_attribute('id'), 'check-clear')
+        self.assertEqual(self.entries(), typed)
         # "Стереть" wipes the grid and the stored entries, then offers them back.
         d.find_element(By.ID, 'check-clear').click()
         d.find_element(By.ID, 'check-wipe-yes').click()

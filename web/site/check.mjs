@@ -81,6 +81,9 @@ export class CheckScreen {
     this.clearButton.addEventListener('click', () => this.askWipe());
     document.getElementById('check-wipe-yes').addEventListener('click', () => this.clear());
     document.getElementById('check-wipe-no').addEventListener('click', () => this.closeWipe(true));
+    this.wipeBox.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape') this.closeWipe(true);
+    });
     document.getElementById('check-undo-button').addEventListener('click', () => this.undo());
     this.wiped = null;
     document.getElementById('check-from-fields').addEventListener('click', () => this.fromFields());
@@ -255,7 +258,12 @@ export class CheckScreen {
     if (!/[\t\n]/.test(text.replace(/\r?\n$/, ''))) return;
     event.preventDefault();
     const id = ++this.pasteCount;
-    const read = await this.engine.readTable(text);
+    let read;
+    try {
+      read = await this.engine.readTable(text);
+    } catch {
+      read = { error: 'текст слишком велик или модуль не справился с ним' };
+    }
     if (id !== this.pasteCount) return;
     if (read?.cells) {
       const n = read.cells[0].length - 5;
