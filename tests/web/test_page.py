@@ -615,6 +615,7 @@ class PageTest(unittest.TestCase):
                 self.paste_into(f'[name="{into}"]', text)
                 want = grid_of(table['cells'])
                 WebDriverWait(d, 10).until(lambda d: self.entries() == want)
+                self.assertEqual(d.find_element(By.ID, 'check-note').text, 'Таблица вставлена.')
                 # Marked as the tool marks that table: every cell correct.
                 WebDriverWait(d, 10).until(lambda d: self.check_verdicts() and set(self.check_verdicts().values()) == {'correct'})
         # What the reader cannot take is said in Russian, and the grid keeps what it had.
@@ -631,8 +632,9 @@ class PageTest(unittest.TestCase):
         for text in unreadable:
             with self.subTest(text=text[:20]):
                 self.paste_into('[name="c2r5"]', text)
-                WebDriverWait(d, 10).until(lambda d: 'не прочитан' in d.find_element(By.ID, 'check-report').text)
-                report = d.find_element(By.ID, 'check-report').text
+                # Said just above the grid, where the student pasted.
+                WebDriverWait(d, 10).until(lambda d: 'не прочитан' in d.find_element(By.ID, 'check-note').text)
+                report = d.find_element(By.ID, 'check-note').text
                 self.assertTrue(report.startswith('Вставленный текст не прочитан как таблица: строка файла '), report)
                 self.assertIsNone(re.search('[A-Za-z]{3,}', report), report)
                 self.assertEqual(self.entries(), before)

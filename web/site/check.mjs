@@ -62,6 +62,8 @@ export class CheckScreen {
     this.announce = announce;
     this.body = document.getElementById('check-body');
     this.report = document.getElementById('check-report');
+    // What became of a paste, beside the grid where the student pasted.
+    this.note = document.getElementById('check-note');
     this.inputs = new Map();  // "c,r" → input
     this.built = null;
     this.timer = 0;
@@ -241,6 +243,7 @@ export class CheckScreen {
 
   changed() {
     if (this.wiped) this.forgetWipe();
+    this.note.textContent = '';
     const saved = {};
     for (const [key, input] of this.inputs) if (input.value !== '') saved[key] = input.value;
     store(storeKey(this.n), Object.keys(saved).length === 0 ? null : JSON.stringify(saved));
@@ -272,8 +275,8 @@ export class CheckScreen {
         const [c, r] = key.split(',').map(Number);
         input.value = read.cells[r]?.[c] ?? '';
       }
-      this.announce('Таблица вставлена');
       this.changed();
+      this.note.textContent = 'Таблица вставлена.';
       return;
     }
     if (text.includes('\t')) {
@@ -287,8 +290,8 @@ export class CheckScreen {
       this.changed();
       return;
     }
-    this.say(`Вставленный текст не прочитан как таблица: ${read?.error ?? 'причина неизвестна'}. ` +
-      'Вставьте таблицу целиком (с заголовками или без) или столбцы через табуляцию.');
+    this.note.textContent = `Вставленный текст не прочитан как таблица: ${read?.error ?? 'причина неизвестна'}. ` +
+      'Вставьте таблицу целиком (с заголовками или без) или столбцы через табуляцию.';
   }
 
   // The system of the solve screen's fields, in a grid of its size.
