@@ -9,7 +9,7 @@ import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 const build = path.resolve(process.env.TRIVEKTA_WEB_BUILD ?? 'build-web');
-const { solve, check, generate, runTool, runToolBytes } = await import(pathToFileURL(path.join(build, 'api.mjs')).href);
+const { solve, check, generate, readTable, runTool, runToolBytes } = await import(pathToFileURL(path.join(build, 'api.mjs')).href);
 
 const example = ['1,14', '-2,15', '-5,11', '-4,16', '-0,71', '0,81', '-0,02', '-0,17', '0,42', '-1,13', '7,05', '6,15'];
 
@@ -157,4 +157,32 @@ test('loading the module leaves the host process its own handlers', () => {
   // Node's own handling of the host's uncaught exception: status 1 and its message.
   assert.equal(run.status, 1, run.stderr);
   assert.match(run.stderr, /the host its own/);
+});
+
+test('readTable gives the cells of a table as the check reads it, from every layout it takes', async () => {
+  const solved = (await solve(example, ',')).report;
+  const text = (await runTool(['--separator', ',', '--', ...example])).stdout;
+  const csv = (await runTool(['--format', 'csv', '--separator', ',', '--', ...example])).stdout;
+  const tabs = solved.cells.map((row) => `${row.join('\t')}\n`).join('');
+  // The page's "Копировать таблицу": the table, an empty line, the answer and the exact solution.
+  const copy = `${tabs}\nОТВЕТ:\n${solved.answer.map((line) => `${line}\n`).join('')}${solved.exact_line}\n`;
+  const bare = csv.split('\n').slice(1, 13).map((line) => `${line.slice(line.indexOf(';') + 1)}\n`).join('');
+  const body = (cells) => cells.slice(1).map((row) => row.slice(1));
+  for (const [what, input, headings] of [['text', text, true], ['csv', csv, true], ['tabs', tabs, true],
+    ['the page copy', copy, true], ['csv without headings', bare, false]]) {
+    const read = await readTable(input);
+    assert.equal(read.error, undefined, what);
+    assert.deepEqual(body(read.cells), body(solved.cells), what);
+    assert.equal(read.heading_row, headings, what);
+    assert.equal(read.heading_column, headings, what);
+  }
+});
+
+test('readTable says in Russian where a text stops being a table', async () => {
+  for (const input of ['первая\nвторая\n', 'x1;x2;x3\n1;2\n', '']) {
+    const read = await readTable(input);
+    assert.equal(read.cells, undefined);
+    assert.match(read.error, /^строка файла \d+, знак \d+: /);
+    assert.doesNotMatch(read.error, /[A-Za-z]{3,}/);
+  }
 });

@@ -19,6 +19,7 @@ import sys
 import tempfile
 import time
 import unittest
+from contextlib import contextmanager
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -46,6 +47,22 @@ def tool(args, stdin=''):
 def tool_json(fields, sep=','):
     run = tool(['--format', 'json', '--explain', '--exact', '--separator', sep, '--', *fields])
     return json.loads(run.stdout.decode().splitlines()[0]), run.stderr.decode()
+
+
+def shape_system(n):
+    """A system of n equations that the scheme solves to the end: 2 on the diagonal, 1 elsewhere."""
+    return ['2' if k % (n + 1) == k // (n + 1) else '1' for k in range(n * (n + 1))]
+
+
+def grid_of(cells):
+    """The check screen's entries that the table `cells` (rows of texts, row 0 the headings) fills:
+    every place past the headings that a solve writes, "c,r" -> text."""
+    return {f'{c},{r}': text for r, row in enumerate(cells) for c, text in enumerate(row)
+            if r > 0 and c > 0 and text != ''}
+
+
+def overlaps(a, b):
+    return a['left'] < b['right'] and b['left'] < a['right'] and a['top'] < b['bottom'] and b['top'] < a['bottom']
 
 
 class Server:
@@ -524,6 +541,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(d.find_element(By.NAME, 'c2r5').get_attribute('value'), '-0,5219')
         WebDriverWait(d, 10).until(lambda d: self.check_verdicts() == expected)
         d.find_element(By.ID, 'check-clear').click()
+        d.find_element(By.ID, 'check-wipe-yes').click()
         self.open('#check', clear=False)
         WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c2r5'))
         self.assertEqual(d.find_element(By.NAME, 'c2r5').get_attribute('value'), '')
@@ -555,6 +573,182 @@ class PageTest(unittest.TestCase):
         self.js("const s = document.getElementById('check-size'); s.value = '3'; s.dispatchEvent(new Event('change'))")
         WebDriverWait(d, 10).until(lambda d: not d.find_elements(By.NAME, 'c1r18') and d.find_elements(By.NAME, 'c1r12'))
         self.assertEqual(d.find_element(By.NAME, 'c2r6').get_attribute('value'), '')
+
+    def entries(self):
+        return self.js("""const out = {};
+            document.querySelectorAll('#check-body input').forEach((e) => { if (e.value !== '') out[e.closest('td').dataset.cell] = e.value; });
+            return out;""")
+
+    def page_copy(self, fields):
+        """What the solve screen's "Копировать таблицу" puts on the clipboard for `fields`."""
+        self.open()
+        self.set_fields(fields)
+        self.driver.find_element(By.ID, 'solve').click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.answers())
+        self.js("""window.__copied = [];
+            window.addEventListener('copy', (e) => { window.__copied.push(e.clipboardData.getData('text/plain')); });""")
+        self.driver.find_element(By.ID, 'copy-table').click()
+        return self.js('return window.__copied')[0]
+
+    def test_pasted_whole_tables_land_in_their_cells(self):
+        if not HAS_MODULE:
+            self.skipTest('no solver module in build-web/site: a whole table is read by the module\'s readTable')
+        d = self.driver
+        four = ['4', '1', '3', '-2', '-5', '-2', '2', '3', '-1', '7', '-2', '-3', '1', '-4', '5', '2', '-3', '1', '4', '5']
+        example, _ = tool_json(EXAMPLE)
+        of_four, _ = tool_json(four)
+        csv = tool(['--format', 'csv', '--separator', ',', '--', *EXAMPLE]).stdout.decode()
+        copied = self.page_copy(EXAMPLE)
+        self.assertIn('\nОТВЕТ:\n', copied)  # the copy ends with the answer and the exact solution
+        cases = [  # (what is pasted, the cell pasted into, the table it holds)
+            ('the tool\'s text output', tool(['--separator', ',', '--', *EXAMPLE]).stdout.decode(), 'c4r9', example),
+            ('the tool\'s csv output', csv, 'c2r5', example),
+            ('the page\'s own copy', copied, 'c1r1', example),
+            ('csv rows without headings', ''.join(line.split(';', 1)[1] + '\n' for line in csv.splitlines()[1:13]), 'c7r12', example),
+            ('a spreadsheet\'s tabs with headings', ''.join('\t'.join(row) + '\n' for row in of_four['cells']), 'c3r3', of_four),
+            ('the text output of four equations', tool(['--separator', ',', '--', *four]).stdout.decode(), 'c1r2', of_four),
+        ]
+        for what, text, into, table in cases:
+            with self.subTest(what):
+                self.open('#check')
+                WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r12'))
+                self.paste_into(f'[name="{into}"]', text)
+                want = grid_of(table['cells'])
+                WebDriverWait(d, 10).until(lambda d: self.entries() == want)
+                self.assertEqual(d.find_element(By.ID, 'check-note').text, 'Таблица вставлена.')
+                # Marked as the tool marks that table: every cell correct.
+                WebDriverWait(d, 10).until(lambda d: self.check_verdicts() and set(self.check_verdicts().values()) == {'correct'})
+        # What the reader cannot take is said in Russian, and the grid keeps what it had.
+        unreadable = [
+            'первая строка\nвторая строка\n',
+            'x1;x2;x3\n1;2\n',
+            '\n'.join(['1 2 3'] * 5) + '\n',
+        ]
+        self.open('#check')
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r12'))
+        d.find_element(By.ID, 'check-from-fields').click()
+        WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
+        before = self.entries()
+        for text in unreadable:
+            with self.subTest(text=text[:20]):
+                self.paste_into('[name="c2r5"]', text)
+                # Said just above the grid, where the student pasted.
+                WebDriverWait(d, 10).until(lambda d: 'не прочитан' in d.find_element(By.ID, 'check-note').text)
+                report = d.find_element(By.ID, 'check-note').text
+                self.assertTrue(report.startswith('Вставленный текст не прочитан как таблица: строка файла '), report)
+                self.assertIsNone(re.search('[A-Za-z]{3,}', report), report)
+                self.assertEqual(self.entries(), before)
+
+    def test_wiping_the_table_asks_first_and_can_be_undone(self):
+        self.open('#check')
+        d = self.driver
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r1'))
+        self.js("window.__asked = 0; window.confirm = () => { window.__asked++; return true; };")
+        d.find_element(By.ID, 'check-from-fields').click()
+        WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
+        typed = self.entries()
+        stored = self.js("return localStorage.getItem('trivekta.check')")
+        self.assertTrue(stored)
+        wipe = d.find_element(By.ID, 'check-wipe')
+        # Asked inside the page; "Не стирать" keeps everything.
+        d.find_element(By.ID, 'check-clear').click()
+        self.assertTrue(wipe.is_displayed())
+        self.assertEqual(d.switch_to.active_element.get_attribute('id'), 'check-wipe-no')
+        self.assertEqual(self.entries(), typed)
+        d.switch_to.active_element.click()
+        self.assertFalse(wipe.is_displayed())
+        self.assertEqual(self.entries(), typed)
+        # Escape is "Не стирать" too, the focus back on the button.
+        d.find_element(By.ID, 'check-clear').click()
+        d.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertFalse(wipe.is_displayed())
+        self.assertEqual(d.switch_to.active_element.get_attribute('id'), 'check-clear')
+        self.assertEqual(self.entries(), typed)
+        # "Стереть" wipes the grid and the stored entries, then offers them back.
+        d.find_element(By.ID, 'check-clear').click()
+        d.find_element(By.ID, 'check-wipe-yes').click()
+        self.assertEqual(self.entries(), {})
+        self.assertIsNone(self.js("return localStorage.getItem('trivekta.check')"))
+        undo = d.find_element(By.ID, 'check-undo-button')
+        self.assertTrue(undo.is_displayed())
+        undo.click()
+        self.assertEqual(self.entries(), typed)
+        WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
+        self.assertEqual(self.js("return localStorage.getItem('trivekta.check')"), stored)
+        self.assertFalse(undo.is_displayed())
+        # Editing after a wipe ends the offer: what was typed since is not overwritten.
+        d.find_element(By.ID, 'check-clear').click()
+        d.find_element(By.ID, 'check-wipe-yes').click()
+        d.find_element(By.NAME, 'c1r1').send_keys('5')
+        self.assertFalse(undo.is_displayed())
+        self.assertEqual(self.entries(), {'1,1': '5'})
+        self.assertEqual(self.js('return window.__asked'), 0, 'window.confirm, which some phones block, is not used')
+
+    @contextmanager
+    def metrics(self, width, height, scale=1, mobile=False):
+        d = self.driver
+        d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                          {'width': width, 'height': height, 'deviceScaleFactor': scale, 'mobile': mobile})
+        try:
+            yield
+        finally:
+            d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                              {'width': 1280, 'height': 800, 'deviceScaleFactor': 1, 'mobile': False})
+
+    def choose_size(self, n):
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script('return document.documentElement.dataset.sizes'))
+        self.js("const s = document.getElementById('size'); s.value = arguments[0]; s.dispatchEvent(new Event('change'))", str(n))
+
+    def test_wide_systems_fit_or_say_that_they_scroll(self):
+        """Nothing hides past the right edge without a sign: the equations fit their box, or the
+        line under them says that they scroll and the side with more fades."""
+        d = self.driver
+        cases = [(390, 844, 3, n) for n in range(3, 10)] + [(1366, 768, 1, n) for n in (3, 6, 9)]
+        for width, height, scale, n in cases:
+            with self.subTest(width=width, n=n), self.metrics(width, height, scale, width < 500):
+                self.open()
+                if n != 3:
+                    self.choose_size(n)
+                    self.set_fields(shape_system(n))
+                state = lambda: self.js("""const b = document.getElementById('equations-box');
+                    const cue = document.getElementById('equations-cue'); const r = cue.getBoundingClientRect();
+                    const wrap = document.getElementById('equations-wrap');
+                    return {over: b.scrollWidth - b.clientWidth, cue: !cue.hidden && r.height > 0 && r.right <= innerWidth,
+                            left: wrap.classList.contains('more-left'), right: wrap.classList.contains('more-right')};""")
+                WebDriverWait(d, 5).until(lambda d: state()['cue'] == (state()['over'] > 1))
+                got = state()
+                if got['over'] <= 1:
+                    self.assertFalse(got['right'] or got['left'], got)
+                    continue
+                self.assertEqual((got['left'], got['right']), (False, True), got)
+                self.js("const b = document.getElementById('equations-box'); b.scrollLeft = b.scrollWidth")
+                WebDriverWait(d, 5).until(lambda d: state()['left'] and not state()['right'])
+                if width == 390 and n == 6:
+                    SHOTS.mkdir(parents=True, exist_ok=True)
+                    d.save_screenshot(str(SHOTS / 'fields-6-390x844.png'))
+
+    def test_answer_is_in_sight_after_solving(self):
+        d = self.driver
+        for width, height, scale, n in ((1366, 768, 1, 3), (1366, 768, 1, 6), (390, 844, 3, 3), (390, 844, 3, 6)):
+            with self.subTest(width=width, n=n), self.metrics(width, height, scale, width < 500):
+                self.open()
+                if n != 3:
+                    self.choose_size(n)
+                    self.set_fields(shape_system(n))
+                d.find_element(By.ID, 'solve').click()
+                WebDriverWait(d, 10).until(lambda d: self.answers())
+                # The table appears under the resting pointer: no hint opens by itself.
+                self.assertIsNone(self.hint_shown())
+                rect = self.js("const r = document.getElementById('answer').getBoundingClientRect(); "
+                               "return {top: r.top, bottom: r.bottom, height: innerHeight};")
+                # Within the screen, to the fraction of a pixel that scroll positions round away.
+                self.assertGreaterEqual(rect['top'], -1, rect)
+                self.assertLessEqual(rect['bottom'], rect['height'] + 1, rect)
+                # The table's column headings are in sight with it.
+                heading = self.js("return document.querySelector('#calc [data-cell=\"1,0\"]').getBoundingClientRect().top")
+                self.assertGreaterEqual(heading, -1)
+                SHOTS.mkdir(parents=True, exist_ok=True)
+                d.save_screenshot(str(SHOTS / f'answer-{n}-{width}x{height}.png'))
 
     def test_any_value_in_storage_leaves_the_page_working(self):
         d = self.driver
@@ -706,6 +900,10 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, 'check-from-fields').click()
         WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
         self.axe('check my table')
+        d.find_element(By.ID, 'check-clear').click()
+        self.axe('the question before wiping')
+        d.find_element(By.ID, 'check-wipe-yes').click()
+        self.axe('the offer to undo the wipe')
         self.open('#sheets')
         d.find_element(By.ID, 'sheet-make').click()
         WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '#sheet .key'))
@@ -1015,6 +1213,177 @@ class PhoneTest(unittest.TestCase):
         self.js("const box = document.getElementById('table-box'); box.scrollLeft += 30; box.dispatchEvent(new Event('scroll'))")
         WebDriverWait(d, 5).until(lambda d: self.hint_shown() is None)
 
+
+    # ---- check my table on a phone ---------------------------------------------------------------
+
+    entries = PageTest.entries
+    check_verdicts = PageTest.check_verdicts
+    axe = PageTest.axe
+
+    def tap(self, element):
+        """A tap where a person would tap: the element scrolled clear of the sticky headings first
+        (a scroll closes any hint, so before the tap)."""
+        self.js("arguments[0].scrollIntoView({block: 'center', inline: 'center'})", element)
+        element.click()
+
+    def open_check(self, n=3):
+        self.open('#check')
+        WebDriverWait(self.driver, 10).until(lambda d: d.find_elements(By.NAME, 'c1r1'))
+        if n != 3:
+            self.js("const s = document.getElementById('check-size'); s.value = arguments[0]; s.dispatchEvent(new Event('change'))", str(n))
+        rows = 1 + n * (n + 1) // 2 + 2 * n
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return document.querySelectorAll('#check-body tr').length") == rows)
+
+    def test_a_whole_table_typed_with_enter_and_filled_cells(self):
+        """3 × 3 typed row by row: a number of four decimals moves on by itself, any other by Enter."""
+        self.open_check()
+        d = self.driver
+        want, _ = tool_json(EXAMPLE)
+        order = self.js("return [...document.querySelectorAll('#check-body input')].map((e) => e.name)")
+        texts = {f'c{c}r{r}': text for r, row in enumerate(want['cells']) for c, text in enumerate(row) if r and c and text}
+        self.assertEqual(sorted(order), sorted(texts))
+        # Row by row, as a person writes.
+        self.assertEqual(order, sorted(order, key=lambda name: tuple(map(int, name[1:].split('r')))[::-1]))
+        d.find_element(By.NAME, order[0]).click()
+        moved_by_itself = 0
+        for name in order:
+            self.assertEqual(d.switch_to.active_element.get_attribute('name'), name)
+            d.switch_to.active_element.send_keys(texts[name])
+            if re.fullmatch(r'-?\d+,\d{4}', texts[name]):
+                moved_by_itself += 1
+            else:
+                self.assertEqual(d.switch_to.active_element.get_attribute('name'), name, 'only a filled cell moves on')
+                d.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertGreater(moved_by_itself, 40)
+        self.assertEqual(self.entries(), grid_of(want['cells']))
+        WebDriverWait(d, 10).until(lambda d: self.check_verdicts() and set(self.check_verdicts().values()) == {'correct'})
+        # An edit inside a filled number keeps the focus; so does a deletion that leaves four decimals.
+        cell = d.find_element(By.NAME, 'c2r5')
+        self.tap(cell)
+        cell.send_keys(Keys.END, Keys.ARROW_LEFT, Keys.BACKSPACE, '9')
+        self.assertEqual(cell.get_attribute('value'), '-0,5291')
+        self.assertEqual(d.switch_to.active_element.get_attribute('name'), 'c2r5')
+        cell.send_keys(Keys.END, '7', Keys.BACKSPACE)
+        self.assertEqual(d.switch_to.active_element.get_attribute('name'), 'c2r5')
+        # The arrows: up and down in the column over the gaps, left and right at the ends of the text.
+        moves = [  # (from, keys, to)
+            ('c2r5', [Keys.ARROW_DOWN], 'c2r6'),
+            ('c2r5', [Keys.ARROW_UP], 'c2r4'),
+            ('c3r8', [Keys.ARROW_UP, Keys.ARROW_UP], 'c3r6'),
+            ('c2r7', [Keys.ARROW_DOWN], 'c2r11'),   # c2r8 to c2r10 are not written
+            ('c2r5', [Keys.HOME, Keys.ARROW_LEFT], 'c7r4'),
+            ('c7r4', [Keys.END, Keys.ARROW_RIGHT], 'c2r5'),
+            ('c1r1', [Keys.END, Keys.ARROW_LEFT], 'c1r1'),  # inside the text the caret moves
+            ('c4r12', [Keys.SHIFT, Keys.ENTER], 'c1r12'),
+        ]
+        for start, keys, end in moves:
+            self.js("const e = document.querySelector(`[name=${arguments[0]}]`); e.focus(); e.setSelectionRange(1, 1);", start)
+            d.switch_to.active_element.send_keys(*keys)
+            self.assertEqual(d.switch_to.active_element.get_attribute('name'), end, (start, keys))
+
+    def test_headings_and_row_labels_stay_in_sight_while_the_table_scrolls(self):
+        d = self.driver
+        rect = "const r = document.querySelector(arguments[0]).getBoundingClientRect(); return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};"
+        on_top = "const e = document.querySelector(arguments[0]); const r = e.getBoundingClientRect(); " \
+                 "return e.contains(document.elementFromPoint(r.left + 5, r.top + 5));"
+        for screen, n, box in (('#check', 5, '#check-box'), ('#solve', 3, '#table-box'), ('#solve', 6, '#table-box')):
+            with self.subTest(screen=screen, n=n):
+                if screen == '#check':
+                    self.open_check(n)
+                else:
+                    self.open()
+                    if n != 3:
+                        WebDriverWait(d, 10).until(lambda d: d.execute_script('return document.documentElement.dataset.sizes'))
+                        self.js("const s = document.getElementById('size'); s.value = arguments[0]; s.dispatchEvent(new Event('change'))", str(n))
+                        self.set_fields(shape_system(n))
+                    d.find_element(By.ID, 'solve').click()
+                    WebDriverWait(d, 10).until(lambda d: self.answers())
+                self.js("document.querySelector(arguments[0]).scrollIntoView()", box)
+                self.js("const b = document.querySelector(arguments[0]); b.scrollLeft = b.scrollWidth; b.scrollTop = b.scrollHeight;", box)
+                scrolled = self.js("const b = document.querySelector(arguments[0]); return [b.scrollLeft, b.scrollTop];", box)
+                self.assertGreater(scrolled[0], 0, 'the table is wider than a phone')
+                outer = self.js(rect, box)
+                rows = self.js("return document.querySelectorAll(arguments[0] + ' tr').length", box)
+                last = rows - 1
+                # A column heading far to the right is at the box's top; the last row's label at its left.
+                heading = self.js(rect, f'{box} [data-cell="{n + 4},0"]')
+                label = self.js(rect, f'{box} [data-cell="0,{last}"]')
+                if scrolled[1] > 0:
+                    self.assertAlmostEqual(heading['top'], outer['top'], delta=1.5)
+                else:  # the whole height in the box: the headings at the top of the table itself
+                    self.assertGreaterEqual(heading['top'], outer['top'])
+                    self.assertLessEqual(heading['bottom'], outer['bottom'])
+                self.assertAlmostEqual(label['left'], outer['left'], delta=1.5)
+                self.assertTrue(self.js(on_top, f'{box} [data-cell="{n + 4},0"]'), 'the heading is not covered')
+                self.assertTrue(self.js(on_top, f'{box} [data-cell="0,{last}"]'), 'the row label is not covered')
+                # Each label shows its row's number, which the hints name.
+                numbers = self.js("return [...document.querySelectorAll(arguments[0] + ' .row-no')].map((e) => e.textContent)", box)
+                self.assertEqual(numbers, [str(r) for r in range(1, rows)])
+                if screen == '#check' or n == 6:
+                    SHOTS.mkdir(parents=True, exist_ok=True)
+                    d.save_screenshot(str(SHOTS / f'sticky-{screen[1:]}-{n}-390x844.png'))
+
+    def test_hint_short_first_beside_its_row_whole_on_request(self):
+        self.open()
+        d = self.driver
+        d.find_element(By.ID, 'solve').click()
+        WebDriverWait(d, 10).until(lambda d: self.answers())
+        want, _ = tool_json(EXAMPLE)
+        hint_of = {tuple(e['cell']): (e['hint'], e['text']) for e in want['explain']}
+        self.assertIsNone(self.hint_shown(), 'no hint opens by itself')
+        geometry = """const cell = document.querySelector(arguments[0]); const row = cell.closest('tr').getBoundingClientRect();
+            const h = document.getElementById('cell-hint').getBoundingClientRect();
+            const box = (r) => ({left: r.left, top: r.top, right: r.right, bottom: r.bottom});
+            return {row: box(row), hint: box(h), height: innerHeight};"""
+        shown = lambda: self.js("return document.getElementById('cell-hint').firstChild?.textContent ?? null")
+        # Cells from the top of the table to its foot, the last one near the screen's lower edge.
+        cells = [(2, 4), (1, 1), (6, 4), (7, 12), (4, 12), (3, 10)]
+        for c, r in cells:
+            with self.subTest(cell=(c, r)):
+                hint, text = hint_of[(c, r)]
+                selector = f'[data-cell="{c},{r}"]'
+                self.js("document.querySelector(arguments[0]).scrollIntoView({block: arguments[1]})", selector,
+                        'end' if r >= 10 else 'center')
+                self.tap(d.find_element(By.CSS_SELECTOR, selector))
+                WebDriverWait(d, 5).until(lambda d: self.hint_shown())
+                short = shown()
+                # Up to the text written; a given number (no arrow) all after the cell's place.
+                self.assertTrue(short.endswith(text) or ' → ' not in hint, short)
+                self.assertIn(short, hint)
+                self.assertNotIn('Строка', short)
+                self.assertLess(len(short), len(hint))
+                g = self.js(geometry, selector)
+                self.assertFalse(overlaps(g['hint'], g['row']), g)
+                self.assertGreaterEqual(g['hint']['top'], 0, g)
+                self.assertLessEqual(g['hint']['bottom'], g['height'], g)
+                more = d.find_element(By.CSS_SELECTOR, '#cell-hint .hint-more')
+                self.assertEqual(more.text, 'подробнее')
+                if (c, r) == (2, 4):
+                    self.axe('a short hint on a phone')
+                if (c, r) == (3, 10):
+                    SHOTS.mkdir(parents=True, exist_ok=True)
+                    d.save_screenshot(str(SHOTS / 'hint-short-390x844.png'))
+                more.click()
+                self.assertEqual(shown(), hint)
+                self.assertEqual(more.text, 'короче')
+                g = self.js(geometry, selector)
+                self.assertFalse(overlaps(g['hint'], g['row']), g)
+                if (c, r) == (3, 10):
+                    d.save_screenshot(str(SHOTS / 'hint-whole-390x844.png'))
+                # Closed on scroll.
+                self.js("window.scrollBy(0, scrollY > 40 ? -40 : 40)")
+                WebDriverWait(d, 5).until(lambda d: self.hint_shown() is None)
+        # The formula with its numbers and the text written, as the tool writes them.
+        self.tap(d.find_element(By.CSS_SELECTOR, '[data-cell="2,4"]'))
+        self.assertEqual(shown(), 'a′12 = a12 / a11 = -2,15 / 1,14 = -1,8859649122807 → -1,8860')
+        # A given number has no arrow: its short form is what follows the cell's place.
+        self.tap(d.find_element(By.CSS_SELECTOR, '[data-cell="1,1"]'))
+        self.assertEqual(shown(), 'a11 = 1,14 (коэффициент системы; дальше в расчёте используется само это число)')
+        SHOTS.mkdir(parents=True, exist_ok=True)
+        self.open_check()
+        d.find_element(By.ID, 'check-from-fields').click()
+        WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
+        d.save_screenshot(str(SHOTS / 'check-touch-390x844.png'))
 
 if __name__ == '__main__':
     unittest.main(verbosity=2)

@@ -1,7 +1,7 @@
 // Тривекта in JavaScript: the command-line tool's work through its WebAssembly module, with the
 // same digits as the desktop program. For a page, a worker or Node.
 //
-//   import { solve, check, generate, runTool } from './api.mjs';
+//   import { solve, check, generate, readTable, runTool } from './api.mjs';
 //   const { status, report } = await solve(['1', '2', …, '12'], ',');
 //
 // Every function loads the module on its first call and answers from it afterwards; the work
@@ -127,6 +127,30 @@ export async function runToolBytes(args, stdin = '', localeSeparator = '.') {
 export async function runTool(args, stdin = '', localeSeparator = '.') {
   const { status, stdout, stderr } = await runToolBytes(args, stdin, localeSeparator);
   return { status, stdout: decoder.decode(stdout), stderr: decoder.decode(stderr) };
+}
+
+// The table in `text` as `trivekta-table check` reads a student's table (the tool's text or csv
+// output, a spreadsheet's paste, with or without its headings; the page's own copy, whose answer
+// after an empty line is left out): `cells` its rows of texts, row 0 (the headings) first, in the
+// places of the program's table, with `heading_row` and `heading_column` saying whether the text
+// had them; or `error`, the reader's Russian message ("строка файла 3, знак 1: …").
+export async function readTable(text) {
+  const input = inputBytes(text);
+  if (input.length + 1 > MAX_RUN_BYTES) throw new RangeError(`trivekta: ${input.length} bytes are more than the module can take`);
+  const module = await load();
+  const block = module._malloc(input.length + 1);
+  if (!block) throw new RangeError(`trivekta: no room in the module's memory for ${input.length} bytes`);
+  try {
+    module.HEAPU8.set(input, block);
+    const status = module._trivekta_read_table(block, input.length);
+    const start = module._trivekta_written(1);
+    const json = decoder.decode(module.HEAPU8.slice(start, start + module._trivekta_written_size(1)));
+    module._trivekta_release();
+    if (status !== 0) throw new RangeError('trivekta: reading the table needed more memory than the module has');
+    return JSON.parse(json);
+  } finally {
+    module._free(block);
+  }
 }
 
 // An option's value given as a number or a text, as the tool's argument.

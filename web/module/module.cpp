@@ -7,6 +7,7 @@
 #include <istream>
 #include <exception>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -17,6 +18,8 @@
 #include "cli/tool.h"
 #include "numtext/faults.h"
 #include "numtext/separator.h"
+#include "report/report.h"
+#include "teach/student_table.h"
 
 namespace {
 
@@ -104,6 +107,58 @@ cli::ToolEnvironment Environment(const char* separator, std::size_t separatorSiz
   return environment;
 }
 
+// The text before its first empty line (after some text), or std::nullopt when it has none. The
+// page's "Копировать таблицу" writes the table, an empty line, then the answer and the exact
+// solution, which the check's reader does not take as a table's tail.
+std::optional<std::string_view> BeforeEmptyLine(std::string_view text) {
+  std::size_t at = 0;
+  bool content = false;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) {
+      if (content) return text.substr(0, at);
+    } else {
+      content = true;
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+// {"cells": [rows of texts, row 0 first], "headings": [row, column]} for a table as the check
+// reads it, or {"error": "строка файла …, знак …: …"}.
+std::string ReadTableJson(std::string_view text) {
+  teach::ReadError error;
+  std::optional<teach::StudentTable> table = teach::ReadStudentTable(text, error);
+  if (!table) {
+    teach::ReadError ignored;
+    if (const auto head = BeforeEmptyLine(text)) table = teach::ReadStudentTable(*head, ignored);
+  }
+  std::string json;
+  if (!table) {
+    json = "{\"error\": ";
+    report::AppendJsonString(error.Text(), json);
+    return json + "}";
+  }
+  json = "{\"cells\": [";
+  for (int r = 0; r < table->layout.Rows(); r++) {
+    json += r == 0 ? "[" : ", [";
+    for (int c = 0; c < table->layout.Columns(); c++) {
+      if (c > 0) json += ", ";
+      report::AppendJsonString(table->Cell(c, r), json);
+    }
+    json += "]";
+  }
+  json += "], \"heading_row\": ";
+  json += table->headingRow ? "true" : "false";
+  json += ", \"heading_column\": ";
+  json += table->headingColumn ? "true" : "false";
+  return json + "}";
+}
+
 }  // namespace
 
 extern "C" {
@@ -156,6 +211,23 @@ EMSCRIPTEN_KEEPALIVE int trivekta_run_process(const char* args, std::size_t args
   out.flush();
   err.flush();
   return status;
+}
+
+// The table in `input` as `trivekta-table check` reads it (any of its layouts: the tool's text and
+// csv, a spreadsheet's paste, with or without headings), its cells as written, for a page to put
+// into its grid: the json is then the output (trivekta_written(1)). Returns 0, or -1 when out of
+// memory.
+EMSCRIPTEN_KEEPALIVE int trivekta_read_table(const char* input, std::size_t inputSize) {
+  output.clear();
+  messages.clear();
+  try {
+    output = ReadTableJson({input, inputSize});
+    return 0;
+  } catch (const std::bad_alloc&) {
+    std::string().swap(output);
+    messages = "out of memory";
+    return -1;
+  }
 }
 
 // Frees the last run's texts.

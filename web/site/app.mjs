@@ -44,7 +44,7 @@ let toolRuns = 0;
 const engineReady = loadRunTool().then((runTool) => createEngine((args, stdin) => {
   document.documentElement.dataset.toolRuns = String(++toolRuns);
   return runTool(args, stdin);
-}));
+}, runTool.readTable));
 let engine = null;
 
 // ---- solve screen -------------------------------------------------------------------------------
@@ -57,6 +57,24 @@ function exampleTexts() {
 }
 
 fields.build(3, exampleTexts());
+
+// Equations wider than their box (from four on a phone, seven on a laptop) scroll sideways; a
+// line under them says so, and the edge with more beyond it fades.
+{
+  const box = $('equations-box');
+  const wrap = $('equations-wrap');
+  const cue = $('equations-cue');
+  const update = () => {
+    const more = box.scrollWidth - box.clientWidth > 1;
+    wrap.classList.toggle('more-left', more && box.scrollLeft > 1);
+    wrap.classList.toggle('more-right', more && box.scrollLeft + box.clientWidth < box.scrollWidth - 1);
+    cue.hidden = !more;
+  };
+  box.addEventListener('scroll', update, { passive: true });
+  const observer = new ResizeObserver(update);
+  observer.observe(box);
+  observer.observe($('equations'));
+}
 $('equation-rows').addEventListener('input', () => { fieldsTouched = true; });
 fields.focusFirst();
 
@@ -155,6 +173,8 @@ async function solve() {
   document.documentElement.dataset.solveMs = String(performance.now() - start);
   if (result.box !== null) await showMessage(result.box, { error: true });
   table.focusCurrent();
+  // The answer is what the press was for: in sight, the table above it as far as the screen holds.
+  if (result.answer) $('answer').scrollIntoView({ block: 'nearest' });
 }
 
 function copyTable() {

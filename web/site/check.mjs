@@ -1,6 +1,11 @@
 // "Проверить мою таблицу": the student's own calculation table, typed or pasted into an empty grid
 // of the table's shape for 2 to 9 equations, marked cell by cell by `trivekta-table check` as they
 // go. The entries of each size stay in local storage until the student clears them.
+//
+// Typing goes row by row, as on paper: Enter, or a cell filled with a number of four decimals,
+// moves on to the next cell; the arrows move between cells as well. A whole table pasted (the
+// tool's text or csv, the page's own copy, a spreadsheet's, with or without headings) is read
+// by the tool's check reader, not here.
 import { EXAMPLE } from './fields.mjs';
 import { loadChoice, loadTexts, store } from './storage.mjs';
 
@@ -33,6 +38,18 @@ const VERDICTS = {
 // The verdicts that say a number is not the student's own right one.
 const INVALID = new Set(['from_key', 'wrong', 'unreadable']);
 
+// A cell is filled when its fourth decimal has just been typed at its end: the table's numbers
+// are written with four ("-123,9005"). Only a typed digit at the end moves on, so an edit in the
+// middle, a deletion or a longer number being written (a fifth decimal typed after a move back)
+// keeps the focus where the student is.
+const FILLED = /^[-−]?\d+[.,]\d{4}$/;
+
+function filledByTyping(event, input) {
+  return event.inputType === 'insertText' && /^\d$/.test(event.data ?? '') &&
+    input.selectionStart === input.value.length && input.selectionEnd === input.value.length &&
+    FILLED.test(input.value);
+}
+
 function csvField(text) {
   return /[";\n\r]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
 }
@@ -45,17 +62,32 @@ export class CheckScreen {
     this.announce = announce;
     this.body = document.getElementById('check-body');
     this.report = document.getElementById('check-report');
+    // What became of a paste, beside the grid where the student pasted.
+    this.note = document.getElementById('check-note');
     this.inputs = new Map();  // "c,r" → input
     this.built = null;
     this.timer = 0;
     this.markCount = 0;
+    this.pasteCount = 0;
     this.sizeSelect = document.getElementById('check-size');
     this.n = Number(loadChoice(SIZE_KEY, SIZES) ?? '3');
     this.sizeSelect.value = String(this.n);
     this.sizeSelect.addEventListener('change', () => {
       if (SIZES.includes(this.sizeSelect.value)) this.resize(Number(this.sizeSelect.value));
     });
-    document.getElementById('check-clear').addEventListener('click', () => this.clear());
+    // Wiping asks first, inside the page (some phone browsers block window.confirm), and can be
+    // undone until the table is edited again.
+    this.wipeBox = document.getElementById('check-wipe');
+    this.undoBox = document.getElementById('check-undo');
+    this.clearButton = document.getElementById('check-clear');
+    this.clearButton.addEventListener('click', () => this.askWipe());
+    document.getElementById('check-wipe-yes').addEventListener('click', () => this.clear());
+    document.getElementById('check-wipe-no').addEventListener('click', () => this.closeWipe(true));
+    this.wipeBox.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape') this.closeWipe(true);
+    });
+    document.getElementById('check-undo-button').addEventListener('click', () => this.undo());
+    this.wiped = null;
     document.getElementById('check-from-fields').addEventListener('click', () => this.fromFields());
   }
 
@@ -108,23 +140,34 @@ export class CheckScreen {
           if (r === 0 && c > 0) cell.scope = 'col';
           if (c === 0 && r > 0) cell.scope = 'row';
           cell.textContent = shape[r][c];
+          if (r === 0 && c === 0) cell.className = 'corner';
           if (c === 0 && r > 0) {
+            // The row's number in sight: the report's hints name rows by it.
+            const number = document.createElement('span');
+            number.className = 'row-no';
+            number.setAttribute('aria-hidden', 'true');
+            number.textContent = String(r);
             const name = document.createElement('span');
             name.className = 'visually-hidden';
             name.textContent = ` строка ${r}`;
-            cell.append(name);
+            cell.append(number, name);
           }
         } else {
           cell = document.createElement('td');
           if (shape[r][c] !== '') {
             const input = document.createElement('input');
             input.type = 'text';
-                input.autocomplete = 'off';
+            input.autocomplete = 'off';
             input.spellcheck = false;
+            input.enterKeyHint = 'next';
             input.name = `c${c}r${r}`;
             input.setAttribute('aria-label', `Строка ${r}, столбец ${shape[0][c]}`);
             input.value = Object.hasOwn(saved, `${c},${r}`) ? saved[`${c},${r}`] : '';
-            input.addEventListener('input', () => this.changed());
+            input.addEventListener('input', (e) => {
+              this.changed();
+              if (filledByTyping(e, input)) this.step(input, 1);
+            });
+            input.addEventListener('keydown', (e) => this.onKey(e, input, c, r));
             input.addEventListener('paste', (e) => this.paste(e, c, r));
             const mark = document.createElement('span');
             mark.className = 'mark';
@@ -150,7 +193,48 @@ export class CheckScreen {
       }
       this.body.append(tr);
     }
+    this.order = [...this.inputs.values()];  // row by row, as the grid was built
     this.mark();
+  }
+
+  // The cell `by` places after (or before) `input` in the row-by-row order; at the ends nothing.
+  step(input, by) {
+    const next = this.order[this.order.indexOf(input) + by];
+    if (next) {
+      next.focus();
+      next.select();
+    }
+  }
+
+  // The nearest cell of column c above or below row r (the grid has gaps in each column).
+  vertical(c, r, by) {
+    for (let row = r + by; row > 0 && row < this.rows; row += by) {
+      const input = this.inputs.get(`${c},${row}`);
+      if (input) return input;
+    }
+    return null;
+  }
+
+  onKey(event, input, c, r) {
+    if (event.altKey || event.ctrlKey || event.metaKey || event.isComposing) return;
+    const atStart = input.selectionStart === 0 && input.selectionEnd === 0;
+    const atEnd = input.selectionStart === input.value.length && input.selectionEnd === input.value.length;
+    let target = null;
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      this.step(input, event.shiftKey ? -1 : 1);
+      return;
+    } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+      target = this.vertical(c, r, event.key === 'ArrowUp' ? -1 : 1);
+    } else if (event.key === 'ArrowLeft' && atStart) {
+      target = this.order[this.order.indexOf(input) - 1];
+    } else if (event.key === 'ArrowRight' && atEnd) {
+      target = this.order[this.order.indexOf(input) + 1];
+    }
+    if (!target) return;
+    event.preventDefault();
+    target.focus();
+    target.select();
   }
 
   separatorChanged() {
@@ -158,6 +242,8 @@ export class CheckScreen {
   }
 
   changed() {
+    if (this.wiped) this.forgetWipe();
+    this.note.textContent = '';
     const saved = {};
     for (const [key, input] of this.inputs) if (input.value !== '') saved[key] = input.value;
     store(storeKey(this.n), Object.keys(saved).length === 0 ? null : JSON.stringify(saved));
@@ -165,20 +251,47 @@ export class CheckScreen {
     this.timer = setTimeout(() => this.mark(), 150);
   }
 
-  // A block from a spreadsheet (tab-separated, one row a line) lands from the cell pasted into,
-  // cell for cell; places of the grid that hold no entry take nothing.
-  paste(event, c0, r0) {
+  // A whole table (the tool's text or csv output, the page's copy, a spreadsheet's, with or
+  // without its headings and row labels) is read by the tool's check reader and fills the grid of
+  // its size, each cell in its place. A block of a spreadsheet that is not a whole table lands
+  // from the cell pasted into, cell for cell (tab-separated, one row a line). A single text is
+  // the browser's own paste.
+  async paste(event, c0, r0) {
     const text = event.clipboardData?.getData('text/plain') ?? '';
-    if (!/[\t\n]/.test(text.replace(/\n$/, ''))) return;
+    if (!/[\t\n]/.test(text.replace(/\r?\n$/, ''))) return;
     event.preventDefault();
-    const lines = text.replace(/\r/g, '').replace(/\n$/, '').split('\n');
-    lines.forEach((line, i) => {
-      line.split('\t').forEach((value, j) => {
-        const input = this.inputs.get(`${c0 + j},${r0 + i}`);
-        if (input) input.value = value.trim();
+    const id = ++this.pasteCount;
+    let read;
+    try {
+      read = await this.engine.readTable(text);
+    } catch {
+      read = { error: 'текст слишком велик или модуль не справился с ним' };
+    }
+    if (id !== this.pasteCount) return;
+    if (read?.cells) {
+      const n = read.cells[0].length - 5;
+      if (n !== this.n) await this.resize(n);
+      for (const [key, input] of this.inputs) {
+        const [c, r] = key.split(',').map(Number);
+        input.value = read.cells[r]?.[c] ?? '';
+      }
+      this.changed();
+      this.note.textContent = 'Таблица вставлена.';
+      return;
+    }
+    if (text.includes('\t')) {
+      const lines = text.replace(/\r/g, '').replace(/\n$/, '').split('\n');
+      lines.forEach((line, i) => {
+        line.split('\t').forEach((value, j) => {
+          const input = this.inputs.get(`${c0 + j},${r0 + i}`);
+          if (input) input.value = value.trim();
+        });
       });
-    });
-    this.changed();
+      this.changed();
+      return;
+    }
+    this.note.textContent = `Вставленный текст не прочитан как таблица: ${read?.error ?? 'причина неизвестна'}. ` +
+      'Вставьте таблицу целиком (с заголовками или без) или столбцы через табуляцию.';
   }
 
   // The system of the solve screen's fields, in a grid of its size.
@@ -197,11 +310,47 @@ export class CheckScreen {
     this.changed();
   }
 
+  askWipe() {
+    this.undoBox.hidden = true;
+    this.wipeBox.hidden = false;
+    this.clearButton.setAttribute('aria-expanded', 'true');
+    document.getElementById('check-wipe-no').focus();
+  }
+
+  closeWipe(refocus) {
+    this.wipeBox.hidden = true;
+    this.clearButton.setAttribute('aria-expanded', 'false');
+    if (refocus) this.clearButton.focus();
+  }
+
+  // Wiped: the entries are kept in memory for "Вернуть" until the table is edited again.
   clear() {
+    this.closeWipe(false);
+    const entries = {};
+    for (const [key, input] of this.inputs) if (input.value !== '') entries[key] = input.value;
+    this.wiped = { n: this.n, entries };
     for (const input of this.inputs.values()) input.value = '';
     store(storeKey(this.n), null);
     this.mark();
-    this.announce('Таблица стёрта');
+    this.undoBox.hidden = false;
+    document.getElementById('check-undo-button').focus();
+    this.announce('Таблица стёрта. Её можно вернуть.');
+  }
+
+  async undo() {
+    const wiped = this.wiped;
+    if (!wiped) return;
+    this.forgetWipe();
+    if (wiped.n !== this.n) await this.resize(wiped.n);
+    for (const [key, input] of this.inputs) input.value = Object.hasOwn(wiped.entries, key) ? wiped.entries[key] : '';
+    this.changed();
+    this.announce('Таблица возвращена');
+    this.order[0]?.focus();
+  }
+
+  forgetWipe() {
+    this.wiped = null;
+    this.undoBox.hidden = true;
   }
 
   csv() {

@@ -22,7 +22,7 @@ export function maxSheets(n) {
   return MAX_SHEETS[n] ?? 1;
 }
 
-export function createEngine(runTool) {
+export function createEngine(runTool, readTable) {
   return {
     // The json of `trivekta-table --format json --explain --exact`: the table, the answer, the
     // box's text, each cell's hint, the answer lines' hints and the exact solution, in one run.
@@ -47,6 +47,14 @@ export function createEngine(runTool) {
       const r = await runTool(['check', '--format', 'json', '--separator', separator, ...sizeArgs, '-'], csvText);
       if (r.status === 2) return { failure: r.stderr.trim() };
       return firstJson(r.stdout);
+    },
+
+    // A pasted table as the tool's check reads it: {cells: rows of texts in the program's table's
+    // places, heading_row, heading_column} or {error: the reader's Russian message}. A runtime
+    // without the module's reader (the test server's stand-in) says that it cannot.
+    async readTable(text) {
+      if (!readTable) return { error: 'в этой сборке страницы таблицу целиком вставить нельзя' };
+      return readTable(text);
     },
 
     // The worksheet of `generate --format html` (codes, rules, tasks, blank tables, key) as the

@@ -5,8 +5,24 @@
 //
 // One cell at a time is in the tab order (initially row 1, column 1); the arrow keys, Home and
 // End move it, as the window's current cell moves.
+//
+// On a touch screen a hint first shows its short form, the formula with its numbers and the text
+// written, and the whole hint on "подробнее"; it opens below the cell, or above it where the
+// screen has no room below, so that the cell's row stays in sight.
 
 export const EARLIER = ' (из предыдущего расчёта)';
+
+// The short form of a cell's hint, cut from the tool's text (solver/cell_hint.h): after the
+// cell's place, which ends at the first ": ", up to " → " and the text written; a hint without
+// that arrow (a given number, a stopped cell) is all of it after the place.
+//   "Строка 4 (…), столбец x2: a′12 = a12 / a11 = -2,15 / 1,14 = -1,885… → -1,8860 (дальше …)"
+//   -> "a′12 = a12 / a11 = -2,15 / 1,14 = -1,885… → -1,8860"
+export function shortHint(hint, text) {
+  const place = hint.indexOf(': ');
+  const body = place < 0 ? hint : hint.slice(place + 2);
+  const written = text ? body.indexOf(` → ${text}`) : -1;
+  return written < 0 ? body : body.slice(0, written + 3 + text.length);
+}
 
 export class CalcTable {
   constructor({ body, hintBox, onCopy }) {
@@ -20,6 +36,18 @@ export class CalcTable {
     this.fault = [];     // [r][c]: the hint explains a stop
     this.current = [1, 1];
     this.hovered = null;
+    this.touch = window.matchMedia('(pointer: coarse)');
+    // "подробнее" in the hint: the whole hint in place of its short form, and back ("короче").
+    // The button stays where it is, with the focus a tap gave it.
+    hintBox.addEventListener('click', (e) => {
+      const more = e.target.closest('.hint-more');
+      if (!more || !this.forms) return;
+      const whole = more.getAttribute('aria-expanded') !== 'true';
+      more.setAttribute('aria-expanded', String(whole));
+      more.textContent = whole ? 'короче' : 'подробнее';
+      this.hintBox.firstChild.textContent = whole ? this.forms.whole : this.forms.short;
+      this.place(this.anchor);
+    });
     body.addEventListener('keydown', (e) => this.onKey(e, onCopy));
     this.quietFocus = false;
     body.addEventListener('focusin', (e) => {
@@ -32,22 +60,46 @@ export class CalcTable {
     });
     // A hint belongs where it was opened: it goes when anything scrolls.
     window.addEventListener('scroll', () => this.hideHint(), { capture: true, passive: true });
-    body.addEventListener('focusout', () => { if (!this.hovered) this.hideHint(); });
+    // A tap on "подробнее" leaves the cell for the hint: the hint stays.
+    const intoHint = (e) => e.relatedTarget && hintBox.contains(e.relatedTarget);
+    body.addEventListener('focusout', (e) => { if (!this.hovered && !intoHint(e)) this.hideHint(); });
+    hintBox.addEventListener('focusout', (e) => {
+      if (!e.relatedTarget || (!hintBox.contains(e.relatedTarget) && !body.contains(e.relatedTarget))) this.hideHint();
+    });
+    // Hover opens a hint only once the pointer has moved since the table was written: a table
+    // that appears (or scrolls) under a resting pointer gets mouse events too.
+    this.hoverArmed = false;
+    this.pointer = null;
+    // (The mouseover of a move comes before its mousemove: both note where the pointer is.)
+    const track = (e) => {
+      if (!this.pointer || e.clientX !== this.pointer[0] || e.clientY !== this.pointer[1]) this.hoverArmed = true;
+      this.pointer = [e.clientX, e.clientY];
+    };
+    document.addEventListener('mousemove', track, { capture: true, passive: true });
     body.addEventListener('mouseover', (e) => {
+      track(e);
+      // A touch screen has no hover: the mouse events a tap brings (and those sent when the hint
+      // changes size under a finger that has gone) would open the hint of another cell.
+      if (this.touch.matches || !this.hoverArmed) return;
       const cell = e.target.closest('[data-cell]');
       if (cell && cell !== this.hovered) {
         this.hovered = cell;
         this.showHintFor(cell);
       }
     });
-    body.addEventListener('mouseleave', () => {
+    body.addEventListener('mouseleave', (e) => {
+      if (intoHint(e)) return;
       this.hovered = null;
       const focused = document.activeElement?.closest?.('[data-cell]');
       if (focused && this.body.contains(focused)) this.showHintFor(focused); else this.hideHint();
     });
     body.addEventListener('click', (e) => {
       const cell = e.target.closest('[data-cell]');
-      if (cell) this.moveTo(cell, true);
+      if (!cell) return;
+      const again = document.activeElement === cell;
+      this.moveTo(cell, true);
+      // A second tap on the current cell opens its hint again (focus opens it the first time).
+      if (again) this.showHintFor(cell);
     });
   }
 
@@ -82,11 +134,16 @@ export class CalcTable {
         text.className = 't';
         cell.append(text);
         if (c === 0 && r > 0) {
-          // The block label alone ("A1") or nothing would not say which row a reader is in.
+          // The block label alone ("A1") or nothing would not say which row a reader is in; the
+          // number in sight is the one the hints name.
+          const number = document.createElement('span');
+          number.className = 'row-no';
+          number.setAttribute('aria-hidden', 'true');
+          number.textContent = String(r);
           const name = document.createElement('span');
           name.className = 'visually-hidden';
           name.textContent = ` строка ${r}`;
-          cell.append(name);
+          cell.append(number, name);
         }
         tr.append(cell);
       }
@@ -102,6 +159,7 @@ export class CalcTable {
   // (a stopped solve's faulted cell has no text and keeps what it showed).
   write(result) {
     const cells = result.cells;
+    this.hoverArmed = false;
     this.shape(cells.length, cells[0].length);
     const writtenNow = new Set();
     const set = (c, r, text) => {
@@ -162,34 +220,60 @@ export class CalcTable {
   showHintFor(cell) {
     if (!cell) return;
     const [c, r] = cell.dataset.cell.split(',').map(Number);
-    this.showText(cell, this.hintOf(c, r));
+    const hint = this.hintOf(c, r);
+    let short = '';
+    if (hint && r > 0 && c > 0) {
+      short = shortHint(this.hints[r][c], this.texts[r][c]);
+      if (this.earlier[r][c]) short += EARLIER;
+    }
+    this.showText(cell, hint, short);
   }
 
-  // The hint box under `element` with `hint` (also used by the answer lines).
-  showText(element, hint) {
+  // The hint box by `element` with `hint` (also used by the answer lines); on a touch screen
+  // `short` first, when given.
+  showText(element, hint, short = '') {
     if (!hint) {
       this.hideHint();
       return;
     }
-    this.hintBox.textContent = hint;
+    this.anchor = element;
+    this.forms = null;
+    if (short && short !== hint && this.touch.matches) {
+      const text = document.createElement('span');
+      text.className = 'hint-text';
+      text.textContent = short;
+      const more = document.createElement('button');
+      more.type = 'button';
+      more.className = 'hint-more';
+      more.setAttribute('aria-expanded', 'false');
+      more.textContent = 'подробнее';
+      this.forms = { short, whole: hint };
+      this.hintBox.replaceChildren(text, ' ', more);
+    } else {
+      this.hintBox.textContent = hint;
+    }
     this.hintBox.hidden = false;
     this.place(element);
   }
 
-  // Under the cell, inside the results' box, so that nothing else on the page moves.
+  // Below the cell, or above it when the screen has no room below but has above: never over the
+  // cell's row. Fixed to the screen (a scroll closes it anyway), so that nothing on the page moves
+  // or scrolls when it opens or grows.
   place(cell) {
-    const box = this.hintBox.offsetParent;
-    if (!box) return;
-    const outer = box.getBoundingClientRect();
+    if (!cell || this.hintBox.hidden) return;
     const rect = cell.getBoundingClientRect();
-    const width = Math.min(this.hintBox.offsetWidth, outer.width);
-    const left = Math.max(0, Math.min(rect.left - outer.left, outer.width - width));
+    const width = this.hintBox.offsetWidth;
+    const height = this.hintBox.offsetHeight;
+    const left = Math.max(4, Math.min(rect.left, window.innerWidth - width - 4));
+    const below = rect.bottom + 4 + height <= window.innerHeight || rect.top - 4 - height < 0;
     this.hintBox.style.left = `${left}px`;
-    this.hintBox.style.top = `${rect.bottom - outer.top + 4}px`;
+    this.hintBox.style.top = `${below ? rect.bottom + 4 : rect.top - 4 - height}px`;
+    this.hintBox.dataset.side = below ? 'below' : 'above';
   }
 
   hideHint() {
     this.hintBox.hidden = true;
+    this.forms = null;
   }
 
   moveTo(cell, focus) {
