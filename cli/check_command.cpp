@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "cli/batch.h"
+#include "cli/feedback_pages.h"
+#include "cli/output_file.h"
 #include "cli/separator_option.h"
 #include "cli/spreadsheet_file.h"
 #include "cli/subcommand_options.h"
@@ -19,7 +21,9 @@
 #include "report/marking_report.h"
 #include "report/utf8.h"
 #include "solver/scheme_layout.h"
+#include "teach/roster.h"
 #include "teach/table_check.h"
+#include "teach/variant.h"
 
 namespace cli {
 
@@ -150,25 +154,49 @@ struct ClassEntry {
   std::string notMarked;  // "" to mark it
 };
 
+// Two variant codes that name one system ("2026-4" and "2026-4-n3"), or the same text.
+bool SameVariant(const std::string& a, const std::string& b) {
+  std::string error;
+  const std::optional<teach::Variant> first = teach::ParseVariantCode(a, error);
+  const std::optional<teach::Variant> second = teach::ParseVariantCode(b, error);
+  return first && second ? *first == *second : a == b;
+}
+
+// The file's own name, without its folders: what a class list matches.
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The name that a student's page is called by: the class list's, else the file's name line, else
+// the file's name without its extension.
+std::string PageName(const teach::GradebookEntry& row, const std::string& path) {
+  if (!row.rosterName.empty()) return row.rosterName;
+  if (!row.name.empty()) return row.name;
+  return std::filesystem::path(path).stem().string();
+}
+
 class ClassRun {
  public:
   ClassRun(const std::string& format, const std::string& variant, std::optional<numtext::DecimalSeparator> separator,
-           std::optional<int> equations, bool followLinks, std::ostream& out, std::ostream& err)
+           std::optional<int> equations, bool followLinks, std::optional<teach::Roster> roster,
+           const std::string& feedback, std::ostream& out, std::ostream& err)
       : html_(format == "html"),
         variant_(variant),
         separator_(separator),
         equations_(equations),
         followLinks_(followLinks),
+        roster_(std::move(roster)),
+        feedback_(feedback),
         out_(out),
-        err_(err) {}
+        err_(err) {
+    if (roster_) handedIn_.assign(roster_->students.size(), 0);
+  }
 
   // Marks each argument, a file or a folder; false once the gradebook cannot be written.
   bool Run(const std::vector<std::string>& paths) {
     std::string start;
     if (html_)
-      report::AppendGradebookHtmlStart(start);
+      report::AppendGradebookHtmlStart(start, roster_.has_value());
     else
-      report::AppendGradebookCsvHeading(start);
+      report::AppendGradebookCsvHeading(start, roster_.has_value());
     if (!Write(start)) return false;
     for (const std::string& path : paths) {
       // A name given on the command line is taken as meant, link or not.
@@ -180,16 +208,27 @@ class ClassRun {
         return false;
       }
     }
+    // The students of the list who handed nothing, after those who did, in the list's order.
+    for (std::size_t i = 0; roster_ && i < roster_->students.size(); ++i) {
+      if (handedIn_[i] > 0) continue;
+      const teach::RosterStudent& student = roster_->students[i];
+      teach::GradebookEntry row;
+      row.rosterName = student.name;
+      row.identifier = student.identifier;
+      row.variant = student.variant;
+      row.note = "не сдано";
+      if (!WriteRow(row)) return false;
+    }
     std::string end;
-    if (html_) report::AppendGradebookHtmlEnd(end);
+    if (html_) report::AppendGradebookHtmlEnd(summary_, end);
     return Write(end);
   }
 
   int Status() const {
-    return writeFailed_  ? kExitWriteFailed
-           : unreadable_ ? kExitUnreadable
-           : allCorrect_ ? kExitAllSolved
-                         : kExitNotAllSolved;
+    return writeFailed_ || pageFailed_ ? kExitWriteFailed
+           : unreadable_               ? kExitUnreadable
+           : allCorrect_               ? kExitAllSolved
+                                       : kExitNotAllSolved;
   }
 
  private:
@@ -244,17 +283,33 @@ class ClassRun {
     err_ << "trivekta-table check: " << report::PrintableText(entry.path) << ": " << why << '\n';
   }
 
+  // The variant that a student of the list is marked against: the list's, else --variant.
+  const std::string& VariantFor(std::optional<std::size_t> student) const {
+    return student && !roster_->students[*student].variant.empty() ? roster_->students[*student].variant : variant_;
+  }
+
   bool Mark(const ClassEntry& entry, bool followLinks) {
     teach::GradebookEntry row;
     row.student = entry.student;
+    std::optional<std::size_t> student;
+    if (roster_) student = roster_->MatchFileName(FileNameOf(entry.path));
     std::string input;
     teach::TableCheck mark;
-    if (!entry.notMarked.empty())
+    if (!entry.notMarked.empty()) {
       mark.error = entry.notMarked;
-    else if (ReadFile(entry.path, true, followLinks, input, mark.error))
-      mark = CheckInput(input, {}, variant_, separator_, variants_, equations_);
+    } else if (ReadFile(entry.path, true, followLinks, input, mark.error)) {
+      mark = CheckInput(input, {}, VariantFor(student), separator_, variants_, equations_);
+      // A file named otherwise may still say whose it is by its name line; marked again when the
+      // list gives that student another variant.
+      if (roster_ && !student && mark.table && !mark.table->name.empty()) {
+        student = roster_->MatchName(mark.table->name);
+        if (student && VariantFor(student) != mark.variant)
+          mark = CheckInput(input, {}, VariantFor(student), separator_, variants_, equations_);
+      }
+    }
     row.variant = mark.variant;
     if (mark.table) row.name = mark.table->name;
+    if (roster_) Place(student, mark, row);
     row.marking = std::move(mark.marking);
     row.problem = mark.error;
     if (!row.marking) {
@@ -263,12 +318,53 @@ class ClassRun {
            << ": не проверено: " << report::PrintableText(row.problem) << '\n';
     } else {
       allCorrect_ = allCorrect_ && row.marking->AllCorrect();
+      summary_.Add(*row.marking);
+      if (!feedback_.empty()) WritePage(*row.marking, mark, PageName(row, entry.path), row);
     }
+    return WriteRow(row);
+  }
+
+  // The list's side of a row: the student, and what the teacher should know.
+  void Place(std::optional<std::size_t> student, const teach::TableCheck& mark, teach::GradebookEntry& row) {
+    std::vector<std::string> notes;
+    if (!student) {
+      notes.emplace_back("нет в списке класса");
+    } else {
+      const teach::RosterStudent& listed = roster_->students[*student];
+      row.rosterName = listed.name;
+      row.identifier = listed.identifier;
+      if (handedIn_[*student]++ > 0) notes.emplace_back("ещё одна работа этого ученика");
+      if (!listed.variant.empty()) {
+        row.variant = listed.variant;
+        if (mark.table && !mark.table->variant.empty() && !SameVariant(mark.table->variant, listed.variant))
+          notes.push_back("в файле вариант " + mark.table->variant + ", проверено по варианту из списка " +
+                          listed.variant);
+      }
+    }
+    for (const std::string& note : notes) row.note += (row.note.empty() ? "" : "; ") + note;
+  }
+
+  // The student's marked table as a page of its own in the --feedback folder.
+  void WritePage(const teach::Marking& marking, const teach::TableCheck& mark, const std::string& name,
+                 teach::GradebookEntry& row) {
+    const std::string path = feedback_ + "/" + pageNames_.Next(name);
+    std::string page, error;
+    report::AppendMarking(marking, *mark.table, report::MarkingFormat::kHtml, mark.separator, page);
+    OutputFile file;
+    if (file.Open(path, error) && file.Write(page, error) && file.Commit(error)) {
+      row.feedback = path;
+      return;
+    }
+    err_ << "trivekta-table check: " << report::PrintableText(error) << '\n';
+    pageFailed_ = true;
+  }
+
+  bool WriteRow(const teach::GradebookEntry& row) {
     std::string line;
     if (html_)
-      report::AppendGradebookHtmlRow(row, line);
+      report::AppendGradebookHtmlRow(row, line, roster_.has_value());
     else
-      report::AppendGradebookCsvRow(row, line);
+      report::AppendGradebookCsvRow(row, line, roster_.has_value());
     return Write(line);
   }
 
@@ -286,19 +382,63 @@ class ClassRun {
   std::optional<numtext::DecimalSeparator> separator_;
   std::optional<int> equations_;
   bool followLinks_;
+  std::optional<teach::Roster> roster_;
+  std::string feedback_;  // the folder of the students' pages, "" for none
   std::ostream& out_;
   std::ostream& err_;
   teach::VariantSystems variants_;
-  bool unreadable_ = false, allCorrect_ = true, writeFailed_ = false;
+  std::vector<int> handedIn_;  // files matched to each student of the list
+  FeedbackNames pageNames_;
+  teach::ClassSummary summary_;
+  bool unreadable_ = false, allCorrect_ = true, writeFailed_ = false, pageFailed_ = false;
 };
+
+// The class list, or std::nullopt after saying why it cannot be used at all; each line that is
+// wrong is said with its number.
+std::optional<teach::Roster> ReadRosterFile(const std::string& path, std::ostream& err) {
+  std::string input, error;
+  std::optional<teach::Roster> roster;
+  if (ReadFile(path, false, true, input, error)) {
+    if (input.size() > kMaxInputBytes)
+      error = "длиннее " + std::to_string(kMaxInputBytes) + " байт; это не список класса";
+    else
+      roster = teach::ReadRoster(input, error);
+  }
+  if (!roster) {
+    err << "trivekta-table check: " << report::PrintableText(path)
+        << ": список класса не прочитан: " << report::PrintableText(error) << '\n';
+    return roster;
+  }
+  for (const teach::RosterProblem& problem : roster->problems)
+    err << "trivekta-table check: " << report::PrintableText(path) << ": " << report::PrintableText(problem.Text())
+        << "; строка пропущена\n";
+  return roster;
+}
+
+// The --feedback folder, made when it is not there yet (with the mode of the umask); false after
+// saying why it cannot be used.
+bool FeedbackFolder(const std::string& path, std::ostream& err) {
+  if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return true;
+    err << "trivekta-table check: --feedback " << report::PrintableText(path) << ": это не папка\n";
+    return false;
+  }
+  err << "trivekta-table check: --feedback " << report::PrintableText(path)
+      << ": папка не создана: " << std::strerror(errno) << '\n';
+  return false;
+}
 
 int RunClass(const std::vector<std::string>& paths, const std::string& format, const std::string& variantOption,
              std::optional<numtext::DecimalSeparator> separator, std::optional<int> equations, bool followLinks,
-             std::ostream& out, std::ostream& err) {
+             const std::string& rosterPath, const std::string& feedback, std::ostream& out, std::ostream& err) {
   if (format != "csv" && format != "html")
     return UsageError(err, "ведомость класса пишется в csv или html, а не в " + format);
   if (paths.empty()) return UsageError(err, "для --class нужны файлы или папки класса");
-  ClassRun run(format, variantOption, separator, equations, followLinks, out, err);
+  std::optional<teach::Roster> roster;
+  if (!rosterPath.empty() && !(roster = ReadRosterFile(rosterPath, err))) return kExitUnreadable;
+  if (!feedback.empty() && !FeedbackFolder(feedback, err)) return kExitWriteFailed;
+  ClassRun run(format, variantOption, separator, equations, followLinks, std::move(roster), feedback, out, err);
   run.Run(paths);
   return run.Status();
 }
@@ -307,7 +447,7 @@ int RunClass(const std::vector<std::string>& paths, const std::string& format, c
 
 int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtext::DecimalSeparator> localeSeparator,
                     std::istream& in, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"format", "separator", "size", "variant"};
+  static constexpr std::string_view kNames[] = {"feedback", "format", "roster", "separator", "size", "variant"};
   static constexpr std::string_view kFlags[] = {"class", "follow-links"};
   SubcommandArgs parsed;
   if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
@@ -332,10 +472,20 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
   const auto variantOption = parsed.values.find("variant");
   const std::string variant = variantOption == parsed.values.end() ? std::string() : variantOption->second;
   const auto formatOption = parsed.values.find("format");
+  const auto value = [&parsed](std::string_view name) {
+    const auto it = parsed.values.find(name);
+    return it == parsed.values.end() ? std::string() : it->second;
+  };
+  for (const std::string_view name : {"roster", "feedback"})
+    if (parsed.values.contains(name) && value(name).empty())
+      return UsageError(err, "--" + std::string(name) + ": нужно имя " + (name == "roster" ? "файла" : "папки"));
   if (parsed.flags.contains("class"))
     return RunClass(parsed.positional, formatOption == parsed.values.end() ? "csv" : formatOption->second, variant,
-                    separator, equations, parsed.flags.contains("follow-links"), out, err);
-  if (parsed.flags.contains("follow-links")) return UsageError(err, "--follow-links — для папок класса (--class)");
+                    separator, equations, parsed.flags.contains("follow-links"), value("roster"), value("feedback"),
+                    out, err);
+  for (const std::string_view name : {"follow-links", "roster", "feedback"})
+    if (parsed.flags.contains(name) || parsed.values.contains(name))
+      return UsageError(err, "--" + std::string(name) + " — для папок класса (--class)");
 
   report::MarkingFormat format = report::MarkingFormat::kText;
   if (formatOption != parsed.values.end()) {
