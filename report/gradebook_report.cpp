@@ -90,11 +90,19 @@ constexpr std::string_view kGradebookStyle =
     "@page { size: A4 portrait; margin: 12mm; }\n"
     "body { max-width: 186mm; margin: 0 auto; font-size: 10pt; }\n"
     "h2 { font-size: 14pt; margin: 0.3em 0; } h3 { font-size: 11pt; margin: 1em 0 0.3em; }\n"
-    "table.gradebook { width: 100%; font-size: 7.5pt; }\n"
+    "p.legend { font-size: 8pt; margin: 0.3em 0; }\n"
+    "table.gradebook { width: 100%; table-layout: fixed; font-size: 7.5pt; }\n"
     "table.gradebook th, table.gradebook td { white-space: normal; padding: 1px 2px; vertical-align: top; }\n"
     "table.gradebook th { text-align: center; font-weight: normal; }\n"
     "table.gradebook td { text-align: left; overflow-wrap: anywhere; }\n"
     "table.gradebook td a { color: inherit; }\n"
+    // Fixed widths, so that a long address or reason wraps in its own column instead of
+    // squeezing the names: student or file, file or name, variant, score, answer, the seven
+    // counts, the first error; the last column takes the rest.
+    "table.gradebook th:nth-child(1) { width: 27mm; } table.gradebook th:nth-child(2) { width: 20mm; }\n"
+    "table.gradebook th:nth-child(3) { width: 12mm; } table.gradebook th:nth-child(4) { width: 8mm; }\n"
+    "table.gradebook th:nth-child(5) { width: 10mm; } table.gradebook th.count { width: 4.2mm; }\n"
+    "table.gradebook th:nth-child(13) { width: 23mm; }\n"
     "div.heat table.trivekta td { min-width: 3em; }\n"
     ".heat0 { background: #ffffff; } .heat1 { background: #fde4df; } .heat2 { background: #f8c2b8; }\n"
     ".heat3 { background: #f19e90; } .heat4 { background: #e97b69; } .heat5 { background: #df5a45; }\n"
@@ -108,15 +116,18 @@ constexpr std::string_view kGradebookStyle =
     "  table.gradebook td a { text-decoration: none; }\n"
     "}\n";
 
-// The columns of the page: those of the CSV, less the name line and with the reason and the note
-// in one column when there is a class list (the list names the student).
+// The page's columns: those of the CSV less the ones a teacher does not read off a page (with a
+// class list, the file's name line and the identifier, which the list has; the CSV keeps them),
+// the reason joined to the note, and the seven counts headed by their marks, which the legend
+// names, so that the table fits the width of A4.
+constexpr std::size_t kHtmlCounts = 5;  // the place of the first count
 std::vector<std::string_view> HtmlHeading(bool roster) {
   std::vector<std::string_view> heading;
   if (roster)
-    heading = {"Ученик", "Идентификатор", "Файл", "Вариант", "Баллы", "Ответ"};
+    heading = {"Ученик", "Файл", "Вариант", "Баллы", "Ответ"};
   else
     heading = {"Файл", "Имя", "Вариант", "Баллы", "Ответ"};
-  for (std::size_t v = 0; v < kVerdictCount; ++v) heading.push_back(VerdictLabel(static_cast<Verdict>(v)));
+  for (std::size_t v = 0; v < kVerdictCount; ++v) heading.push_back(VerdictMark(static_cast<Verdict>(v)));
   heading.push_back("Первая ошибка");
   heading.push_back(roster ? "Примечание" : "Не проверено");
   return heading;
@@ -140,10 +151,26 @@ std::string UrlPath(std::string_view path) {
   return url;
 }
 
+// A cell of the page. A reason can run long (a table for another system names every cell that
+// differs): past kShownBytes it is cut at a blank with "…", the whole of it in the tooltip (and
+// in the CSV and the messages), so that one row does not fill a printed page.
+constexpr std::size_t kShownBytes = 240;
+
 void AppendTd(std::string_view text, std::string& out) {
-  out += "<td>";
+  if (text.size() <= kShownBytes) {
+    out += "<td>";
+    AppendHtmlText(text, out);
+    out += "</td>";
+    return;
+  }
+  std::size_t cut = text.rfind(' ', kShownBytes);
+  if (cut == std::string_view::npos || cut < kShownBytes / 2) cut = kShownBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // between characters
+  out += "<td title=\"";
   AppendHtmlText(text, out);
-  out += "</td>";
+  out += "\">";
+  AppendHtmlText(text.substr(0, cut), out);
+  out += " …</td>";
 }
 }  // namespace
 
@@ -182,14 +209,23 @@ void AppendGradebookCsv(const std::vector<GradebookEntry>& entries, std::string&
 
 void AppendGradebookHtmlStart(std::string& out, bool roster) {
   AppendHtmlDocumentStart("Ведомость", out, kGradebookStyle);
-  out += "<h2>Ведомость</h2>\n<table class=\"trivekta gradebook\">\n<thead><tr>";
+  out += "<h2>Ведомость</h2>\n<p class=\"legend\">";
+  std::string legend = "Число ячеек с каждой оценкой:";
+  for (std::size_t v = 0; v < kVerdictCount; ++v)
+    legend += std::string(v == 0 ? " " : ", ") + std::string(VerdictMark(static_cast<Verdict>(v))) + " " +
+              std::string(VerdictLabel(static_cast<Verdict>(v)));
+  legend += ". Баллы — из 100: 70 за ячейки, 30 за ответ.";
+  AppendHtmlText(legend, out);
+  out += "</p>\n<table class=\"trivekta gradebook\">\n<thead><tr>";
   const std::vector<std::string_view> heading = HtmlHeading(roster);
   for (std::size_t i = 0; i < heading.size(); ++i) {
-    const std::size_t verdict = i - (roster ? 6 : 5);
+    const std::size_t verdict = i - kHtmlCounts;
     out += "<th";
     if (verdict < kVerdictCount) {
-      out += " class=\"";
+      out += " class=\"count ";
       out += VerdictName(static_cast<Verdict>(verdict));
+      out += "\" title=\"";
+      AppendHtmlText(VerdictLabel(static_cast<Verdict>(verdict)), out);
       out += '"';
     }
     out += '>';
@@ -202,7 +238,7 @@ void AppendGradebookHtmlStart(std::string& out, bool roster) {
 void AppendGradebookHtmlRow(const GradebookEntry& entry, std::string& out, bool roster) {
   const Row row = RowOf(entry, roster);
   std::vector<std::string> cells = row.cells;
-  // The CSV's columns, less the name line when the class list names the student, and the reason
+  // With a class list, the CSV's columns less the name line and the identifier, and the reason
   // joined to the note.
   if (roster) {
     std::string& note = cells.back();
@@ -210,8 +246,9 @@ void AppendGradebookHtmlRow(const GradebookEntry& entry, std::string& out, bool 
     if (!problem.empty()) note = note.empty() ? problem : note + "; " + problem;
     cells.erase(cells.end() - 2);
     cells.erase(cells.begin() + 3);
+    cells.erase(cells.begin() + 1);
   }
-  const std::size_t answer = roster ? 5 : 4;
+  const std::size_t answer = kHtmlCounts - 1;
   out += row.faultless ? "<tr class=\"correct\">" : "<tr>";
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i == 0 && !entry.feedback.empty()) {
@@ -275,8 +312,9 @@ void AppendWhereWrong(const teach::ClassSummary::Size& size, bool several, std::
     return size.studentsWith[a] != size.studentsWith[b] ? size.studentsWith[a] > size.studentsWith[b]
                                                         : size.cells[a] > size.cells[b];
   });
-  out += "<h3>Частые ошибки</h3>\n<ul class=\"slips\">\n";
+  out += "<h3>Виды ошибок, от самых частых</h3>\n<ul class=\"slips\">\n";
   if (kinds.empty()) out += "<li>Ошибок нет.</li>\n";
+
   for (const std::size_t v : kinds) {
     out += "<li>";
     AppendHtmlText(std::string(VerdictLabel(static_cast<Verdict>(v))) + " — у " + std::to_string(size.studentsWith[v]) +
@@ -292,6 +330,9 @@ void AppendWhereWrong(const teach::ClassSummary::Size& size, bool several, std::
   std::stable_sort(cells.begin(), cells.end(),
                    [&size](std::size_t a, std::size_t b) { return size.wrong[a] > size.wrong[b]; });
   if (cells.size() > 5) cells.resize(5);
+  out += "</ul>\n";
+  if (cells.empty()) return;
+  out += "<h3>Ячейки, где ошибались чаще всего</h3>\n<ul class=\"slips\">\n";
   for (const std::size_t i : cells) {
     const int c = static_cast<int>(i) % layout.Columns(), r = static_cast<int>(i) / layout.Columns();
     out += "<li>";

@@ -38,8 +38,9 @@ void AppendGradebookCsvRow(const GradebookEntry& entry, std::string& out, bool r
 void AppendGradebookCsv(const std::vector<GradebookEntry>& entries, std::string& out, bool roster = false);
 
 // A whole page with the same table, in Russian, rows coloured by whether the work is faultless,
-// narrow enough for A4 (long texts wrap), with a student's name linked to the student's own
-// marked page where one was written; also a row at a time: the start, each row, the end. The end
+// narrow enough for A4: long texts wrap, the counts are headed by the verdicts' marks (a legend
+// names them), and with a class list the name line and the identifier are left to the CSV; the
+// first cell links to the student's own marked page where one was written; also a row at a time: the start, each row, the end. The end
 // shows where the class went wrong (`summary`): the table drawn once for each size met, each
 // cell shaded by the share of the students wrong there and that share written in it (so that it
 // reads in black-and-white print too), then the kinds of slip and the cells most often wrong.
