@@ -250,8 +250,10 @@ void AppendGradebookHtmlRow(const GradebookEntry& entry, std::string& out, bool 
   }
   const std::size_t answer = kHtmlCounts - 1;
   out += row.faultless ? "<tr class=\"correct\">" : "<tr>";
+  // The link to the student's page on the student's name, or on the file's for one of nobody.
+  const std::size_t linked = cells[0].empty() ? 1 : 0;
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (i == 0 && !entry.feedback.empty()) {
+    if (i == linked && !entry.feedback.empty()) {
       out += "<td><a href=\"";
       AppendHtmlText(UrlPath(entry.feedback), out);
       out += "\">";
