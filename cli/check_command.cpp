@@ -547,7 +547,7 @@ std::string_view CheckHelpText() {
                            [--size N] [--variant CODE] [FILE] [F1 ... Fk]
        trivekta-table check --class [--format csv|html] [--separator C]
                            [--size N] [--variant CODE] [--follow-links]
-                           FILE|FOLDER...
+                           [--roster FILE] [--feedback DIR] FILE|FOLDER...
 
 Marks a student's calculation table against the program's own, on the
 student's own numbers; with --class, the tables of a whole class into one
@@ -655,12 +655,54 @@ A class at once (--class)
   --follow-links  Mark the files that a FOLDER's symbolic links lead to
                   (without it they are not followed; a FILE named on the
                   command line is always read).
+  --roster FILE   The class list: a CSV file (UTF-8 with or without a
+                  byte-order mark, or Windows-1251; cells separated by ";",
+                  a tab or ","; a heading line allowed) with a line per
+                  student: name, identifier (such as the e-mail address
+                  the learning platform knows), variant code (may be
+                  blank). Each file is matched to its student, the first
+                  rule that names exactly one: its name without the
+                  extension is the identifier or the identifier's part
+                  before "@" (anna.ivanova.csv is anna.ivanova@school.ru),
+                  or the student's name (Иванова_Анна.csv); else the
+                  file's name line is. Case, "ё"/"е", "_"/blank do not
+                  matter. A file is marked against its student's variant
+                  from the list (a different "Вариант" line in the file is
+                  noted in the row); a file that matches nobody is marked
+                  all the same and noted "нет в списке класса"; a student
+                  who handed nothing gets a row "не сдано" with no score,
+                  after the files. A wrong line of the list is reported
+                  with its number and left out; a list that cannot be
+                  read or holds no student is an error (exit status 2,
+                  no gradebook).
+  --feedback DIR  Write each marked file's table as a page of its own
+                  (as --format html marks one file) into DIR, made if it
+                  is not there, named after the student ("Иванова
+                  Анна.html": the list's name, else the file's name line,
+                  else the file's name); characters that a file name
+                  cannot hold become "_", leading dots go, a name met
+                  again is numbered: "Иванова Анна (2).html". The HTML
+                  gradebook links each student to the page (as DIR/NAME,
+                  so keep the gradebook where DIR is named from). A page
+                  that cannot be written is an error (exit status 3).
   --format csv    файл;имя;вариант;баллы;ответ верен;верно;верно по своим
                   числам;верно, но не из ваших чисел;ошибка округления;
                   неверно;не число;не заполнено;первая ошибка;не
-                  проверено, потому что (the default); "имя" from the
-                  file's name line
-  --format html   the same as a page
+                  проверено, потому что (the default), after a UTF-8
+                  byte-order mark so that Excel reads it; "имя" from the
+                  file's name line. With --roster, "ученик;идентификатор;"
+                  in front and ";примечание" last: ready for Moodle's
+                  grade import from CSV (separator ";", map from
+                  "идентификатор" to the e-mail address or another user
+                  field, "баллы" to the grade item).
+  --format html   the same as a page for A4 (the counts headed by the
+                  verdicts' marks; with --roster the identifier and name
+                  line left to the CSV), then where the class went wrong:
+                  the table drawn once, each cell shaded by the share of
+                  the students whose table is wrong there (from_key,
+                  rounding, wrong, unreadable; a blank cell is undone, not
+                  wrong), with the share written in it, then the kinds of
+                  slip and the cells most often wrong
   Score, out of 100: 70 for the cells, shared equally among the cells marked
   (a correct or carried cell earns its share, a rounding slip half of it),
   and 30 for the answer, shared equally among its lines (10 each of three)
@@ -686,14 +728,17 @@ Exit status
      message gives the file's line and character where it can), a
      table for another system, an unknown variant, a system that the program
      cannot solve, or a wrong command line (with --class: some file could not
-     be marked; the gradebook still lists every file)
-  3  the report could not be written
+     be marked, the gradebook still listing every file; or the --roster list
+     cannot be read or holds no student, and no gradebook comes out)
+  3  the report, or a --feedback page, could not be written
 
 Examples
   trivekta-table check --separator , student.csv
   trivekta-table check --variant 2026-4 student.csv
   trivekta-table check --size 4 student-4x4.csv
   trivekta-table check --class --format html class-7b/ > gradebook.html
+  trivekta-table check --class --roster roster.csv --feedback out/ \
+                       --format html class-7b/ > gradebook.html
 )";
 }
 

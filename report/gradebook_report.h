@@ -31,7 +31,7 @@ std::string GradebookCell(std::string_view text);
 // With a class list (`roster`), "ученик;идентификатор;" in front and ";примечание" at the end, so
 // that a learning platform imports the scores by the identifier (Moodle's grade import from CSV:
 // the identifier column mapped to the e-mail address or another user field, the "баллы" column to
-// the grade item); a student who handed nothing has a blank score, which such an import skips.
+// the grade item); a student who handed nothing has a blank score, never 0.
 // A row at a time, so that a class of any size is written without keeping its markings.
 void AppendGradebookCsvHeading(std::string& out, bool roster = false);
 void AppendGradebookCsvRow(const GradebookEntry& entry, std::string& out, bool roster = false);
