@@ -347,7 +347,7 @@ class ClassRun {
   // The student's marked table as a page of its own in the --feedback folder.
   void WritePage(const teach::Marking& marking, const teach::TableCheck& mark, const std::string& name,
                  teach::GradebookEntry& row) {
-    const std::string path = feedback_ + "/" + pageNames_.Next(name);
+    const std::string path = (feedback_.ends_with('/') ? feedback_ : feedback_ + "/") + pageNames_.Next(name);
     std::string page, error;
     report::AppendMarking(marking, *mark.table, report::MarkingFormat::kHtml, mark.separator, page);
     OutputFile file;
