@@ -40,10 +40,11 @@ void AppendGradebookCsv(const std::vector<GradebookEntry>& entries, std::string&
 // A whole page with the same table, in Russian, rows coloured by whether the work is faultless,
 // narrow enough for A4: long texts wrap, the counts are headed by the verdicts' marks (a legend
 // names them), and with a class list the name line and the identifier are left to the CSV; the
-// first cell links to the student's own marked page where one was written; also a row at a time: the start, each row, the end. The end
-// shows where the class went wrong (`summary`): the table drawn once for each size met, each
-// cell shaded by the share of the students wrong there and that share written in it (so that it
-// reads in black-and-white print too), then the kinds of slip and the cells most often wrong.
+// first cell links to the student's own marked page where one was written. Also a row at a
+// time: the start, each row, the end. The end shows where the class went wrong (`summary`): the
+// table drawn once for each size met, each cell shaded by the share of the students wrong there
+// and that share written in it (so that it reads in black-and-white print too), then the kinds
+// of slip and the cells most often wrong.
 void AppendGradebookHtmlStart(std::string& out, bool roster = false);
 void AppendGradebookHtmlRow(const GradebookEntry& entry, std::string& out, bool roster = false);
 void AppendGradebookHtmlEnd(const teach::ClassSummary& summary, std::string& out);
