@@ -303,7 +303,7 @@ class ClassRun {
       // list gives that student another variant.
       if (roster_ && !student && mark.table && !mark.table->name.empty()) {
         student = roster_->MatchName(mark.table->name);
-        if (student && VariantFor(student) != mark.variant)
+        if (student && !roster_->students[*student].variant.empty() && VariantFor(student) != mark.variant)
           mark = CheckInput(input, {}, VariantFor(student), separator_, variants_, equations_);
       }
     }

@@ -86,6 +86,7 @@ TEST(ClassRoster, EveryStudentAndEveryFileIsListed) {
   std::ofstream(folder / "SIDOROV@school.ru.txt") << "Вариант 2026-9\n" << tables[2];
   std::ofstream(folder / "kuznetsov.csv") << "hello\n";
   std::ofstream(folder / "stranger.csv") << tables[0];
+  std::ofstream(folder / "Иванова Анна.txt") << tables[0];  // a second work of hers
   const std::string roster = work / "roster.csv";
   std::ofstream(roster) << kBom
                         << "ФИО;e-mail;вариант\n"
@@ -102,7 +103,7 @@ TEST(ClassRoster, EveryStudentAndEveryFileIsListed) {
       RunTool({"check", "--class", "--separator", ",", "--roster", roster, "--feedback", pages, folder.path});
   EXPECT_EQ(run.status, 2) << run.err;  // kuznetsov.csv could not be marked
   const std::vector<std::string> rows = Lines(run.out);
-  ASSERT_EQ(rows.size(), 8u) << run.out;
+  ASSERT_EQ(rows.size(), 9u) << run.out;
   EXPECT_EQ(rows[0], std::string(kBom) + std::string(kRosterHeading));
   // The files in the order of their names, each against its student's variant from the list.
   EXPECT_EQ(rows[1],
@@ -114,9 +115,12 @@ TEST(ClassRoster, EveryStudentAndEveryFileIsListed) {
   // Nobody on the list: marked all the same, on its own given rows.
   EXPECT_EQ(rows[4], ";;stranger.csv;;;100;да;53;0;0;0;0;0;0;;;нет в списке класса");
   EXPECT_EQ(rows[5], "Петров Пётр;petrov@school.ru;work7.csv;Петров Пётр;2026-2;100;да;65;0;0;0;0;0;0;;;");
+  EXPECT_EQ(rows[6],
+            "Иванова Анна;anna.ivanova@school.ru;Иванова Анна.txt;;2026-1;100;да;65;0;0;0;0;0;0;;;"
+            "ещё одна работа этого ученика");
   // Those who handed nothing: no score (not 0), in the list's order.
-  EXPECT_EQ(rows[6], "Смирнова Ольга;smirnova@school.ru;;;2026-5;;;;;;;;;;;;не сдано");
-  EXPECT_EQ(rows[7], "'@Злой Ученик;'=1+1@x.ru;;;2026-6;;;;;;;;;;;;не сдано");
+  EXPECT_EQ(rows[7], "Смирнова Ольга;smirnova@school.ru;;;2026-5;;;;;;;;;;;;не сдано");
+  EXPECT_EQ(rows[8], "'@Злой Ученик;'=1+1@x.ru;;;2026-6;;;;;;;;;;;;не сдано");
   EXPECT_NE(run.err.find("roster.csv: строка 8: нет идентификатора (например, адреса электронной почты); строка "
                          "пропущена"),
             std::string::npos)
@@ -125,8 +129,8 @@ TEST(ClassRoster, EveryStudentAndEveryFileIsListed) {
 
   // A page for each file that was marked, named after its student (the file's own name for one
   // of nobody), with the mode of the umask; none for the file that is no table.
-  const std::set<std::string> expected = {"Иванова Анна.html", "Петров Пётр.html", "Сидоров Олег.html",
-                                          "stranger.html"};
+  const std::set<std::string> expected = {"Иванова Анна.html", "Иванова Анна (2).html", "Петров Пётр.html",
+                                          "Сидоров Олег.html", "stranger.html"};
   EXPECT_EQ(FilesIn(pages), expected);
   EXPECT_EQ(fs::status(pages).permissions(), static_cast<fs::perms>(0777 & ~Umask()));
   for (const std::string& name : expected) {
