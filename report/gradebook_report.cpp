@@ -91,7 +91,7 @@ constexpr std::string_view kGradebookStyle =
     "body { max-width: 186mm; margin: 0 auto; font-size: 10pt; }\n"
     "h2 { font-size: 14pt; margin: 0.3em 0; } h3 { font-size: 11pt; margin: 1em 0 0.3em; }\n"
     "p.legend { font-size: 8pt; margin: 0.3em 0; }\n"
-    "table.gradebook { width: 100%; table-layout: fixed; font-size: 7.5pt; }\n"
+    "table.gradebook { width: 100%; table-layout: fixed; font-size: 8.5pt; }\n"
     "table.gradebook th, table.gradebook td { white-space: normal; padding: 1px 2px; vertical-align: top; }\n"
     "table.gradebook th { text-align: center; font-weight: normal; }\n"
     "table.gradebook td { text-align: left; overflow-wrap: anywhere; }\n"
@@ -99,9 +99,9 @@ constexpr std::string_view kGradebookStyle =
     // Fixed widths, so that a long address or reason wraps in its own column instead of
     // squeezing the names: student or file, file or name, variant, score, answer, the seven
     // counts, the first error; the last column takes the rest.
-    "table.gradebook th:nth-child(1) { width: 27mm; } table.gradebook th:nth-child(2) { width: 20mm; }\n"
+    "table.gradebook th:nth-child(1) { width: 26mm; } table.gradebook th:nth-child(2) { width: 23mm; }\n"
     "table.gradebook th:nth-child(3) { width: 12mm; } table.gradebook th:nth-child(4) { width: 8mm; }\n"
-    "table.gradebook th:nth-child(5) { width: 10mm; } table.gradebook th.count { width: 4.2mm; }\n"
+    "table.gradebook th:nth-child(5) { width: 10mm; } table.gradebook th.count { width: 5.5mm; }\n"
     "table.gradebook th:nth-child(13) { width: 23mm; }\n"
     "div.heat table.trivekta td { min-width: 3em; }\n"
     ".heat0 { background: #ffffff; } .heat1 { background: #fde4df; } .heat2 { background: #f8c2b8; }\n"
@@ -109,6 +109,7 @@ constexpr std::string_view kGradebookStyle =
     "ul.slips { margin: 0.3em 0; padding-left: 1.5em; }\n"
     "@media print {\n"
     "  body { max-width: none; margin: 0; }\n"
+    "  table.gradebook { font-size: 7.5pt; }\n"
     "  thead { display: table-header-group; }\n"
     "  tr, div.heat { break-inside: avoid; page-break-inside: avoid; }\n"
     "  h3 { break-after: avoid; page-break-after: avoid; }\n"
