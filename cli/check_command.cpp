@@ -224,6 +224,8 @@ class ClassRun {
     return Write(end);
   }
 
+  void SetRosterPath(const std::string& path) { rosterPath_ = path; }
+
   int Status() const {
     return writeFailed_ || pageFailed_ ? kExitWriteFailed
            : unreadable_               ? kExitUnreadable
@@ -254,6 +256,11 @@ class ClassRun {
       ClassEntry entry{prefix + name, alone ? name : prefix + name, ""};
       if (name.starts_with(".")) {
         Skipped(entry, "скрытый файл, не проверяется");
+        continue;
+      }
+      // The class list kept beside the students' files is nobody's work.
+      if (std::error_code same; !rosterPath_.empty() && std::filesystem::equivalent(entry.path, rosterPath_, same)) {
+        Skipped(entry, "список класса (--roster), не проверяется");
         continue;
       }
       struct stat status;
@@ -383,7 +390,8 @@ class ClassRun {
   std::optional<int> equations_;
   bool followLinks_;
   std::optional<teach::Roster> roster_;
-  std::string feedback_;  // the folder of the students' pages, "" for none
+  std::string feedback_;    // the folder of the students' pages, "" for none
+  std::string rosterPath_;  // the class list's file, "" for none
   std::ostream& out_;
   std::ostream& err_;
   teach::VariantSystems variants_;
@@ -439,6 +447,7 @@ int RunClass(const std::vector<std::string>& paths, const std::string& format, c
   if (!rosterPath.empty() && !(roster = ReadRosterFile(rosterPath, err))) return kExitUnreadable;
   if (!feedback.empty() && !FeedbackFolder(feedback, err)) return kExitWriteFailed;
   ClassRun run(format, variantOption, separator, equations, followLinks, std::move(roster), feedback, out, err);
+  run.SetRosterPath(rosterPath);
   run.Run(paths);
   return run.Status();
 }
@@ -674,7 +683,8 @@ A class at once (--class)
                   after the files. A wrong line of the list is reported
                   with its number and left out; a list that cannot be
                   read or holds no student is an error (exit status 2,
-                  no gradebook).
+                  no gradebook). The list itself, kept in a FOLDER, is
+                  not marked (a message says so).
   --feedback DIR  Write each marked file's table as a page of its own
                   (as --format html marks one file) into DIR, made if it
                   is not there, named after the student ("Иванова

@@ -244,6 +244,19 @@ TEST(ClassRoster, GradebookPageShowsWhereTheClassWentWrong) {
   EXPECT_NE(run.out.find("@page { size: A4"), std::string::npos);
 }
 
+// The class list kept in the folder of the students' files is not marked as one of them.
+TEST(ClassRoster, ListInTheClassFolderIsNotMarked) {
+  const Folder folder("beside");
+  std::ofstream(folder / "anna.csv") << WorksheetTables(1).at(0);
+  std::ofstream(folder / "roster.csv") << "Иванова Анна;anna@school.ru;2026-1\n";
+  const ToolRun run = RunTool({"check", "--class", "--separator", ",", "--roster", folder / "roster.csv", folder.path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = Lines(run.out);
+  ASSERT_EQ(rows.size(), 2u) << run.out;
+  EXPECT_EQ(rows[1], "Иванова Анна;anna@school.ru;anna.csv;;2026-1;100;да;65;0;0;0;0;0;0;;;");
+  EXPECT_NE(run.err.find("roster.csv: список класса (--roster), не проверяется"), std::string::npos) << run.err;
+}
+
 // Students' names are no file names: the pages stay in their folder, hidden files and clashes
 // are not made.
 TEST(ClassRoster, FeedbackPagesHaveSafeNames) {
