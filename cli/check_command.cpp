@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "cli/batch.h"
+#include "cli/feedback_pages.h"
+#include "cli/output_file.h"
 #include "cli/separator_option.h"
 #include "cli/spreadsheet_file.h"
 #include "cli/subcommand_options.h"
@@ -21,7 +23,9 @@
 #include "report/marking_report.h"
 #include "report/utf8.h"
 #include "solver/scheme_layout.h"
+#include "teach/roster.h"
 #include "teach/table_check.h"
+#include "teach/variant.h"
 
 namespace cli {
 
@@ -185,27 +189,50 @@ struct ClassEntry {
   std::string notMarked;  // "" to mark it
 };
 
+// Two variant codes that name one system ("2026-4" and "2026-4-n3"), or the same text.
+bool SameVariant(const std::string& a, const std::string& b) {
+  std::string error;
+  const std::optional<teach::Variant> first = teach::ParseVariantCode(a, error);
+  const std::optional<teach::Variant> second = teach::ParseVariantCode(b, error);
+  return first && second ? *first == *second : a == b;
+}
+
+// The file's own name, without its folders: what a class list matches.
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The name that a student's page is called by: the class list's, else the file's name line, else
+// the file's name without its extension.
+std::string PageName(const teach::GradebookEntry& row, const std::string& path) {
+  if (!row.rosterName.empty()) return row.rosterName;
+  if (!row.name.empty()) return row.name;
+  return std::filesystem::path(path).stem().string();
+}
+
 class ClassRun {
  public:
   ClassRun(const std::string& format, const std::string& variant, std::optional<numtext::DecimalSeparator> separator,
-           std::optional<int> equations, const teach::MarkWeights& weights, bool followLinks, std::ostream& out,
-           std::ostream& err)
+           std::optional<int> equations, const teach::MarkWeights& weights, bool followLinks,
+           std::optional<teach::Roster> roster, const std::string& feedback, std::ostream& out, std::ostream& err)
       : html_(format == "html"),
         variant_(variant),
         separator_(separator),
         equations_(equations),
         weights_(weights),
         followLinks_(followLinks),
+        roster_(std::move(roster)),
+        feedback_(feedback),
         out_(out),
-        err_(err) {}
+        err_(err) {
+    if (roster_) handedIn_.assign(roster_->students.size(), 0);
+  }
 
   // Marks each argument, a file or a folder; false once the gradebook cannot be written.
   bool Run(const std::vector<std::string>& paths) {
     std::string start;
     if (html_)
-      report::AppendGradebookHtmlStart(start);
+      report::AppendGradebookHtmlStart(start, roster_.has_value());
     else
-      report::AppendGradebookCsvHeading(start);
+      report::AppendGradebookCsvHeading(start, roster_.has_value());
     if (!Write(start)) return false;
     for (const std::string& path : paths) {
       // A name given on the command line is taken as meant, link or not.
@@ -217,16 +244,29 @@ class ClassRun {
         return false;
       }
     }
+    // The students of the list who handed nothing, after those who did, in the list's order.
+    for (std::size_t i = 0; roster_ && i < roster_->students.size(); ++i) {
+      if (handedIn_[i] > 0) continue;
+      const teach::RosterStudent& student = roster_->students[i];
+      teach::GradebookEntry row;
+      row.rosterName = student.name;
+      row.identifier = student.identifier;
+      row.variant = student.variant;
+      row.note = "не сдано";
+      if (!WriteRow(row)) return false;
+    }
     std::string end;
-    if (html_) report::AppendGradebookHtmlEnd(end);
+    if (html_) report::AppendGradebookHtmlEnd(summary_, end);
     return Write(end);
   }
 
+  void SetRosterPath(const std::string& path) { rosterPath_ = path; }
+
   int Status() const {
-    return writeFailed_  ? kExitWriteFailed
-           : unreadable_ ? kExitUnreadable
-           : allCorrect_ ? kExitAllSolved
-                         : kExitNotAllSolved;
+    return writeFailed_ || pageFailed_ ? kExitWriteFailed
+           : unreadable_               ? kExitUnreadable
+           : allCorrect_               ? kExitAllSolved
+                                       : kExitNotAllSolved;
   }
 
  private:
@@ -252,6 +292,11 @@ class ClassRun {
       ClassEntry entry{prefix + name, alone ? name : prefix + name, ""};
       if (name.starts_with(".")) {
         Skipped(entry, "скрытый файл, не проверяется");
+        continue;
+      }
+      // The class list kept beside the students' files is nobody's work.
+      if (std::error_code same; !rosterPath_.empty() && std::filesystem::equivalent(entry.path, rosterPath_, same)) {
+        Skipped(entry, "список класса (--roster), не проверяется");
         continue;
       }
       struct stat status;
@@ -281,17 +326,33 @@ class ClassRun {
     err_ << "trivekta-table check: " << report::PrintableText(entry.path) << ": " << why << '\n';
   }
 
+  // The variant that a student of the list is marked against: the list's, else --variant.
+  const std::string& VariantFor(std::optional<std::size_t> student) const {
+    return student && !roster_->students[*student].variant.empty() ? roster_->students[*student].variant : variant_;
+  }
+
   bool Mark(const ClassEntry& entry, bool followLinks) {
     teach::GradebookEntry row;
     row.student = entry.student;
+    std::optional<std::size_t> student;
+    if (roster_) student = roster_->MatchFileName(FileNameOf(entry.path));
     std::string input;
     teach::TableCheck mark;
-    if (!entry.notMarked.empty())
+    if (!entry.notMarked.empty()) {
       mark.error = entry.notMarked;
-    else if (ReadFile(entry.path, true, followLinks, input, mark.error))
-      mark = CheckInput(input, {}, variant_, separator_, variants_, equations_, weights_);
+    } else if (ReadFile(entry.path, true, followLinks, input, mark.error)) {
+      mark = CheckInput(input, {}, VariantFor(student), separator_, variants_, equations_, weights_);
+      // A file named otherwise may still say whose it is by its name line; marked again when the
+      // list gives that student another variant.
+      if (roster_ && !student && mark.table && !mark.table->name.empty()) {
+        student = roster_->MatchName(mark.table->name);
+        if (student && !roster_->students[*student].variant.empty() && VariantFor(student) != mark.variant)
+          mark = CheckInput(input, {}, VariantFor(student), separator_, variants_, equations_, weights_);
+      }
+    }
     row.variant = mark.variant;
     if (mark.table) row.name = mark.table->name;
+    if (roster_) Place(student, mark, row);
     row.marking = std::move(mark.marking);
     row.problem = mark.error;
     if (!row.marking) {
@@ -300,12 +361,53 @@ class ClassRun {
            << ": не проверено: " << report::PrintableText(row.problem) << '\n';
     } else {
       allCorrect_ = allCorrect_ && row.marking->AllCorrect();
+      summary_.Add(*row.marking);
+      if (!feedback_.empty()) WritePage(*row.marking, mark, PageName(row, entry.path), row);
     }
+    return WriteRow(row);
+  }
+
+  // The list's side of a row: the student, and what the teacher should know.
+  void Place(std::optional<std::size_t> student, const teach::TableCheck& mark, teach::GradebookEntry& row) {
+    std::vector<std::string> notes;
+    if (!student) {
+      notes.emplace_back("нет в списке класса");
+    } else {
+      const teach::RosterStudent& listed = roster_->students[*student];
+      row.rosterName = listed.name;
+      row.identifier = listed.identifier;
+      if (handedIn_[*student]++ > 0) notes.emplace_back("ещё одна работа этого ученика");
+      if (!listed.variant.empty()) {
+        row.variant = listed.variant;
+        if (mark.table && !mark.table->variant.empty() && !SameVariant(mark.table->variant, listed.variant))
+          notes.push_back("в файле вариант " + mark.table->variant + ", проверено по варианту из списка " +
+                          listed.variant);
+      }
+    }
+    for (const std::string& note : notes) row.note += (row.note.empty() ? "" : "; ") + note;
+  }
+
+  // The student's marked table as a page of its own in the --feedback folder.
+  void WritePage(const teach::Marking& marking, const teach::TableCheck& mark, const std::string& name,
+                 teach::GradebookEntry& row) {
+    const std::string path = (feedback_.ends_with('/') ? feedback_ : feedback_ + "/") + pageNames_.Next(name);
+    std::string page, error;
+    report::AppendMarking(marking, *mark.table, report::MarkingFormat::kHtml, mark.separator, page);
+    OutputFile file;
+    if (file.Open(path, error) && file.Write(page, error) && file.Commit(error)) {
+      row.feedback = path;
+      return;
+    }
+    err_ << "trivekta-table check: " << report::PrintableText(error) << '\n';
+    pageFailed_ = true;
+  }
+
+  bool WriteRow(const teach::GradebookEntry& row) {
     std::string line;
     if (html_)
-      report::AppendGradebookHtmlRow(row, line);
+      report::AppendGradebookHtmlRow(row, line, roster_.has_value());
     else
-      report::AppendGradebookCsvRow(row, line);
+      report::AppendGradebookCsvRow(row, line, roster_.has_value());
     return Write(line);
   }
 
@@ -324,19 +426,67 @@ class ClassRun {
   std::optional<int> equations_;
   teach::MarkWeights weights_;
   bool followLinks_;
+  std::optional<teach::Roster> roster_;
+  std::string feedback_;    // the folder of the students' pages, "" for none
+  std::string rosterPath_;  // the class list's file, "" for none
   std::ostream& out_;
   std::ostream& err_;
   teach::VariantSystems variants_;
-  bool unreadable_ = false, allCorrect_ = true, writeFailed_ = false;
+  std::vector<int> handedIn_;  // files matched to each student of the list
+  FeedbackNames pageNames_;
+  teach::ClassSummary summary_;
+  bool unreadable_ = false, allCorrect_ = true, writeFailed_ = false, pageFailed_ = false;
 };
+
+// The class list, or std::nullopt after saying why it cannot be used at all; each line that is
+// wrong is said with its number.
+std::optional<teach::Roster> ReadRosterFile(const std::string& path, std::ostream& err) {
+  std::string input, error;
+  std::optional<teach::Roster> roster;
+  if (ReadFile(path, false, true, input, error)) {
+    if (input.size() > kMaxInputBytes)
+      error = "длиннее " + std::to_string(kMaxInputBytes) + " байт; это не список класса";
+    else
+      roster = teach::ReadRoster(input, error);
+  }
+  if (!roster) {
+    err << "trivekta-table check: " << report::PrintableText(path)
+        << ": список класса не прочитан: " << report::PrintableText(error) << '\n';
+    return roster;
+  }
+  for (const teach::RosterProblem& problem : roster->problems)
+    err << "trivekta-table check: " << report::PrintableText(path) << ": " << report::PrintableText(problem.Text())
+        << "; строка пропущена\n";
+  return roster;
+}
+
+// The --feedback folder, made when it is not there yet (with the mode of the umask); false after
+// saying why it cannot be used.
+bool FeedbackFolder(const std::string& path, std::ostream& err) {
+  if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return true;
+    err << "trivekta-table check: --feedback " << report::PrintableText(path) << ": это не папка\n";
+    return false;
+  }
+  err << "trivekta-table check: --feedback " << report::PrintableText(path)
+      << ": папка не создана: " << std::strerror(errno) << '\n';
+  return false;
+}
 
 int RunClass(const std::vector<std::string>& paths, const std::string& format, const std::string& variantOption,
              std::optional<numtext::DecimalSeparator> separator, std::optional<int> equations,
-             const teach::MarkWeights& weights, bool followLinks, std::ostream& out, std::ostream& err) {
+             const teach::MarkWeights& weights, bool followLinks, const std::string& rosterPath,
+             const std::string& feedback, std::ostream& out, std::ostream& err) {
   if (format != "csv" && format != "html")
     return UsageError(err, "ведомость класса пишется в csv или html, а не в " + format);
   if (paths.empty()) return UsageError(err, "для --class нужны файлы или папки класса");
-  ClassRun run(format, variantOption, separator, equations, weights, followLinks, out, err);
+  std::optional<teach::Roster> roster;
+  if (!rosterPath.empty() && !(roster = ReadRosterFile(rosterPath, err))) return kExitUnreadable;
+  if (!feedback.empty() && !FeedbackFolder(feedback, err)) return kExitWriteFailed;
+  ClassRun run(format, variantOption, separator, equations, weights, followLinks, std::move(roster), feedback, out,
+               err);
+  run.SetRosterPath(rosterPath);
   run.Run(paths);
   return run.Status();
 }
@@ -345,9 +495,10 @@ int RunClass(const std::vector<std::string>& paths, const std::string& format, c
 
 int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtext::DecimalSeparator> localeSeparator,
                     std::istream& in, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"format",         "separator",      "size",
-                                                "variant",        "cell-points",    "answer-points",
-                                                "rounding-share", "from-key-share", "control-penalty"};
+  static constexpr std::string_view kNames[] = {"feedback",      "format",         "roster",
+                                                "separator",     "size",           "variant",
+                                                "cell-points",   "answer-points",  "rounding-share",
+                                                "from-key-share", "control-penalty"};
   static constexpr std::string_view kFlags[] = {"class", "follow-links"};
   SubcommandArgs parsed;
   if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
@@ -374,10 +525,20 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
   const auto variantOption = parsed.values.find("variant");
   const std::string variant = variantOption == parsed.values.end() ? std::string() : variantOption->second;
   const auto formatOption = parsed.values.find("format");
+  const auto value = [&parsed](std::string_view name) {
+    const auto it = parsed.values.find(name);
+    return it == parsed.values.end() ? std::string() : it->second;
+  };
+  for (const std::string_view name : {"roster", "feedback"})
+    if (parsed.values.contains(name) && value(name).empty())
+      return UsageError(err, "--" + std::string(name) + ": нужно имя " + (name == "roster" ? "файла" : "папки"));
   if (parsed.flags.contains("class"))
     return RunClass(parsed.positional, formatOption == parsed.values.end() ? "csv" : formatOption->second, variant,
-                    separator, equations, weights, parsed.flags.contains("follow-links"), out, err);
-  if (parsed.flags.contains("follow-links")) return UsageError(err, "--follow-links — для папок класса (--class)");
+                    separator, equations, weights, parsed.flags.contains("follow-links"), value("roster"),
+                    value("feedback"), out, err);
+  for (const std::string_view name : {"follow-links", "roster", "feedback"})
+    if (parsed.flags.contains(name) || parsed.values.contains(name))
+      return UsageError(err, "--" + std::string(name) + " — для папок класса (--class)");
 
   report::MarkingFormat format = report::MarkingFormat::kText;
   if (formatOption != parsed.values.end()) {
@@ -440,7 +601,8 @@ std::string_view CheckHelpText() {
                            [FILE] [F1 ... Fk]
        trivekta-table check --class [--format csv|html] [--separator C]
                            [--size N] [--variant CODE] [WEIGHTS]
-                           [--follow-links] FILE|FOLDER...
+                           [--follow-links] [--roster FILE] [--feedback DIR]
+                           FILE|FOLDER...
 
 Marks a student's calculation table against the program's own, on the
 student's own numbers; with --class, the tables of a whole class into one
@@ -569,12 +731,55 @@ A class at once (--class)
   --follow-links  Mark the files that a FOLDER's symbolic links lead to
                   (without it they are not followed; a FILE named on the
                   command line is always read).
+  --roster FILE   The class list: a CSV file (UTF-8 with or without a
+                  byte-order mark, or Windows-1251; cells separated by ";",
+                  a tab or ","; a heading line allowed) with a line per
+                  student: name, identifier (such as the e-mail address
+                  the learning platform knows), variant code (may be
+                  blank). Each file is matched to its student, the first
+                  rule that names exactly one: its name without the
+                  extension is the identifier or the identifier's part
+                  before "@" (anna.ivanova.csv is anna.ivanova@school.ru),
+                  or the student's name (Иванова_Анна.csv); else the
+                  file's name line is. Case, "ё"/"е", "_"/blank do not
+                  matter. A file is marked against its student's variant
+                  from the list (a different "Вариант" line in the file is
+                  noted in the row); a file that matches nobody is marked
+                  all the same and noted "нет в списке класса"; a student
+                  who handed nothing gets a row "не сдано" with no score,
+                  after the files. A wrong line of the list is reported
+                  with its number and left out; a list that cannot be
+                  read or holds no student is an error (exit status 2,
+                  no gradebook). The list itself, kept in a FOLDER, is
+                  not marked (a message says so).
+  --feedback DIR  Write each marked file's table as a page of its own
+                  (as --format html marks one file) into DIR, made if it
+                  is not there, named after the student ("Иванова
+                  Анна.html": the list's name, else the file's name line,
+                  else the file's name); characters that a file name
+                  cannot hold become "_", leading dots go, a name met
+                  again is numbered: "Иванова Анна (2).html". The HTML
+                  gradebook links each student to the page (as DIR/NAME,
+                  so keep the gradebook where DIR is named from). A page
+                  that cannot be written is an error (exit status 3).
   --format csv    файл;имя;вариант;баллы;ответ верен;верно;верно по своим
                   числам;верно, но не из ваших чисел;ошибка округления;
                   неверно;не число;не заполнено;первая ошибка;не
-                  проверено, потому что (the default); "имя" from the
-                  file's name line
-  --format html   the same as a page
+                  проверено, потому что (the default), after a UTF-8
+                  byte-order mark so that Excel reads it; "имя" from the
+                  file's name line. With --roster, "ученик;идентификатор;"
+                  in front and ";примечание" last: ready for Moodle's
+                  grade import from CSV (separator ";", map from
+                  "идентификатор" to the e-mail address or another user
+                  field, "баллы" to the grade item).
+  --format html   the same as a page for A4 (the counts headed by the
+                  verdicts' marks; with --roster the identifier and name
+                  line left to the CSV), then where the class went wrong:
+                  the table drawn once, each cell shaded by the share of
+                  the students whose table is wrong there (from_key,
+                  rounding, wrong, unreadable; a blank cell is undone, not
+                  wrong), with the share written in it, then the kinds of
+                  slip and the cells most often wrong
   Score: as below ("Баллы"); "ответ верен" is "да" when every answer line
   earns its points. A file that cannot be marked gets no score (the cell is
   blank, not 0), only the reason.
@@ -620,14 +825,17 @@ Exit status
      message gives the file's line and character where it can), a
      table for another system, an unknown variant, a system that the program
      cannot solve, or a wrong command line (with --class: some file could not
-     be marked; the gradebook still lists every file)
-  3  the report could not be written
+     be marked, the gradebook still listing every file; or the --roster list
+     cannot be read or holds no student, and no gradebook comes out)
+  3  the report, or a --feedback page, could not be written
 
 Examples
   trivekta-table check --separator , student.csv
   trivekta-table check --variant 2026-4 student.csv
   trivekta-table check --size 4 student-4x4.csv
   trivekta-table check --class --format html class-7b/ > gradebook.html
+  trivekta-table check --class --roster roster.csv --feedback out/ \
+                       --format html class-7b/ > gradebook.html
 )";
 }
 

@@ -182,7 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     std::istringstream lines(book);
     std::string line;
-    FUZZ_CHECK(std::getline(lines, line) && line.starts_with("файл;имя;вариант;баллы;"));
+    FUZZ_CHECK(std::getline(lines, line) && line.starts_with("\xEF\xBB\xBF"
+                                                             "файл;имя;вариант;баллы;"));
     for (; std::getline(lines, line);) {
       const std::vector<std::string> cells = CsvCells(line);
       FUZZ_CHECK(cells.size() == 14);

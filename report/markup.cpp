@@ -171,7 +171,7 @@ void AppendMarkdownText(std::string_view text, std::string& out) {
   });
 }
 
-void AppendHtmlDocumentStart(std::string_view title, std::string& out) {
+void AppendHtmlDocumentStart(std::string_view title, std::string& out, std::string_view style) {
   out += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
   AppendHtmlText(title, out);
   out +=
@@ -185,8 +185,9 @@ void AppendHtmlDocumentStart(std::string_view title, std::string& out) {
       ".correct { background: #c8f0c8; } .carried { background: #d8e8ff; }\n"
       ".rounding { background: #fff0b0; } .wrong { background: #f8c0c0; } .missing { background: #ddd; }\n"
       ".from_key { background: #f0d0f0; } .unreadable { background: #f8c0c0; }\n"
-      ".pagebreak { page-break-before: always; break-before: page; }\n"
-      "</style>\n</head>\n<body>\n";
+      ".pagebreak { page-break-before: always; break-before: page; }\n";
+  out += style;
+  out += "</style>\n</head>\n<body>\n";
 }
 
 void AppendHtmlDocumentEnd(std::string& out) { out += "</body>\n</html>\n"; }

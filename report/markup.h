@@ -30,8 +30,10 @@ void AppendLatexText(std::string_view text, std::string& out);
 void AppendMarkdownText(std::string_view text, std::string& out);
 
 // The HTML head the tool's whole documents share (UTF-8, a title, a small style sheet with the
-// table look and page breaks for printing), up to and including <body>.
-void AppendHtmlDocumentStart(std::string_view title, std::string& out);
+// table look and page breaks for printing), up to and including <body>. `style`: rules of the
+// document's own, after the shared ones (a style sheet, not style attributes, which a page's
+// content security policy may refuse).
+void AppendHtmlDocumentStart(std::string_view title, std::string& out, std::string_view style = {});
 void AppendHtmlDocumentEnd(std::string& out);
 
 // The LaTeX preamble the tool's whole documents share, up to and including \begin{document}.

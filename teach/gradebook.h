@@ -11,6 +11,7 @@
 //   one wrong cell of 53 (its row's E − S flagged) and the answer right -> 70·52/53 + 30 − 5 -> 94
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +21,36 @@
 namespace teach {
 
 struct GradebookEntry {
-  std::string student;             // the file's name
+  std::string student;             // the file's name; "" for a student of the class list who handed nothing
   std::string name;                // the name line of the file, "" when it has none
   std::string variant;             // its variant code, "" when marked against its own system
   std::optional<Marking> marking;  // none when the file could not be marked
   std::string problem;             // why not, one line
+  // With a class list (roster.h): the student's name and identifier there ("" for a file that
+  // matches nobody), and what the teacher should know of the row: "не сдано", a variant other
+  // than the list's, a file that matches nobody.
+  std::string rosterName;
+  std::string identifier;
+  std::string note;
+  std::string feedback;  // the address of the student's own marked page, "" when none was written
+};
+
+// Where a class went wrong, gathered a marking at a time so that no marking is kept: for each
+// size of table, how many students' tables mark each cell and how many of them are wrong there
+// (IsError: a blank cell is left undone, not a slip), and for each verdict how many cells and
+// how many students have it.
+struct ClassSummary {
+  struct Size {
+    solver::SchemeLayout layout;
+    int students = 0;
+    std::vector<int> marked;  // by StudentTable's cell index: row · columns + column
+    std::vector<int> wrong;
+    std::array<int, kVerdictCount> cells{};
+    std::array<int, kVerdictCount> studentsWith{};
+  };
+  std::vector<Size> sizes;  // in the order first met
+
+  void Add(const Marking& marking);
 };
 
 // The score by the marking's weights (teach::ScoreOf).

@@ -65,9 +65,8 @@ void AppendUtf8(char16_t code, std::string& out) {
   }
 }
 
-// The text as UTF-8 without a byte-order mark. A Russian Excel saves CSV in Windows-1251; its
-// Cyrillic is never well-formed UTF-8, so a text that is not UTF-8 but is all defined
-// Windows-1251 is taken for it. Anything else stays as it is (its cells will not be numbers).
+}  // namespace
+
 std::string DecodedText(std::string_view input, std::vector<std::string>& notes) {
   if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
   if (IsUtf8(input)) return std::string(input);
@@ -88,6 +87,8 @@ std::string DecodedText(std::string_view input, std::vector<std::string>& notes)
   notes.push_back("Файл записан в кодировке Windows-1251 и прочитан в ней.");
   return out;
 }
+
+namespace {
 
 // ---- Lines into cells ----------------------------------------------------------------------
 

@@ -88,6 +88,11 @@ struct StudentTable {
   }
 };
 
+// The text as UTF-8 without a byte-order mark. A Russian Excel saves CSV in Windows-1251; its
+// Cyrillic is never well-formed UTF-8, so a text that is not UTF-8 but is all defined
+// Windows-1251 is taken for it, with a note added to `notes`. Anything else stays as it is.
+std::string DecodedText(std::string_view input, std::vector<std::string>& notes);
+
 // The decimal separator of the table's numbers, when they tell: "," when some cell holds a
 // comma and none a point, "." the other way round; std::nullopt when none or both appear.
 std::optional<numtext::DecimalSeparator> DecimalSeparatorOf(const StudentTable& table);

@@ -38,7 +38,9 @@ std::string ExampleCsv() {
       .out;
 }
 
+// After the byte-order mark that makes Excel read the file as UTF-8.
 constexpr std::string_view kHeading =
+    "\xEF\xBB\xBF"
     "файл;имя;вариант;баллы;ответ верен;верно;верно по своим числам;верно, но не из ваших чисел;ошибка округления;"
     "неверно;не число;не заполнено;первая ошибка;не проверено, потому что";
 constexpr std::string_view kFaultless = ";;;100;да;53;0;0;0;0;0;0;;";

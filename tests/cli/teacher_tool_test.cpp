@@ -218,7 +218,10 @@ TEST(CheckTool, ClassGradebook) {
   std::vector<std::string> rows;
   for (std::string line; std::getline(book, line);) rows.push_back(line);
   ASSERT_EQ(rows.size(), 13u) << run.out;
-  EXPECT_TRUE(rows[0].starts_with("файл;имя;вариант;баллы;ответ верен;верно;")) << rows[0];
+  EXPECT_TRUE(
+      rows[0].starts_with("\xEF\xBB\xBF"
+                          "файл;имя;вариант;баллы;ответ верен;верно;"))
+      << rows[0];
   // Marked against the variant, the copied system is marked too: 65 cells.
   EXPECT_EQ(rows[1], "student01.csv;;2026-1;100;да;65;0;0;0;0;0;0;;");
   EXPECT_TRUE(rows[3].starts_with("student03.csv;;;;;;;;;;;;;")) << rows[3];

@@ -107,7 +107,9 @@ for page in trivekta trivekta-table; do
   [ -z "$out" ] || fail "man -l $page.1.gz warns: $out"
   out=$(zcat "$file" | groff -k -t -ww -z -man -Tutf8 2>&1)
   [ -z "$out" ] || fail "groff warns on $page.1: $out"
-  zcat "$file" | grep -q "^\.TH .* \"Trivekta $version\"" || fail "$page.1 does not name version $version"
+  # grep -q stops at the first match; fed through a pipe, that would kill zcat with SIGPIPE once the
+  # page is longer than zcat's first write, and pipefail would take that for a failure.
+  grep -q "^\.TH .* \"Trivekta $version\"" <(zcat "$file") || fail "$page.1 does not name version $version"
 done
 zcat "$root/usr/share/doc/trivekta/changelog.gz" | head -n 1 | grep -q "^trivekta ($version) " ||
   fail "the changelog's first entry is not version $version"

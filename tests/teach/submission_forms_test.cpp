@@ -293,8 +293,12 @@ TEST(SubmissionForms, VariantAndNameLines) {
 TEST(SubmissionForms, GradebookRows) {
   const teach::TableCheck named = Check("Ученик: Иванова Анна\n" + Delimited(StudentSheet(), ';'));
   ASSERT_TRUE(named.marking) << named.error;
-  teach::GradebookEntry marked{"ivanova.csv", named.table->name, "", named.marking, ""};
-  teach::GradebookEntry unmarkable{"photo.csv", "", "", std::nullopt, "строка файла 1, знак 1: …"};
+  teach::GradebookEntry marked, unmarkable;
+  marked.student = "ivanova.csv";
+  marked.name = named.table->name;
+  marked.marking = named.marking;
+  unmarkable.student = "photo.csv";
+  unmarkable.problem = "строка файла 1, знак 1: …";
   std::string book;
   report::AppendGradebookCsv({marked, unmarkable}, book);
   std::vector<std::string> rows;
@@ -304,7 +308,11 @@ TEST(SubmissionForms, GradebookRows) {
     at = end + 1;
   }
   ASSERT_EQ(rows.size(), 3u) << book;
-  EXPECT_TRUE(rows[0].starts_with("файл;имя;вариант;баллы;ответ верен;верно;")) << rows[0];
+  // After the byte-order mark that makes Excel read it as UTF-8.
+  EXPECT_TRUE(
+      rows[0].starts_with("\xEF\xBB\xBF"
+                          "файл;имя;вариант;баллы;ответ верен;верно;"))
+      << rows[0];
   EXPECT_TRUE(rows[1].starts_with("ivanova.csv;Иванова Анна;;")) << rows[1];
   EXPECT_NE(rows[1].find(";строка 5, столбец x2: неверно;"), std::string::npos) << rows[1];
   // No score, no answer, no counts: a file not marked is no piece of work worth 0.
