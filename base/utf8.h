@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace base {
@@ -12,5 +13,9 @@ namespace base {
 // or a sequence cut short). pos must be inside the text.
 //   "x"  -> 1     "ж" -> 2     "\xD0" at the end -> 0     "\xC0\xAF" (overlong "/") -> 0
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
+
+// Appends a code point of the Basic Multilingual Plane (all that the decoders of Windows-1251 and
+// of a class list's names meet) as UTF-8: one to three bytes.
+void AppendUtf8(char32_t code, std::string& out);
 
 }  // namespace base

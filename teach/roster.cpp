@@ -16,19 +16,6 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-void AppendUtf8(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // The first delimiter that the line holds outside quotes: ";" (a Russian spreadsheet's), a tab,
 // else ",".
 char DelimiterOf(std::string_view line) {
@@ -132,7 +119,7 @@ std::string MatchKey(std::string_view text) {
     if (code >= 0x0410 && code <= 0x042F) code += 0x20;   // А … Я
     if (code == 0x0401 || code == 0x0451) code = 0x0435;  // Ё, ё as е
     if (code >= 0x0400 && code <= 0x040F) code += 0x50;   // Ѐ … Џ
-    AppendUtf8(code, key);
+    base::AppendUtf8(code, key);
   }
   return key;
 }

@@ -52,19 +52,6 @@ constexpr char16_t kCp1251High[64] = {
     0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
     0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
-void AppendUtf8(char16_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string DecodedText(std::string_view input, std::vector<std::string>& notes) {
@@ -77,9 +64,9 @@ std::string DecodedText(std::string_view input, std::vector<std::string>& notes)
     if (byte < 0x80) {
       out += c;
     } else if (byte >= 0xC0) {
-      AppendUtf8(static_cast<char16_t>(0x0410 + (byte - 0xC0)), out);
+      base::AppendUtf8(static_cast<char16_t>(0x0410 + (byte - 0xC0)), out);
     } else if (const char16_t code = kCp1251High[byte - 0x80]; code != 0) {
-      AppendUtf8(code, out);
+      base::AppendUtf8(code, out);
     } else {
       return std::string(input);
     }
