@@ -495,10 +495,9 @@ int RunClass(const std::vector<std::string>& paths, const std::string& format, c
 
 int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtext::DecimalSeparator> localeSeparator,
                     std::istream& in, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view kNames[] = {"feedback",      "format",         "roster",
-                                                "separator",     "size",           "variant",
-                                                "cell-points",   "answer-points",  "rounding-share",
-                                                "from-key-share", "control-penalty"};
+  static constexpr std::string_view kNames[] = {"feedback",       "format",         "roster",         "separator",
+                                                "size",           "variant",        "cell-points",    "answer-points",
+                                                "rounding-share", "from-key-share", "control-penalty"};
   static constexpr std::string_view kFlags[] = {"class", "follow-links"};
   SubcommandArgs parsed;
   if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
