@@ -138,6 +138,7 @@ SystemSource::SystemSource(const GenerateOptions& options)
 bool SystemSource::Next(GeneratedSystem& system, std::string& error) {
   const int n = options_.equations;
   system.equations = n;
+  system.separator = options_.separator;
   // 2·limit values: −limit … −1, 1 … limit.
   const auto draw = [this] {
     std::int64_t units = static_cast<std::int64_t>(random_.Below(static_cast<std::uint64_t>(2 * limit_))) - limit_;

@@ -75,9 +75,10 @@ struct GenerateOptions {
 // A kept system of n equations.
 struct GeneratedSystem {
   int equations = kDefaultEquations;
-  std::vector<std::string> fields;                     // the n(n+1) texts, a11 … a1n, b1, a21 …
-  solver::Calculation calculation{kDefaultEquations};  // the solved table and answer
-  std::vector<mpq_class> exact;                        // x1 … xn of the system as typed
+  std::vector<std::string> fields;                        // the n(n+1) texts, a11 … a1n, b1, a21 …
+  solver::Calculation calculation{kDefaultEquations};     // the solved table and answer
+  std::vector<mpq_class> exact;                           // x1 … xn of the system as typed
+  numtext::DecimalSeparator separator = numtext::kComma;  // of the field texts
 
   solver::SchemeLayout Layout() const { return {equations}; }
   const std::vector<std::string>& FieldList() const { return fields; }

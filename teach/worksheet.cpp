@@ -4,6 +4,7 @@
 
 #include "solver/scheme_layout.h"
 #include "teach/cell_rule.h"
+#include "teach/hand_rule.h"
 
 namespace teach {
 
@@ -115,13 +116,29 @@ std::string EquationText(std::span<const std::string> fields, int equations, int
   return text;
 }
 
-WorksheetTable KeyTable(const GeneratedSystem& system) {
+WorksheetTable KeyTable(const GeneratedSystem& system, KeyKind kind) {
   const solver::SchemeLayout layout = system.Layout();
   WorksheetTable table{layout.Columns(), layout.Rows(), {}};
+  if (kind == KeyKind::kHand) {
+    // A kept system is worked by hand without a division by zero (generate.h).
+    table.cells = WorkByHand(system.fields, system.equations, system.separator).value().cells;
+    return table;
+  }
   table.cells.reserve(static_cast<std::size_t>(layout.Cells()));
   for (int row = 0; row < table.rows; ++row)
     for (int column = 0; column < table.columns; ++column) table.cells.push_back(system.Cell(column, row));
   return table;
+}
+
+std::vector<std::string> KeyAnswerLines(const GeneratedSystem& system, KeyKind kind) {
+  if (kind == KeyKind::kProgram) return system.AnswerLines();
+  return WorkByHand(system.fields, system.equations, system.separator).value().answerLines;
+}
+
+std::vector<std::string> BlankAnswerLines(int equations) {
+  std::vector<std::string> lines;
+  for (int j = 1; j <= equations; ++j) lines.push_back(std::string("x").append(std::to_string(j)).append(" = "));
+  return lines;
 }
 
 WorksheetTable WithTrueMinus(WorksheetTable table) {
@@ -131,7 +148,7 @@ WorksheetTable WithTrueMinus(WorksheetTable table) {
 
 WorksheetTable BlankTable(const GeneratedSystem& system) {
   const solver::SchemeLayout layout = system.Layout();
-  WorksheetTable table = KeyTable(system);
+  WorksheetTable table = KeyTable(system, KeyKind::kProgram);
   for (int row = 1; row < table.rows; ++row) {
     for (int column = 1; column < table.columns; ++column) {
       const bool given = row <= layout.n && column <= layout.FreeColumn();
@@ -154,6 +171,13 @@ void WorksheetPages::StartPart(Part part) {
 }
 
 bool WorksheetPages::Next(Page& page, std::string& error) {
+  if (guidePending_) {
+    guidePending_ = false;
+    page = Page();
+    page.equations = options_.generate.equations;
+    page.blocks.push_back({Block::Kind::kGuide});
+    return true;
+  }
   if (part_ == Part::kTasks && done_ == options_.generate.count) StartPart(options_.key ? Part::kKey : Part::kDone);
   if (part_ == Part::kDone) return false;
 
@@ -185,6 +209,7 @@ bool WorksheetPages::Next(Page& page, std::string& error) {
     const GenerateOptions& g = options_.generate;
     page.variants.push_back({g.seed, done_, g.decimals, g.range, g.equations});
   }
+  if (part_ == Part::kTasks && options_.guide) guidePending_ = options_.blankTables || done_ == options_.generate.count;
   if (part_ == Part::kKey && done_ == options_.generate.count) part_ = Part::kDone;
   return true;
 }
