@@ -456,6 +456,17 @@ void AppendGuideLatexText(std::string_view text, std::string& out) {
       {"\xC2\xBB", "\\guillemotright{}"},      {"\xE2\x80\x94", "---"}};
   std::size_t plain = 0;
   for (std::size_t pos = 0; pos < text.size();) {
+    // The subscripts ₁ … ₉ of the example's equations: "\xE2\x82" and 0x81 … 0x89.
+    if (text.substr(pos, 2) == "\xE2\x82" && pos + 2 < text.size() && text[pos + 2] >= '\x81' &&
+        text[pos + 2] <= '\x89') {
+      AppendLatexText(text.substr(plain, pos - plain), out);
+      out += "\\ensuremath{_";
+      out += static_cast<char>('0' + (text[pos + 2] - '\x80'));
+      out += '}';
+      pos += 3;
+      plain = pos;
+      continue;
+    }
     bool matched = false;
     for (const auto& [sign, command] : kSigns) {
       if (text.substr(pos, sign.size()) != sign) continue;

@@ -14,8 +14,11 @@
 #include "solver/answer_check.h"
 #include "solver/exact_solution.h"
 #include "solver/scheme_layout.h"
+#include "report/worksheet_report.h"
 #include "teach/generate.h"
+#include "teach/hand_guide.h"
 #include "teach/hand_rule.h"
+#include "teach/worksheet.h"
 #include "teach/marking.h"
 #include "teach/student_table.h"
 #include "tests/teach/hand_numbers.h"
@@ -215,6 +218,81 @@ TEST(HandRule, GenerateRefusesSystemsWhoseHandAnswerMisses) {
   std::vector<mpq_class> moved = exact;
   moved[0] += mpq_class(1, 10000);
   EXPECT_NE(teach::HandAnswerFault(fields, 2, moved, kComma), "");
+}
+
+// The key a worksheet prints is the hand table (the teacher's example: variant 2026-1, row 5's E is
+// −123,9005 by hand and −123,9010 in the program's own table), and --key program keeps the
+// program's.
+TEST(HandRule, WorksheetKeyIsTheHandTable) {
+  for (int n = solver::kMinEquations; n <= solver::kMaxEquations; ++n) {
+    SCOPED_TRACE("n = " + std::to_string(n));
+    for (const teach::GeneratedSystem& system : Systems(n, 3, 2026)) {
+      const Route route(system.fields, n);
+      const teach::WorksheetTable key = teach::KeyTable(system);
+      const solver::SchemeLayout l = system.Layout();
+      for (int r = 1; r < l.Rows(); ++r)
+        for (int c = 1; c < l.Columns(); ++c)
+          EXPECT_EQ(key.Cell(c, r), route.Cell(c, r)) << "(" << c << "," << r << ")";
+      const std::vector<std::string> lines = teach::KeyAnswerLines(system);
+      ASSERT_EQ(lines.size(), static_cast<std::size_t>(n));
+      for (int j = 1; j <= n; ++j)
+        EXPECT_EQ(Exact(std::string(solver::AnswerNumber(lines[static_cast<std::size_t>(j - 1)]))),
+                  route.Answer()[static_cast<std::size_t>(j - 1)]);
+      const teach::WorksheetTable program = teach::KeyTable(system, teach::KeyKind::kProgram);
+      for (int r = 0; r < l.Rows(); ++r)
+        for (int c = 0; c < l.Columns(); ++c) EXPECT_EQ(program.Cell(c, r), system.Cell(c, r));
+      EXPECT_EQ(teach::KeyAnswerLines(system, teach::KeyKind::kProgram), system.AnswerLines());
+    }
+  }
+  const teach::GeneratedSystem first = Systems(3, 1, 2026).front();
+  EXPECT_EQ(teach::KeyTable(first).Cell(5, 5), "-123,9005");
+  EXPECT_EQ(teach::KeyTable(first, teach::KeyKind::kProgram).Cell(5, 5), "-123,9010");
+  for (const bool hand : {true, false}) {
+    teach::WorksheetOptions options;
+    options.generate.seed = 2026;
+    options.tasks = false;
+    options.keyKind = hand ? teach::KeyKind::kHand : teach::KeyKind::kProgram;
+    std::string html, error;
+    ASSERT_TRUE(report::AppendWorksheet(options, report::WorksheetFormat::kHtml, html, error)) << error;
+    EXPECT_EQ(html.find("<td>−123,9005</td>") != std::string::npos, hand);
+    EXPECT_EQ(html.find("<td>−123,9010</td>") != std::string::npos, !hand);
+  }
+}
+
+// The guide's example is worked by the rule: its table is the second route's, its answer keeps
+// the promise, and each of its cells is printed on the guide's page in every format.
+TEST(HandRule, GuideExampleComesFromTheRule) {
+  const teach::HandGuide guide = teach::MakeHandGuide(kComma);
+  ASSERT_EQ(guide.fields.size(), 6u);
+  const Route route(guide.fields, 2);
+  const solver::SchemeLayout& l = guide.example.layout;
+  for (int r = 1; r < l.Rows(); ++r)
+    for (int c = 1; c < l.Columns(); ++c)
+      EXPECT_EQ(guide.example.Cell(c, r), route.Cell(c, r)) << "(" << c << "," << r << ")";
+  const std::vector<mpq_class> exact = *solver::SolveExactly(solver::ExactFieldValues(guide.fields, kComma), 2);
+  for (std::size_t j = 0; j < exact.size(); ++j) {
+    EXPECT_TRUE(solver::WithinTolerance(guide.example.answer[j] - exact[j]));
+    // The example shows what the correction is for: it moves some unknown.
+    EXPECT_NE(route.Cell(l.ResidualColumn(), l.UnknownRow(static_cast<int>(j) + 1)), "0,000000");
+  }
+  teach::WorksheetOptions options;
+  options.generate.seed = 2026;
+  options.key = false;
+  for (const auto format : {report::WorksheetFormat::kMarkdown, report::WorksheetFormat::kHtml}) {
+    std::string page, error;
+    ASSERT_TRUE(report::AppendWorksheet(options, format, page, error)) << error;
+    const std::string guidePart = page.substr(page.find(guide.title));
+    for (int r = 1; r < l.Rows(); ++r)
+      for (int c = 1; c < l.Columns(); ++c)
+        if (!route.Cell(c, r).empty())
+          EXPECT_NE(guidePart.find(">" + teach::PrintedNumber(route.Cell(c, r)) + "<"), std::string::npos)
+              << route.Cell(c, r);
+    for (const std::string& line : guide.example.answerLines)
+      EXPECT_NE(guidePart.find(teach::PrintedNumber(line)), std::string::npos) << line;
+  }
+  std::string latex, error;
+  ASSERT_TRUE(report::AppendWorksheet(options, report::WorksheetFormat::kLatex, latex, error)) << error;
+  EXPECT_NE(latex.find("$0{,}000243$"), std::string::npos);
 }
 
 }  // namespace
