@@ -94,7 +94,7 @@ void AppendHtmlSizeStyle(const teach::GenerateOptions& options, std::string& out
                                                 : 9.0,
                                        900.0 / (n * (fieldChars + 2) + fieldChars));
   const int blankWide = std::min(40, 42 * 7 / (n + 4) - 2);
-  const int blankHigh = n == 2 ? 10 : n == 4 ? 8 : n <= 6 ? 6 : 5;
+  const int blankHigh = n == 2 ? 10 : n == 4 ? 7 : n <= 6 ? 6 : 5;  // the answer lines below it on the sheet
   out.append("table.trivekta th, table.trivekta td { padding: ")
       .append(n <= 4   ? "2px 6px"
               : n <= 6 ? "1px 4px"
