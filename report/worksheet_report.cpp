@@ -93,7 +93,9 @@ void AppendHtmlSizeStyle(const teach::GenerateOptions& options, std::string& out
                                        : n <= 6 ? 11.0
                                                 : 9.0,
                                        900.0 / (n * (fieldChars + 2) + fieldChars));
-  const int blankWide = std::min(40, 42 * 7 / (n + 4) - 2);
+  // Blank cells as wide as the line allows: a number of nine characters, such as "−152,8208", written by
+  // hand takes about 21 mm; three equations get 22 mm, four 19 mm, nine 12 mm.
+  const int blankWide = std::min(42, 44 * 7 / (n + 4) - 2);
   const int blankHigh = n == 2 ? 10 : n == 4 ? 7 : n <= 6 ? 6 : 5;  // the answer lines below it on the sheet
   out.append("table.trivekta th, table.trivekta td { padding: ")
       .append(n <= 4   ? "2px 6px"
@@ -124,7 +126,7 @@ void AppendHtmlStart(std::string_view title, const teach::GenerateOptions& optio
       "table.trivekta th, table.trivekta td { border: 1px solid #888; padding: 2px 6px; text-align: right; "
       "white-space: nowrap; }\n"
       "table.trivekta th { background: #eee; }\n"
-      "table.trivekta td.blank { padding: 10px 40px; }\n"
+      "table.trivekta td.blank { padding: 10px 42px; }\n"
       "table.system td { padding: 2px 4px; font-size: 13pt; white-space: nowrap; }\n"
       "table.system td.term { text-align: right; }\n"
       "p.header { margin-bottom: 10px; font-size: 11pt; }\n"
