@@ -228,8 +228,8 @@ R; at the default R = 10 they read 1000 and 0,5, and D changes none of them:
     4 decimals, residuals and corrections to 6, each step from the numbers
     written) gives a corrected answer within 0,0001 of the exact solution.
     With 4 decimals in the residual column it would miss for 17 % of the
-    kept systems of 2 equations, 38 % of 3 and 81 % of 6; with 6 it rejects
-    none of 5000 of each size at the defaults.
+    kept systems of 2 equations, 38 % of 3 and 81 % of 6; with 6 it rejected
+    none of 20000 draws of each size at the defaults.
 The bounds for each K (the same for every K):
   K                     2      3      4      5      6      7      8      9
   cells below       100*R  100*R  100*R  100*R  100*R  100*R  100*R  100*R

@@ -23,7 +23,11 @@
 //   - each answer line (after the correction) lies within 0,0001 of it (solver/answer_check.h). Kept for
 //     every n as the promise itself; after the promises above it rarely rejects a system (at the
 //     defaults, seed 5: 1 in 50 000 draws of two equations, none in 100 000 of each n from 6
-//     to 9).
+//     to 9);
+//   - the hand table's answer (teach/hand_rule.h: the key's table, worked by hand with four decimals
+//     a cell and six in the residual column) lies within 0,0001 of it too. With four decimals in
+//     the residual column that would reject 17 % of the systems of two equations and 81 % of six;
+//     with six it rejected none of 20 000 draws of each n at the defaults (seed 5).
 #pragma once
 
 #include <cstdint>

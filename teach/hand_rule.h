@@ -12,7 +12,8 @@
 // a digit of it, and the corrected answer misses the exact solution by 0,0001 or more for 17 % of
 // the systems generate keeps of two equations, 38 % of three and 81 % of six (seed 5, 5000
 // systems a size, defaults); with five decimals 0,6 % of three and 4 % of six. With six it missed
-// on none of them, and generate keeps only systems where it does not (HandAnswerFault).
+// on none of them (nor on any of 20 000 draws of each size), and generate keeps only systems
+// where it does not (HandAnswerFault).
 // The control columns hold, in every row:
 //   E  what the scheme computes: in the given rows their sum; in a block the same formula as the
 //      row's other cells; in block B x̃j by the control back substitution, x̃n = E of the last
