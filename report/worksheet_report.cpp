@@ -449,13 +449,21 @@ void AppendLatexTableOf(const teach::WorksheetTable& table, bool blank, numtext:
 // refuse) as the commands that print them, the rest as text.
 void AppendGuideLatexText(std::string_view text, std::string& out) {
   static constexpr std::pair<std::string_view, std::string_view> kSigns[] = {
-      {"\xE2\x88\x92", "\\ensuremath{-}"},     {"\xC2\xB7", "\\ensuremath{\\cdot}"},
-      {"\xE2\x80\xB2", "\\ensuremath{{}'}"},   {"\xE2\x80\xB3", "\\ensuremath{{}''}"},
-      {"\xE2\x80\xA6", "\\ldots{}"},           {"\xE2\x86\x92", "\\ensuremath{\\to}"},
-      {"\xCE\xA3", "\\ensuremath{\\Sigma}"},   {"\xE2\x89\x88", "\\ensuremath{\\approx}"},
-      {"x\xCC\x84", "\\ensuremath{\\bar{x}}"}, {"x\xCC\x83", "\\ensuremath{\\tilde{x}}"},
-      {"\xCE\xB4", "\\ensuremath{\\delta}"},   {"\xC2\xAB", "\\guillemotleft{}"},
-      {"\xC2\xBB", "\\guillemotright{}"},      {"\xE2\x80\x94", "---"}};
+      {"\xE2\x88\x92", "\\ensuremath{-}"},
+      {"\xC2\xB7", "\\ensuremath{\\cdot}"},
+      {"\xE2\x80\xB2", "\\ensuremath{{}'}"},
+      {"\xE2\x80\xB3", "\\ensuremath{{}''}"},
+      {"\xE2\x80\xA6", "\\ldots{}"},
+      {"\xE2\x86\x92", "\\ensuremath{\\to}"},
+      {"\xCE\xA3", "\\ensuremath{\\Sigma}"},
+      {"\xE2\x89\x88", "\\ensuremath{\\approx}"},
+      {"x\xCC\x84", "\\ensuremath{\\bar{x}}"},
+      {"x\xCC\x83", "\\ensuremath{\\tilde{x}}"},
+      {"\xCE\xB4", "\\ensuremath{\\delta}"},
+      {"\xC2\xAB", "\\guillemotleft{}"},
+      {"\xC2\xBB", "\\guillemotright{}"},
+      {"\xE2\x80\x94", "---"},
+      {"   ", "\\quad "}};  // the gaps between a guide's formulas, which TeX would make one blank
   std::size_t plain = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     // The subscripts ₁ … ₉ of the example's equations: "\xE2\x82" and 0x81 … 0x89.
