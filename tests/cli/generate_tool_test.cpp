@@ -206,6 +206,10 @@ TEST(GenerateOutput, WorksheetOptionsOnTheCommandLine) {
       {{"generate", "--blank-tables=yes", "--format", "html"}, "option '--blank-tables' takes no value"},
       {{"generate", "--part", "key"}, "--part and --blank-tables are for worksheets"},
       {{"generate", "--blank-tables"}, "--part and --blank-tables are for worksheets"},
+      {{"generate", "--key", "answers", "--format", "html"}, "unknown key 'answers' (hand or program)"},
+      {{"generate", "--no-guide=yes", "--format", "html"}, "option '--no-guide' takes no value"},
+      {{"generate", "--key", "program"}, "--key and --no-guide are for worksheets"},
+      {{"generate", "--no-guide"}, "--key and --no-guide are for worksheets"},
   };
   for (const auto& c : wrong) {
     const ToolRun run = RunTool(c.args);
@@ -228,6 +232,25 @@ TEST(GenerateOutput, WorksheetOptionsOnTheCommandLine) {
   EXPECT_EQ(key.out.find("Фамилия"), std::string::npos);
   EXPECT_NE(key.out.find("ОТВЕТ:"), std::string::npos);
   EXPECT_NE(sheets.out.find("<td class=\"blank\">"), std::string::npos);
+  // The key by hand unless --key program (variant 2026-1, row 5's E), and the guide unless --no-guide.
+  const std::vector<std::string> first = {"generate", "--seed", "2026", "--separator", ",", "--format", "html"};
+  auto firstWith = [&first](std::initializer_list<std::string> more) {
+    std::vector<std::string> args = first;
+    args.insert(args.end(), more);
+    return RunTool(args);
+  };
+  const ToolRun hand = firstWith({});
+  const ToolRun program = firstWith({"--key", "program"});
+  const ToolRun handAgain = firstWith({"--key", "hand"});
+  const ToolRun noGuide = firstWith({"--no-guide"});
+  ASSERT_EQ(hand.status + program.status + handAgain.status + noGuide.status, 0);
+  EXPECT_NE(hand.out.find("<td>−123,9005</td>"), std::string::npos);
+  EXPECT_EQ(hand.out.find("<td>−123,9010</td>"), std::string::npos);
+  EXPECT_NE(program.out.find("<td>−123,9010</td>"), std::string::npos);
+  EXPECT_EQ(handAgain.out, hand.out);
+  EXPECT_NE(hand.out.find("Как заполнять таблицу"), std::string::npos);
+  EXPECT_EQ(noGuide.out.find("Как заполнять таблицу"), std::string::npos);
+  EXPECT_NE(noGuide.out.find("<td>−123,9005</td>"), std::string::npos);
 }
 
 // --size: a number of equations from 2 to 9, or a usage error that names the bounds.
