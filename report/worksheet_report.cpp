@@ -422,8 +422,11 @@ void AppendLatexTableOf(const teach::WorksheetTable& table, bool blank, numtext:
   out += environment;
   out += "}";
   if (blank) {
-    // Cells of 1,55 cm for three equations; for more, what the 17 cm of the line leaves.
-    const std::string width = n > 5 ? PointText(std::min(1.55, 15.5 / (n + 4) - 0.25), 2) : "1.55";
+    // Cells as wide as the 17 cm of the line leave, for a number of nine characters written by
+    // hand: 2,16 cm for two equations, 1,79 cm for three, 1,55 cm for four and five; for more, what
+    // the line leaves with the narrower column gaps.
+    const std::string width = n > 5 ? PointText(std::min(1.55, 15.5 / (n + 4) - 0.25), 2)
+                                    : PointText(std::max(1.55, 15.5 / (n + 4) - 0.42), 2);
     out += "{|l|*{" + std::to_string(table.columns - 1) + "}{p{" + width + "cm}|}}\n\\hline\n";
   } else {
     out += "{l|" + std::string(static_cast<std::size_t>(table.columns - 1), 'r') + "}\n";
