@@ -316,7 +316,8 @@ Limits
   K            2            3            6            9
   pdf  0,02 (0,03)  0,02 (0,05)  0,12 (0,2)   0,25 (0,4) s
   so 4000 tasks of three equations take about 1,5 minutes as a PDF, 120 of
-  nine about 30 s. The other formats take about 0,0003 s a task of three
+  nine about 30 s; with --blank-tables each sheet's guide page adds about
+  0,03 s (--no-guide saves it). The other formats take about 0,0004 s a task of three
   equations. Drawing a system of K equations takes about 0,03 ms of
   processor time for K = 2, 0,13 ms for 4, 0,4 ms for 6 and 1,7 ms for 9.
 

@@ -25,10 +25,10 @@ std::string TaskLabel(const teach::Page& page, std::size_t i) {
 }
 
 // "ОТВЕТ: x1= 0,2022 &nbsp; x2= …" as an HTML paragraph.
-void AppendHtmlAnswer(const teach::GeneratedSystem& system, teach::KeyKind kind, std::string& out) {
+void AppendHtmlAnswer(const teach::GeneratedSystem& system, const teach::WorksheetKey& key, std::string& out) {
   out += "<p>";
   AppendHtmlText(system.AnswerHeading(), out);
-  for (const std::string& line : teach::KeyAnswerLines(system, kind)) {
+  for (const std::string& line : key.answerLines) {
     out += " &nbsp; ";
     AppendHtmlText(teach::PrintedNumber(line), out);
   }
@@ -287,8 +287,9 @@ void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, const t
       out += "<div class=\"key\">\n<p class=\"task\">";
       AppendHtmlText(TaskLabel(page, block.system), out);
       out += "</p>\n";
-      AppendHtmlTableOf(teach::WithTrueMinus(teach::KeyTable(system, options.keyKind)), out);
-      AppendHtmlAnswer(system, options.keyKind, out);
+      const teach::WorksheetKey key = teach::KeyOf(system, options.keyKind);
+      AppendHtmlTableOf(teach::WithTrueMinus(key.table), out);
+      AppendHtmlAnswer(system, key, out);
       out += "</div>\n";
       break;
     }
@@ -608,10 +609,11 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
       out += LatexSize(system.equations, "\\small");
       out += "\n";
       if (system.equations > 4) out += "\\setlength{\\tabcolsep}{3pt}\n";
-      AppendLatexTableOf(teach::KeyTable(system, options.keyKind), false, separator, out);
+      const teach::WorksheetKey key = teach::KeyOf(system, options.keyKind);
+      AppendLatexTableOf(key.table, false, separator, out);
       out += "}\n\n\\smallskip\n";
       AppendLatexText(system.AnswerHeading(), out);
-      for (const std::string& line : teach::KeyAnswerLines(system, options.keyKind)) {
+      for (const std::string& line : key.answerLines) {
         // "x1= -0,6673": the name as text, the number in math mode.
         out += "\\quad ";
         const std::string_view number = solver::AnswerNumber(line);
@@ -714,9 +716,10 @@ void AppendMarkdownBlock(const teach::Page& page, const teach::Block& block, con
       // The table and answer as HTML blocks: the one escaping of cell texts, whatever the separator.
       const teach::GeneratedSystem& system = page.systems[block.system];
       out += "## " + TaskLabel(page, block.system) + "\n\n";
-      AppendHtmlTableOf(teach::WithTrueMinus(teach::KeyTable(system, options.keyKind)), out);
+      const teach::WorksheetKey key = teach::KeyOf(system, options.keyKind);
+      AppendHtmlTableOf(teach::WithTrueMinus(key.table), out);
       out += '\n';
-      AppendHtmlAnswer(system, options.keyKind, out);
+      AppendHtmlAnswer(system, key, out);
       out += '\n';
       break;
     }

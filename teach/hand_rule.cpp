@@ -22,10 +22,17 @@ std::optional<HandTable> WorkByHand(std::span<const std::string> fields, int n, 
 
   const std::vector<mpq_class> elements = solver::ExactFieldValues(fields, separator);
   const auto at = [columns](int c, int r) { return static_cast<std::size_t>(r * columns + c); };
+  // The written value is the text's: the exact value rounded half away from zero, worked here
+  // rather than read back from the text, which costs more than the rest of the table.
   const auto write = [&](int c, int r, const mpq_class& exact) {
-    const std::string text = FixedExactText(exact, HandDecimals(l, c), separator);
-    t.cells[at(c, r)] = text;
-    t.values[at(c, r)] = solver::ExactFieldValue(text, separator);
+    const int decimals = HandDecimals(l, c);
+    t.cells[at(c, r)] = FixedExactText(exact, decimals, separator);
+    mpz_class scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const mpq_class scaled = abs(exact) * scale + mpq_class(1, 2);
+    mpq_class rounded(mpz_class(scaled.get_num() / scaled.get_den()), scale);
+    rounded.canonicalize();
+    t.values[at(c, r)] = sgn(exact) < 0 ? mpq_class(-rounded) : rounded;
   };
   const auto v = [&](int c, int r) -> const mpq_class& { return t.values[at(c, r)]; };
 

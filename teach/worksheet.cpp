@@ -116,23 +116,27 @@ std::string EquationText(std::span<const std::string> fields, int equations, int
   return text;
 }
 
-WorksheetTable KeyTable(const GeneratedSystem& system, KeyKind kind) {
+WorksheetKey KeyOf(const GeneratedSystem& system, KeyKind kind) {
   const solver::SchemeLayout layout = system.Layout();
-  WorksheetTable table{layout.Columns(), layout.Rows(), {}};
+  WorksheetKey key{{layout.Columns(), layout.Rows(), {}}, {}};
   if (kind == KeyKind::kHand) {
     // A kept system is worked by hand without a division by zero (generate.h).
-    table.cells = WorkByHand(system.fields, system.equations, system.separator).value().cells;
-    return table;
+    HandTable hand = WorkByHand(system.fields, system.equations, system.separator).value();
+    key.table.cells = std::move(hand.cells);
+    key.answerLines = std::move(hand.answerLines);
+    return key;
   }
-  table.cells.reserve(static_cast<std::size_t>(layout.Cells()));
-  for (int row = 0; row < table.rows; ++row)
-    for (int column = 0; column < table.columns; ++column) table.cells.push_back(system.Cell(column, row));
-  return table;
+  key.table.cells.reserve(static_cast<std::size_t>(layout.Cells()));
+  for (int row = 0; row < layout.Rows(); ++row)
+    for (int column = 0; column < layout.Columns(); ++column) key.table.cells.push_back(system.Cell(column, row));
+  key.answerLines = system.AnswerLines();
+  return key;
 }
 
+WorksheetTable KeyTable(const GeneratedSystem& system, KeyKind kind) { return KeyOf(system, kind).table; }
+
 std::vector<std::string> KeyAnswerLines(const GeneratedSystem& system, KeyKind kind) {
-  if (kind == KeyKind::kProgram) return system.AnswerLines();
-  return WorkByHand(system.fields, system.equations, system.separator).value().answerLines;
+  return KeyOf(system, kind).answerLines;
 }
 
 std::vector<std::string> BlankAnswerLines(int equations) {

@@ -102,7 +102,12 @@ struct WorksheetTable {
 // the binary value falls, residuals from unrounded values).
 enum class KeyKind { kHand, kProgram };
 
-// The system's key table, and its answer lines "x1= …", by `kind`.
+// The system's key by `kind`: its table and its answer lines "x1= …", worked once.
+struct WorksheetKey {
+  WorksheetTable table;
+  std::vector<std::string> answerLines;
+};
+WorksheetKey KeyOf(const GeneratedSystem& system, KeyKind kind = KeyKind::kHand);
 WorksheetTable KeyTable(const GeneratedSystem& system, KeyKind kind = KeyKind::kHand);
 std::vector<std::string> KeyAnswerLines(const GeneratedSystem& system, KeyKind kind = KeyKind::kHand);
 // The answer lines under a blank table, "x1 = " for each of the n unknowns; the markup writers
