@@ -1,6 +1,7 @@
 #include "teach/hand_rule.h"
 
 #include "solver/answer_check.h"
+#include "solver/cell_formula.h"
 #include "solver/exact_solution.h"
 #include "teach/cell_rule.h"
 

@@ -32,7 +32,6 @@
 #include <vector>
 
 #include "numtext/separator.h"
-#include "solver/cell_formula.h"
 #include "solver/scheme_layout.h"
 
 namespace teach {

@@ -209,8 +209,9 @@ TEST(HandRule, CorrectedAnswerOfEveryGeneratedSystemIsWithinTheTolerance) {
   }
 }
 
-// The promise is a rule of generate's: a system whose hand answer misses by 0,0001 is refused.
-TEST(HandRule, GenerateRefusesSystemsWhoseHandAnswerMisses) {
+// The fault generate refuses a system for (WorksheetFault ends with it): a hand answer 0,0001 or
+// more from the exact solution, and none when it is within.
+TEST(HandRule, HandAnswerFaultSeesAMissOfOneUnit) {
   // The same system against its solution and against one moved by 0,0001 in x1.
   const std::vector<std::string> fields = {"3", "7", "1", "6", "3", "-2"};
   const std::vector<mpq_class> exact = *solver::SolveExactly(solver::ExactFieldValues(fields, kComma), 2);
