@@ -135,7 +135,7 @@ void AppendHtmlStart(std::string_view title, const teach::GenerateOptions& optio
       "div.rules p { margin: 2px 0; font-size: 9pt; }\n"
       "div.guide p { margin: 2px 0; font-size: 9pt; }\n"
       "div.guide p.guidehead { margin-top: 8px; }\n"
-      "div.guide p.formula { margin: 3px 0 3px 2em; }\n"
+      "div.guide p.formula { margin: 3px 0 3px 2em; white-space: pre-wrap; }\n"
       "p.answer { margin-top: 8px; font-size: 11pt; }\n"
       "div.task, div.key { page-break-inside: avoid; break-inside: avoid; }\n"
       ".pagebreak { page-break-before: always; break-before: page; }\n";
