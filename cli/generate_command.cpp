@@ -41,6 +41,7 @@ struct GenerateRequest {
   WorksheetFormat format = WorksheetFormat::kLines;
   std::string output;
   bool partGiven = false;
+  bool sheetOptionGiven = false;  // --key or --no-guide
 };
 
 // Reads each option into the request; the first that cannot be read gives its message.
@@ -88,6 +89,13 @@ std::string ReadOptions(const SubcommandArgs& parsed, GenerateRequest& request) 
       request.partGiven = true;
     } else if (name == "blank-tables") {
       worksheet.blankTables = true;
+    } else if (name == "key") {
+      if (value != "hand" && value != "program") return "unknown key '" + value + "' (hand or program)";
+      worksheet.keyKind = value == "hand" ? teach::KeyKind::kHand : teach::KeyKind::kProgram;
+      request.sheetOptionGiven = true;
+    } else if (name == "no-guide") {
+      worksheet.guide = false;
+      request.sheetOptionGiven = true;
     }
   }
   return {};
@@ -104,6 +112,8 @@ std::string CheckRequest(const GenerateRequest& request) {
   if (options.separator.Text() == ";") return "the separator ';' would split the fields of a line";
   if (request.format == WorksheetFormat::kLines && (request.partGiven || request.worksheet.blankTables))
     return "--part and --blank-tables are for worksheets; --format lines gives the fields only";
+  if (request.format == WorksheetFormat::kLines && request.sheetOptionGiven)
+    return "--key and --no-guide are for worksheets; --format lines gives the fields only";
   if (request.format == WorksheetFormat::kPdf && request.output.empty()) return "--format pdf needs --output FILE";
   return {};
 }
@@ -166,8 +176,8 @@ int WriteWorksheets(const GenerateRequest& request, const PdfWriter& writePdf, s
 int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalSeparator localeSeparator,
                        const PdfWriter& writePdf, std::ostream& out, std::ostream& err) {
   static constexpr std::string_view kNames[] = {"count",  "seed",   "decimals",  "range", "size",
-                                                "format", "output", "separator", "part"};
-  static constexpr std::string_view kFlags[] = {"blank-tables"};
+                                                "format", "output", "separator", "part",  "key"};
+  static constexpr std::string_view kFlags[] = {"blank-tables", "no-guide"};
   SubcommandArgs parsed;
   if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
     return UsageError(err, error);
@@ -195,7 +205,8 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
 std::string_view GenerateHelpText() {
   return R"(Usage: trivekta-table generate [--count N] [--seed S] [--size K] [--decimals D]
          [--range R] [--format lines|markdown|html|latex|pdf] [--output FILE]
-         [--part all|tasks|key] [--blank-tables] [--separator C]
+         [--part all|tasks|key] [--blank-tables] [--key hand|program]
+         [--no-guide] [--separator C]
 
 Random systems for a worksheet, the same for the same seed on every machine.
 A system has K equations (default 3) and K(K+1) fields; each field is a
@@ -212,7 +223,13 @@ R; at the default R = 10 they read 1000 and 0,5, and D changes none of them:
     three equations column 4 of rows 12, 11, 10, before the correction) is
     within 0,001 of the exact solution, and every answer line after the
     correction within 0,0001 (closer than 0,0001: an error of exactly 0,0001
-    is not within), whatever R and D.
+    is not within), whatever R and D;
+  - the hand table (the key's: every number rounded half away from zero to
+    4 decimals, residuals and corrections to 6, each step from the numbers
+    written) gives a corrected answer within 0,0001 of the exact solution.
+    With 4 decimals in the residual column it would miss for 17 % of the
+    kept systems of 2 equations, 38 % of 3 and 81 % of 6; with 6 it rejected
+    none of 20000 draws of each size at the defaults.
 The bounds for each K (the same for every K):
   K                     2      3      4      5      6      7      8      9
   cells below       100*R  100*R  100*R  100*R  100*R  100*R  100*R  100*R
@@ -220,6 +237,7 @@ The bounds for each K (the same for every K):
   condition <=        100    100    100    100    100    100    100    100
   table's answer    0,001  0,001  0,001  0,001  0,001  0,001  0,001  0,001
   answer lines     0,0001 0,0001 0,0001 0,0001 0,0001 0,0001 0,0001 0,0001
+  hand answer      0,0001 0,0001 0,0001 0,0001 0,0001 0,0001 0,0001 0,0001
 Every K checks the answer lines too, though after the other promises this
 rarely rejects a system (at the defaults about 1 in 50000 draws).
 A kept system costs about 1 to 3 draws at the defaults (9 equations: 3) and
@@ -233,8 +251,9 @@ so that a student's table can be marked against it.
 
 A worksheet (markdown, html, latex, pdf) begins with lines for the student's
 name, group and date, the rules of marking and what the work must hold, then
-the tasks (6 on the first page, 9 on each next), then the key: each task's
-whole table and answer, 2 a page. With K equations the tasks a page are
+the tasks (6 on the first page, 9 on each next), then a page of guide (how
+the table is worked by hand, with an example of two equations), then the key:
+each task's whole table and answer, 2 a page. With K equations the tasks a page are
   K                  2    3    4    5    6    7    8    9
   first page         7    6    4    4    3    3    2    2
   next pages        11    9    7    6    5    4    4    3
@@ -270,7 +289,15 @@ Options
   --blank-tables  Each task on a sheet of its own with the lines for name,
                   group and date, the rules and an empty table of the task's
                   shape (headings and the given rows filled in), to hand one
-                  sheet to each student (not for lines).
+                  sheet to each student (not for lines); under the table
+                  the answer lines x1 = ... to fill in, and each sheet
+                  followed by the guide's page.
+  --key K         hand (the default): the key is the faultless table worked
+                  by hand by the guide's rule, 4 decimals a cell, 6 in the
+                  residual column, E and S in every row; program: the
+                  program's own table (some cells with 5 or 6 significant
+                  digits, residuals from unrounded values). Not for lines.
+  --no-guide      Leave out the guide's page (not for lines).
   --output FILE   Write to FILE instead of standard output. The text goes to a
                   temporary file in FILE's folder, renamed to FILE once all of
                   it is written: an error (a full disk, a size limit) says why
@@ -289,7 +316,8 @@ Limits
   K            2            3            6            9
   pdf  0,02 (0,03)  0,02 (0,05)  0,12 (0,2)   0,25 (0,4) s
   so 4000 tasks of three equations take about 1,5 minutes as a PDF, 120 of
-  nine about 30 s. The other formats take about 0,0003 s a task of three
+  nine about 30 s; with --blank-tables each sheet's guide page adds about
+  0,03 s (--no-guide saves it). The other formats take about 0,0004 s a task of three
   equations. Drawing a system of K equations takes about 0,03 ms of
   processor time for K = 2, 0,13 ms for 4, 0,4 ms for 6 and 1,7 ms for 9.
 

@@ -8,6 +8,7 @@
 #include "report/markup.h"
 #include "report/table_markup.h"
 #include "solver/answer_check.h"
+#include "teach/hand_guide.h"
 
 namespace report {
 
@@ -24,12 +25,24 @@ std::string TaskLabel(const teach::Page& page, std::size_t i) {
 }
 
 // "ОТВЕТ: x1= 0,2022 &nbsp; x2= …" as an HTML paragraph.
-void AppendHtmlAnswer(const teach::GeneratedSystem& system, std::string& out) {
+void AppendHtmlAnswer(const teach::GeneratedSystem& system, const teach::WorksheetKey& key, std::string& out) {
   out += "<p>";
   AppendHtmlText(system.AnswerHeading(), out);
-  for (const std::string& line : system.AnswerLines()) {
+  for (const std::string& line : key.answerLines) {
     out += " &nbsp; ";
     AppendHtmlText(teach::PrintedNumber(line), out);
+  }
+  out += "</p>\n";
+}
+
+// "ОТВЕТ: x1 = ________ &nbsp; x2 = ________" under a blank table, room for a nine-character number.
+void AppendHtmlBlankAnswer(const teach::GeneratedSystem& system, std::string& out) {
+  out += "<p class=\"answer\">";
+  AppendHtmlText(system.AnswerHeading(), out);
+  for (const std::string& line : teach::BlankAnswerLines(system.equations)) {
+    out += " &nbsp; ";
+    AppendHtmlText(line, out);
+    out += kShortBlankLine;
   }
   out += "</p>\n";
 }
@@ -80,8 +93,10 @@ void AppendHtmlSizeStyle(const teach::GenerateOptions& options, std::string& out
                                        : n <= 6 ? 11.0
                                                 : 9.0,
                                        900.0 / (n * (fieldChars + 2) + fieldChars));
-  const int blankWide = std::min(40, 42 * 7 / (n + 4) - 2);
-  const int blankHigh = n == 2 ? 10 : n == 4 ? 8 : n <= 6 ? 6 : 5;
+  // Blank cells as wide as the line allows: a number of nine characters, such as "−152,8208", written by
+  // hand takes about 21 mm; three equations get 22 mm, four 19 mm, nine 12 mm.
+  const int blankWide = std::min(42, 44 * 7 / (n + 4) - 2);
+  const int blankHigh = n == 2 ? 10 : n == 4 ? 7 : n <= 6 ? 6 : 5;  // the answer lines below it on the sheet
   out.append("table.trivekta th, table.trivekta td { padding: ")
       .append(n <= 4   ? "2px 6px"
               : n <= 6 ? "1px 4px"
@@ -111,13 +126,17 @@ void AppendHtmlStart(std::string_view title, const teach::GenerateOptions& optio
       "table.trivekta th, table.trivekta td { border: 1px solid #888; padding: 2px 6px; text-align: right; "
       "white-space: nowrap; }\n"
       "table.trivekta th { background: #eee; }\n"
-      "table.trivekta td.blank { padding: 10px 40px; }\n"
+      "table.trivekta td.blank { padding: 10px 42px; }\n"
       "table.system td { padding: 2px 4px; font-size: 13pt; white-space: nowrap; }\n"
       "table.system td.term { text-align: right; }\n"
       "p.header { margin-bottom: 10px; font-size: 11pt; }\n"
       "p.task { margin-top: 14px; margin-bottom: 2px; font-weight: bold; }\n"
       "span.variant { font-weight: normal; }\n"
       "div.rules p { margin: 2px 0; font-size: 9pt; }\n"
+      "div.guide p { margin: 2px 0; font-size: 9pt; }\n"
+      "div.guide p.guidehead { margin-top: 8px; }\n"
+      "div.guide p.formula { margin: 3px 0 3px 2em; white-space: pre-wrap; }\n"
+      "p.answer { margin-top: 8px; font-size: 11pt; }\n"
       "div.task, div.key { page-break-inside: avoid; break-inside: avoid; }\n"
       ".pagebreak { page-break-before: always; break-before: page; }\n";
   AppendHtmlSizeStyle(options, out);
@@ -181,9 +200,59 @@ void AppendHtmlBlankTable(const teach::GeneratedSystem& system, std::string& out
   AppendHtmlTableOf(blank, out, [&blank](int column, int row) -> std::string_view {
     return row > 0 && column > 0 && blank.Cell(column, row).empty() ? "blank" : "";
   });
+  AppendHtmlBlankAnswer(system, out);
 }
 
-void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, bool blankTables, std::string& out) {
+// The guide's example table as a worksheet table.
+teach::WorksheetTable GuideTable(const teach::HandGuide& guide) {
+  const solver::SchemeLayout& l = guide.example.layout;
+  return {l.Columns(), l.Rows(), guide.example.cells};
+}
+
+void AppendHtmlGuideLines(const std::vector<teach::GuideLine>& lines, std::string& out) {
+  for (const teach::GuideLine& line : lines) {
+    switch (line.kind) {
+      case teach::GuideLine::Kind::kHeading:
+        out += "<p class=\"guidehead\"><b>";
+        AppendHtmlText(line.text, out);
+        out += "</b></p>\n";
+        break;
+      case teach::GuideLine::Kind::kText:
+        out += "<p>";
+        AppendHtmlText(line.text, out);
+        out += "</p>\n";
+        break;
+      case teach::GuideLine::Kind::kFormula:
+        out += "<p class=\"formula\">";
+        AppendHtmlText(line.text, out);
+        out += "</p>\n";
+        break;
+    }
+  }
+}
+
+void AppendHtmlGuide(numtext::DecimalSeparator separator, std::string& out) {
+  const teach::HandGuide guide = teach::MakeHandGuide(separator);
+  out += "<div class=\"guide\">\n<h2>";
+  AppendHtmlText(guide.title, out);
+  out += "</h2>\n";
+  AppendHtmlGuideLines(guide.lines, out);
+  out += "<p class=\"guidehead\"><b>";
+  AppendHtmlText(guide.exampleHeading, out);
+  out += "</b></p>\n";
+  for (const std::string& equation : guide.equations) {
+    out += "<p class=\"formula\">";
+    AppendHtmlText(equation, out);
+    out += "</p>\n";
+  }
+  AppendHtmlTableOf(teach::WithTrueMinus(GuideTable(guide)), out);
+  AppendHtmlGuideLines(guide.afterExample, out);
+  out += "</div>\n";
+}
+
+void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, const teach::WorksheetOptions& options,
+                     std::string& out) {
+  const bool blankTables = options.blankTables;
   switch (block.kind) {
     case Kind::kHeaderLines:
       AppendHtmlHeaderLines(out);
@@ -218,11 +287,15 @@ void AppendHtmlBlock(const teach::Page& page, const teach::Block& block, bool bl
       out += "<div class=\"key\">\n<p class=\"task\">";
       AppendHtmlText(TaskLabel(page, block.system), out);
       out += "</p>\n";
-      AppendHtmlTableOf(teach::WithTrueMinus(teach::KeyTable(system)), out);
-      AppendHtmlAnswer(system, out);
+      const teach::WorksheetKey key = teach::KeyOf(system, options.keyKind);
+      AppendHtmlTableOf(teach::WithTrueMinus(key.table), out);
+      AppendHtmlAnswer(system, key, out);
       out += "</div>\n";
       break;
     }
+    case Kind::kGuide:
+      AppendHtmlGuide(options.generate.separator, out);
+      break;
   }
 }
 
@@ -350,8 +423,11 @@ void AppendLatexTableOf(const teach::WorksheetTable& table, bool blank, numtext:
   out += environment;
   out += "}";
   if (blank) {
-    // Cells of 1,55 cm for three equations; for more, what the 17 cm of the line leaves.
-    const std::string width = n > 5 ? PointText(std::min(1.55, 15.5 / (n + 4) - 0.25), 2) : "1.55";
+    // Cells as wide as the 17 cm of the line leave, for a number of nine characters written by
+    // hand: 2,16 cm for two equations, 1,79 cm for three, 1,55 cm for four and five; for more, what
+    // the line leaves with the narrower column gaps.
+    const std::string width = n > 5 ? PointText(std::min(1.55, 15.5 / (n + 4) - 0.25), 2)
+                                    : PointText(std::max(1.55, 15.5 / (n + 4) - 0.42), 2);
     out += "{|l|*{" + std::to_string(table.columns - 1) + "}{p{" + width + "cm}|}}\n\\hline\n";
   } else {
     out += "{l|" + std::string(static_cast<std::size_t>(table.columns - 1), 'r') + "}\n";
@@ -370,6 +446,94 @@ void AppendLatexTableOf(const teach::WorksheetTable& table, bool blank, numtext:
   }
   out += "\\end{";
   out += environment;
+  out += "}\n";
+}
+
+// Guide text in LaTeX: its few signs outside ASCII and Cyrillic (which pdfLaTeX with T2A would
+// refuse) as the commands that print them, the rest as text.
+void AppendGuideLatexText(std::string_view text, std::string& out) {
+  static constexpr std::pair<std::string_view, std::string_view> kSigns[] = {
+      {"\xE2\x88\x92", "\\ensuremath{-}"},
+      {"\xC2\xB7", "\\ensuremath{\\cdot}"},
+      {"\xE2\x80\xB2", "\\ensuremath{{}'}"},
+      {"\xE2\x80\xB3", "\\ensuremath{{}''}"},
+      {"\xE2\x80\xA6", "\\ldots{}"},
+      {"\xE2\x86\x92", "\\ensuremath{\\to}"},
+      {"\xCE\xA3", "\\ensuremath{\\Sigma}"},
+      {"\xE2\x89\x88", "\\ensuremath{\\approx}"},
+      {"x\xCC\x84", "\\ensuremath{\\bar{x}}"},
+      {"x\xCC\x83", "\\ensuremath{\\tilde{x}}"},
+      {"\xCE\xB4", "\\ensuremath{\\delta}"},
+      {"\xC2\xAB", "\\guillemotleft{}"},
+      {"\xC2\xBB", "\\guillemotright{}"},
+      {"\xE2\x80\x94", "---"},
+      {"   ", "\\quad "}};  // the gaps between a guide's formulas, which TeX would make one blank
+  std::size_t plain = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    // The subscripts ₁ … ₉ of the example's equations: "\xE2\x82" and 0x81 … 0x89.
+    if (text.substr(pos, 2) == "\xE2\x82" && pos + 2 < text.size() && text[pos + 2] >= '\x81' &&
+        text[pos + 2] <= '\x89') {
+      AppendLatexText(text.substr(plain, pos - plain), out);
+      out += "\\ensuremath{_";
+      out += static_cast<char>('0' + (text[pos + 2] - '\x80'));
+      out += '}';
+      pos += 3;
+      plain = pos;
+      continue;
+    }
+    bool matched = false;
+    for (const auto& [sign, command] : kSigns) {
+      if (text.substr(pos, sign.size()) != sign) continue;
+      AppendLatexText(text.substr(plain, pos - plain), out);
+      out += command;
+      pos += sign.size();
+      plain = pos;
+      matched = true;
+      break;
+    }
+    if (!matched) ++pos;
+  }
+  AppendLatexText(text.substr(plain), out);
+}
+
+void AppendLatexGuideLines(const std::vector<teach::GuideLine>& lines, std::string& out) {
+  for (const teach::GuideLine& line : lines) {
+    switch (line.kind) {
+      case teach::GuideLine::Kind::kHeading:
+        out += "\n\\smallskip\\textbf{";
+        AppendGuideLatexText(line.text, out);
+        out += "}\n\n";
+        break;
+      case teach::GuideLine::Kind::kText:
+        AppendGuideLatexText(line.text, out);
+        out += "\n\n";
+        break;
+      case teach::GuideLine::Kind::kFormula:
+        out += "\\hspace*{2em}";
+        AppendGuideLatexText(line.text, out);
+        out += "\n\n";
+        break;
+    }
+  }
+}
+
+void AppendLatexGuide(numtext::DecimalSeparator separator, std::string& out) {
+  const teach::HandGuide guide = teach::MakeHandGuide(separator);
+  out += "\\section*{";
+  AppendGuideLatexText(guide.title, out);
+  out += "}\n{\\small\n";
+  AppendLatexGuideLines(guide.lines, out);
+  out += "\n\\smallskip\\textbf{";
+  AppendGuideLatexText(guide.exampleHeading, out);
+  out += "}\n\n";
+  for (const std::string& equation : guide.equations) {
+    out += "\\hspace*{2em}";
+    AppendGuideLatexText(equation, out);
+    out += "\n\n";
+  }
+  AppendLatexTableOf(GuideTable(guide), false, separator, out);
+  out += "\n";
+  AppendLatexGuideLines(guide.afterExample, out);
   out += "}\n";
 }
 
@@ -423,7 +587,14 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
         out += "\n";
         if (system.equations > 4) out += "\\setlength{\\tabcolsep}{3pt}\n";
         AppendLatexTableOf(teach::BlankTable(system), true, separator, out);
-        out += "}\n";
+        out += "}\n\n\\medskip\n";
+        AppendLatexText(system.AnswerHeading(), out);
+        for (const std::string& line : teach::BlankAnswerLines(system.equations)) {
+          out += "\\quad ";
+          AppendLatexText(line, out);
+          out += "\\rule{2.5cm}{0.4pt}";
+        }
+        out += "\n";
       }
       if (!longTable) out += "\\end{minipage}\n";
       break;
@@ -438,10 +609,11 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
       out += LatexSize(system.equations, "\\small");
       out += "\n";
       if (system.equations > 4) out += "\\setlength{\\tabcolsep}{3pt}\n";
-      AppendLatexTableOf(teach::KeyTable(system), false, separator, out);
+      const teach::WorksheetKey key = teach::KeyOf(system, options.keyKind);
+      AppendLatexTableOf(key.table, false, separator, out);
       out += "}\n\n\\smallskip\n";
       AppendLatexText(system.AnswerHeading(), out);
-      for (const std::string& line : system.AnswerLines()) {
+      for (const std::string& line : key.answerLines) {
         // "x1= -0,6673": the name as text, the number in math mode.
         out += "\\quad ";
         const std::string_view number = solver::AnswerNumber(line);
@@ -451,12 +623,53 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
       out += "\n\\end{minipage}\n\n\\bigskip\n";
       break;
     }
+    case Kind::kGuide:
+      AppendLatexGuide(separator, out);
+      break;
   }
 }
 
 // --- markdown ---
 
-void AppendMarkdownBlock(const teach::Page& page, const teach::Block& block, bool blankTables, std::string& out) {
+void AppendMarkdownGuideLines(const std::vector<teach::GuideLine>& lines, std::string& out) {
+  for (const teach::GuideLine& line : lines) {
+    switch (line.kind) {
+      case teach::GuideLine::Kind::kHeading:
+        out += "**";
+        AppendMarkdownText(line.text, out);
+        out += "**\n\n";
+        break;
+      case teach::GuideLine::Kind::kText:
+        AppendMarkdownText(line.text, out);
+        out += "\n\n";
+        break;
+      case teach::GuideLine::Kind::kFormula:
+        // A code block: the formula as typed, no markup read into it.
+        out += "    " + line.text + "\n\n";
+        break;
+    }
+  }
+}
+
+void AppendMarkdownGuide(numtext::DecimalSeparator separator, std::string& out) {
+  const teach::HandGuide guide = teach::MakeHandGuide(separator);
+  out += "# ";
+  AppendMarkdownText(guide.title, out);
+  out += "\n\n";
+  AppendMarkdownGuideLines(guide.lines, out);
+  out += "**";
+  AppendMarkdownText(guide.exampleHeading, out);
+  out += "**\n\n";
+  for (const std::string& equation : guide.equations) out += "    " + equation + "\n";
+  out += '\n';
+  AppendHtmlTableOf(teach::WithTrueMinus(GuideTable(guide)), out);
+  out += '\n';
+  AppendMarkdownGuideLines(guide.afterExample, out);
+}
+
+void AppendMarkdownBlock(const teach::Page& page, const teach::Block& block, const teach::WorksheetOptions& options,
+                         std::string& out) {
+  const bool blankTables = options.blankTables;
   switch (block.kind) {
     case Kind::kHeaderLines:
       // A run of "_" between blanks is neither emphasis nor a rule: it prints as typed.
@@ -503,12 +716,16 @@ void AppendMarkdownBlock(const teach::Page& page, const teach::Block& block, boo
       // The table and answer as HTML blocks: the one escaping of cell texts, whatever the separator.
       const teach::GeneratedSystem& system = page.systems[block.system];
       out += "## " + TaskLabel(page, block.system) + "\n\n";
-      AppendHtmlTableOf(teach::WithTrueMinus(teach::KeyTable(system)), out);
+      const teach::WorksheetKey key = teach::KeyOf(system, options.keyKind);
+      AppendHtmlTableOf(teach::WithTrueMinus(key.table), out);
       out += '\n';
-      AppendHtmlAnswer(system, out);
+      AppendHtmlAnswer(system, key, out);
       out += '\n';
       break;
     }
+    case Kind::kGuide:
+      AppendMarkdownGuide(options.generate.separator, out);
+      break;
   }
 }
 
@@ -545,15 +762,16 @@ void AppendWorksheetPage(const teach::Page& page, bool firstPage, WorksheetForma
       break;
     case WorksheetFormat::kMarkdown: {
       const bool newSheet =
-          page.firstOfPart || (!page.blocks.empty() && page.blocks.front().kind == Kind::kHeaderLines);
+          page.firstOfPart || (!page.blocks.empty() && (page.blocks.front().kind == Kind::kHeaderLines ||
+                                                        page.blocks.front().kind == Kind::kGuide));
       if (!firstPage && newSheet) out += "<div style=\"page-break-before: always\"></div>\n\n";
-      for (const teach::Block& block : page.blocks) AppendMarkdownBlock(page, block, options.blankTables, out);
+      for (const teach::Block& block : page.blocks) AppendMarkdownBlock(page, block, options, out);
       break;
     }
     case WorksheetFormat::kHtml:
     case WorksheetFormat::kPdf:
       if (!firstPage) out += "<div class=\"pagebreak\"></div>\n";
-      for (const teach::Block& block : page.blocks) AppendHtmlBlock(page, block, options.blankTables, out);
+      for (const teach::Block& block : page.blocks) AppendHtmlBlock(page, block, options, out);
       break;
     case WorksheetFormat::kLatex:
       if (!firstPage) out += "\n\\newpage\n";
@@ -565,7 +783,7 @@ void AppendWorksheetPage(const teach::Page& page, bool firstPage, WorksheetForma
 std::string PdfPageHtml(const teach::Page& page, const teach::WorksheetOptions& options) {
   std::string html;
   AppendHtmlStart(DocumentTitle(options), options.generate, html);
-  for (const teach::Block& block : page.blocks) AppendHtmlBlock(page, block, options.blankTables, html);
+  for (const teach::Block& block : page.blocks) AppendHtmlBlock(page, block, options, html);
   AppendHtmlEnd(html);
   return html;
 }

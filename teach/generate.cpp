@@ -4,6 +4,7 @@
 #include "numtext/faults.h"
 #include "solver/answer_check.h"
 #include "solver/system_run.h"
+#include "teach/hand_rule.h"
 
 namespace teach {
 
@@ -126,7 +127,7 @@ std::string WorksheetFault(std::span<const std::string> fields, int range, numte
   if (std::string fault = solver::AnswerFault(calculation.LastAnswer().lines, exact, separator); !fault.empty())
     return fault;
   if (!WellConditioned(values, n, ConditionBound(n))) return "ill-conditioned";
-  return {};
+  return HandAnswerFault(fields, n, exact, separator);
 }
 
 SystemSource::SystemSource(const GenerateOptions& options)
@@ -137,6 +138,7 @@ SystemSource::SystemSource(const GenerateOptions& options)
 bool SystemSource::Next(GeneratedSystem& system, std::string& error) {
   const int n = options_.equations;
   system.equations = n;
+  system.separator = options_.separator;
   // 2·limit values: −limit … −1, 1 … limit.
   const auto draw = [this] {
     std::int64_t units = static_cast<std::int64_t>(random_.Below(static_cast<std::uint64_t>(2 * limit_))) - limit_;

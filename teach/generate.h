@@ -23,7 +23,11 @@
 //   - each answer line (after the correction) lies within 0,0001 of it (solver/answer_check.h). Kept for
 //     every n as the promise itself; after the promises above it rarely rejects a system (at the
 //     defaults, seed 5: 1 in 50 000 draws of two equations, none in 100 000 of each n from 6
-//     to 9).
+//     to 9);
+//   - the hand table's answer (teach/hand_rule.h: the key's table, worked by hand with four decimals
+//     a cell and six in the residual column) lies within 0,0001 of it too. With four decimals in
+//     the residual column that would reject 17 % of the systems of two equations and 81 % of six;
+//     with six it rejected none of 20 000 draws of each n at the defaults (seed 5).
 #pragma once
 
 #include <cstdint>
@@ -75,9 +79,10 @@ struct GenerateOptions {
 // A kept system of n equations.
 struct GeneratedSystem {
   int equations = kDefaultEquations;
-  std::vector<std::string> fields;                     // the n(n+1) texts, a11 … a1n, b1, a21 …
-  solver::Calculation calculation{kDefaultEquations};  // the solved table and answer
-  std::vector<mpq_class> exact;                        // x1 … xn of the system as typed
+  std::vector<std::string> fields;                        // the n(n+1) texts, a11 … a1n, b1, a21 …
+  solver::Calculation calculation{kDefaultEquations};     // the solved table and answer
+  std::vector<mpq_class> exact;                           // x1 … xn of the system as typed
+  numtext::DecimalSeparator separator = numtext::kComma;  // of the field texts
 
   solver::SchemeLayout Layout() const { return {equations}; }
   const std::vector<std::string>& FieldList() const { return fields; }

@@ -4,6 +4,7 @@
 
 #include "solver/scheme_layout.h"
 #include "teach/cell_rule.h"
+#include "teach/hand_rule.h"
 
 namespace teach {
 
@@ -115,13 +116,33 @@ std::string EquationText(std::span<const std::string> fields, int equations, int
   return text;
 }
 
-WorksheetTable KeyTable(const GeneratedSystem& system) {
+WorksheetKey KeyOf(const GeneratedSystem& system, KeyKind kind) {
   const solver::SchemeLayout layout = system.Layout();
-  WorksheetTable table{layout.Columns(), layout.Rows(), {}};
-  table.cells.reserve(static_cast<std::size_t>(layout.Cells()));
-  for (int row = 0; row < table.rows; ++row)
-    for (int column = 0; column < table.columns; ++column) table.cells.push_back(system.Cell(column, row));
-  return table;
+  WorksheetKey key{{layout.Columns(), layout.Rows(), {}}, {}};
+  if (kind == KeyKind::kHand) {
+    // A kept system is worked by hand without a division by zero (generate.h).
+    HandTable hand = WorkByHand(system.fields, system.equations, system.separator).value();
+    key.table.cells = std::move(hand.cells);
+    key.answerLines = std::move(hand.answerLines);
+    return key;
+  }
+  key.table.cells.reserve(static_cast<std::size_t>(layout.Cells()));
+  for (int row = 0; row < layout.Rows(); ++row)
+    for (int column = 0; column < layout.Columns(); ++column) key.table.cells.push_back(system.Cell(column, row));
+  key.answerLines = system.AnswerLines();
+  return key;
+}
+
+WorksheetTable KeyTable(const GeneratedSystem& system, KeyKind kind) { return KeyOf(system, kind).table; }
+
+std::vector<std::string> KeyAnswerLines(const GeneratedSystem& system, KeyKind kind) {
+  return KeyOf(system, kind).answerLines;
+}
+
+std::vector<std::string> BlankAnswerLines(int equations) {
+  std::vector<std::string> lines;
+  for (int j = 1; j <= equations; ++j) lines.push_back(std::string("x").append(std::to_string(j)).append(" = "));
+  return lines;
 }
 
 WorksheetTable WithTrueMinus(WorksheetTable table) {
@@ -131,7 +152,7 @@ WorksheetTable WithTrueMinus(WorksheetTable table) {
 
 WorksheetTable BlankTable(const GeneratedSystem& system) {
   const solver::SchemeLayout layout = system.Layout();
-  WorksheetTable table = KeyTable(system);
+  WorksheetTable table = KeyTable(system, KeyKind::kProgram);
   for (int row = 1; row < table.rows; ++row) {
     for (int column = 1; column < table.columns; ++column) {
       const bool given = row <= layout.n && column <= layout.FreeColumn();
@@ -154,6 +175,13 @@ void WorksheetPages::StartPart(Part part) {
 }
 
 bool WorksheetPages::Next(Page& page, std::string& error) {
+  if (guidePending_) {
+    guidePending_ = false;
+    page = Page();
+    page.equations = options_.generate.equations;
+    page.blocks.push_back({Block::Kind::kGuide});
+    return true;
+  }
   if (part_ == Part::kTasks && done_ == options_.generate.count) StartPart(options_.key ? Part::kKey : Part::kDone);
   if (part_ == Part::kDone) return false;
 
@@ -185,6 +213,7 @@ bool WorksheetPages::Next(Page& page, std::string& error) {
     const GenerateOptions& g = options_.generate;
     page.variants.push_back({g.seed, done_, g.decimals, g.range, g.equations});
   }
+  if (part_ == Part::kTasks && options_.guide) guidePending_ = options_.blankTables || done_ == options_.generate.count;
   if (part_ == Part::kKey && done_ == options_.generate.count) part_ = Part::kDone;
   return true;
 }

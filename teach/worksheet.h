@@ -8,7 +8,10 @@
 //          under "Задача n" with its variant code and its equations; with blank tables,
 //          each task is a sheet of its own (lines, rules, task, an empty table of its shape), to
 //          be handed to one student;
-//   key    "Ответы", then each task's whole table and answer, KeysPerPage(n) a page.
+//   guide  a page of its own after the tasks (after each sheet with blank tables): how the table
+//          is worked by hand, teach/hand_guide.h;
+//   key    "Ответы", then each task's whole table and answer, KeysPerPage(n) a page: the hand
+//          table of teach/hand_rule.h, or the program's own (KeyKind).
 // A worksheet's systems all have the same number of equations n (2 … 9, three unless chosen); the
 // pages hold fewer tasks and keys as n grows.
 // Pages are cut here, whole blocks at a time, so that no heading is left at the bottom of a page
@@ -94,8 +97,22 @@ struct WorksheetTable {
   }
 };
 
-// The system's solved table.
-WorksheetTable KeyTable(const GeneratedSystem& system);
+// Which table a key prints: the faultless hand table (teach/hand_rule.h), which is what the
+// guide's rule gives, or the program's own solve (six significant digits in some cells, ties as
+// the binary value falls, residuals from unrounded values).
+enum class KeyKind { kHand, kProgram };
+
+// The system's key by `kind`: its table and its answer lines "x1= …", worked once.
+struct WorksheetKey {
+  WorksheetTable table;
+  std::vector<std::string> answerLines;
+};
+WorksheetKey KeyOf(const GeneratedSystem& system, KeyKind kind = KeyKind::kHand);
+WorksheetTable KeyTable(const GeneratedSystem& system, KeyKind kind = KeyKind::kHand);
+std::vector<std::string> KeyAnswerLines(const GeneratedSystem& system, KeyKind kind = KeyKind::kHand);
+// The answer lines under a blank table, "x1 = " for each of the n unknowns; the markup writers
+// add the room to write in.
+std::vector<std::string> BlankAnswerLines(int equations);
 // The table a student fills in: the key's headings, block labels and given rows (rows 1 … n,
 // columns 1 … n+1), every cell that the student works out left empty.
 WorksheetTable BlankTable(const GeneratedSystem& system);
@@ -107,11 +124,13 @@ struct WorksheetOptions {
   bool tasks = true;         // print the tasks part
   bool key = true;           // print the key part
   bool blankTables = false;  // each task a sheet of its own with an empty table
+  KeyKind keyKind = KeyKind::kHand;
+  bool guide = true;  // the guide (teach/hand_guide.h) a page after the tasks, or after each sheet
 };
 
 // What a page holds, in order.
 struct Block {
-  enum class Kind { kHeaderLines, kTasksTitle, kRules, kTask, kKeyTitle, kKey };
+  enum class Kind { kHeaderLines, kTasksTitle, kRules, kTask, kGuide, kKeyTitle, kKey };
   Kind kind;
   std::size_t system = 0;  // for kTask and kKey: an index into Page::systems
 };
@@ -141,7 +160,8 @@ class WorksheetPages {
   WorksheetOptions options_;
   Part part_;
   SystemSource source_;
-  int done_ = 0;  // systems placed in the current part
+  int done_ = 0;               // systems placed in the current part
+  bool guidePending_ = false;  // the guide's page comes next
 };
 
 }  // namespace teach

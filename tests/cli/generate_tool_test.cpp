@@ -206,6 +206,10 @@ TEST(GenerateOutput, WorksheetOptionsOnTheCommandLine) {
       {{"generate", "--blank-tables=yes", "--format", "html"}, "option '--blank-tables' takes no value"},
       {{"generate", "--part", "key"}, "--part and --blank-tables are for worksheets"},
       {{"generate", "--blank-tables"}, "--part and --blank-tables are for worksheets"},
+      {{"generate", "--key", "answers", "--format", "html"}, "unknown key 'answers' (hand or program)"},
+      {{"generate", "--no-guide=yes", "--format", "html"}, "option '--no-guide' takes no value"},
+      {{"generate", "--key", "program"}, "--key and --no-guide are for worksheets"},
+      {{"generate", "--no-guide"}, "--key and --no-guide are for worksheets"},
   };
   for (const auto& c : wrong) {
     const ToolRun run = RunTool(c.args);
@@ -228,6 +232,25 @@ TEST(GenerateOutput, WorksheetOptionsOnTheCommandLine) {
   EXPECT_EQ(key.out.find("Фамилия"), std::string::npos);
   EXPECT_NE(key.out.find("ОТВЕТ:"), std::string::npos);
   EXPECT_NE(sheets.out.find("<td class=\"blank\">"), std::string::npos);
+  // The key by hand unless --key program (variant 2026-1, row 5's E), and the guide unless --no-guide.
+  const std::vector<std::string> first = {"generate", "--seed", "2026", "--separator", ",", "--format", "html"};
+  auto firstWith = [&first](std::initializer_list<std::string> more) {
+    std::vector<std::string> args = first;
+    args.insert(args.end(), more);
+    return RunTool(args);
+  };
+  const ToolRun hand = firstWith({});
+  const ToolRun program = firstWith({"--key", "program"});
+  const ToolRun handAgain = firstWith({"--key", "hand"});
+  const ToolRun noGuide = firstWith({"--no-guide"});
+  ASSERT_EQ(hand.status + program.status + handAgain.status + noGuide.status, 0);
+  EXPECT_NE(hand.out.find("<td>−123,9005</td>"), std::string::npos);
+  EXPECT_EQ(hand.out.find("<td>−123,9010</td>"), std::string::npos);
+  EXPECT_NE(program.out.find("<td>−123,9010</td>"), std::string::npos);
+  EXPECT_EQ(handAgain.out, hand.out);
+  EXPECT_NE(hand.out.find("Как заполнять таблицу"), std::string::npos);
+  EXPECT_EQ(noGuide.out.find("Как заполнять таблицу"), std::string::npos);
+  EXPECT_NE(noGuide.out.find("<td>−123,9005</td>"), std::string::npos);
 }
 
 // --size: a number of equations from 2 to 9, or a usage error that names the bounds.
@@ -276,8 +299,8 @@ TEST(GenerateOutput, PdfSheetsWithBlankTables) {
   const int read = std::system(
       ("pdfinfo '" + path + "' > '" + path + ".info' && pdftotext -layout '" + path + "' '" + path + ".txt'").c_str());
   ASSERT_EQ(read, 0) << "pdfinfo and pdftotext (poppler-utils) read the PDF";
-  // A sheet a task, then the key two a page: 3 + 2.
-  EXPECT_NE(ReadWholeFile(path + ".info").find("Pages:           5\n"), std::string::npos);
+  // A sheet a task, each followed by the guide's page, then the key two a page: 3 + 3 + 2.
+  EXPECT_NE(ReadWholeFile(path + ".info").find("Pages:           8\n"), std::string::npos);
   const std::string words = ReadWholeFile(path + ".txt");
   for (const char* expected :
        {"Фамилия, имя", "Группа", "Дата", "Как проверяется работа", "Вариант 11-1", "Вариант 11-3", "Ответы", "ОТВЕТ:"})
@@ -286,10 +309,24 @@ TEST(GenerateOutput, PdfSheetsWithBlankTables) {
   std::size_t names = 0;
   for (std::size_t at = words.find("Фамилия"); at != std::string::npos; at = words.find("Фамилия", at + 1)) ++names;
   EXPECT_EQ(names, 3u);
+  // Each sheet's table has its answer lines on the sheet's own page, and the guide follows it.
+  for (int sheet = 1; sheet <= 5; sheet += 2) {
+    const std::string page = std::to_string(sheet), next = std::to_string(sheet + 1);
+    ASSERT_EQ(std::system(("pdftotext -f " + page + " -l " + next + " '" + path + "' '" + path + ".pages'").c_str()),
+              0);
+    const std::string pages = ReadWholeFile(path + ".pages");
+    const std::size_t answer = pages.find("x3 = ____________");
+    const std::size_t guide = pages.find("Как заполнять таблицу");
+    const std::size_t pageBreak = pages.find('\f');
+    EXPECT_LT(answer, pageBreak) << "sheet " << sheet;
+    EXPECT_GT(guide, pageBreak) << "sheet " << sheet;
+    EXPECT_NE(guide, std::string::npos) << "sheet " << sheet;
+  }
 }
 
-// Sheets of other sizes: two sheets and two keys of four equations take a page each, and a
-// blank table of nine equations runs on over a second page.
+// Sheets of other sizes: two sheets (each with its answer lines), their two guide pages and two
+// keys of four equations take a page each, and a blank table of nine equations runs on over a
+// second page.
 TEST(GenerateOutput, PdfPagesOfOtherSizes) {
   if (std::system("command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null") != 0)
     GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
@@ -298,7 +335,7 @@ TEST(GenerateOutput, PdfPagesOfOtherSizes) {
   const struct {
     std::string size, part;
     const char* pages;
-  } cases[] = {{"4", "all", "4"}, {"9", "tasks", "4"}, {"9", "key", "2"}, {"2", "all", "3"}};
+  } cases[] = {{"4", "all", "6"}, {"9", "tasks", "6"}, {"9", "key", "2"}, {"2", "all", "5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size + " " + c.part);
     const std::string path = folder + "/sheets" + c.size + c.part + ".pdf";

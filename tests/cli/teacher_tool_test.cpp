@@ -374,8 +374,9 @@ TEST(GenerateTool, PdfWorksheetPagesAndText) {
       RunTool({"generate", "--count", "5", "--seed", "11", "--separator", ",", "--format", "pdf", "--output", path});
   if (run.status == 1 && run.err.find("no PDF writer") != std::string::npos) GTEST_SKIP() << run.err;
   ASSERT_EQ(run.status, 0) << run.err;
-  // One page of tasks, then the key two systems a page: 1 + 3.
-  EXPECT_NE(CommandOutput("pdfinfo '" + path + "'").find("Pages:           4\n"), std::string::npos);
+  // One page of tasks, the guide's page, then the key two systems a page: 1 + 1 + 3.
+  EXPECT_NE(CommandOutput("pdfinfo '" + path + "'").find("Pages:           5\n"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdftotext -f 2 -l 2 '" + path + "' -").find("Как заполнять таблицу"), std::string::npos);
   EXPECT_NE(CommandOutput("pdfinfo '" + path + "'").find("A4"), std::string::npos);
   const std::string text = CommandOutput("pdftotext -layout '" + path + "' -");
   for (const char* expected :

@@ -18,8 +18,10 @@ namespace {
 using numtext::kComma;
 
 std::string Worksheet(report::WorksheetFormat format, int count, std::uint64_t seed, bool tasks = true, bool key = true,
-                      bool blankTables = false, numtext::DecimalSeparator separator = kComma, int equations = 3) {
+                      bool blankTables = false, numtext::DecimalSeparator separator = kComma, int equations = 3,
+                      bool guide = false) {
   teach::WorksheetOptions options;
+  options.guide = guide;
   options.generate.equations = equations;
   options.generate.count = count;
   options.generate.seed = seed;
@@ -156,6 +158,49 @@ TEST(Worksheet, PagesOfEachPart) {
   }
 }
 
+// The guide: a page of its own after the tasks, or after each sheet with blank tables; none with
+// the key alone or when left out. Its title is the first thing on its page in every format.
+TEST(Worksheet, GuidePageAfterTheTasks) {
+  const struct {
+    int count;
+    bool tasks, key, blankTables, guide;
+    std::size_t guides, breaks;
+  } cases[] = {
+      {5, true, true, false, true, 1, 4},   // tasks, guide, 3 pages of keys
+      {5, true, true, false, false, 0, 3},  //
+      {3, true, false, true, true, 3, 5},   // 3 sheets, each followed by the guide
+      {3, false, true, false, true, 0, 1},  // the key alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " tasks " << c.tasks << " key " << c.key << " blank " << c.blankTables
+                                    << " guide " << c.guide);
+    const std::string html =
+        Worksheet(report::WorksheetFormat::kHtml, c.count, 3, c.tasks, c.key, c.blankTables, kComma, 3, c.guide);
+    const std::string latex =
+        Worksheet(report::WorksheetFormat::kLatex, c.count, 3, c.tasks, c.key, c.blankTables, kComma, 3, c.guide);
+    const std::string markdown =
+        Worksheet(report::WorksheetFormat::kMarkdown, c.count, 3, c.tasks, c.key, c.blankTables, kComma, 3, c.guide);
+    EXPECT_EQ(Count(html, "<div class=\"pagebreak\"></div>\n<div class=\"guide\">"), c.guides);
+    EXPECT_EQ(Count(html, "<div class=\"pagebreak\">"), c.breaks);
+    EXPECT_EQ(Count(latex, "\\newpage\n\\section*{Как заполнять таблицу"), c.guides);
+    EXPECT_EQ(Count(latex, "\\newpage"), c.breaks);
+    EXPECT_EQ(Count(markdown, "<div style=\"page-break-before: always\"></div>\n\n# Как заполнять таблицу"), c.guides);
+  }
+}
+
+// A blank table carries the answer lines to fill in, one for each unknown.
+TEST(Worksheet, BlankTablesCarryTheAnswerLines) {
+  for (const int n : {2, 3, 9}) {
+    const std::string html = Worksheet(report::WorksheetFormat::kHtml, 1, 3, true, false, true, kComma, n);
+    const std::string latex = Worksheet(report::WorksheetFormat::kLatex, 1, 3, true, false, true, kComma, n);
+    for (int j = 1; j <= n; ++j) {
+      const std::string line = "x" + std::to_string(j) + " = ";
+      EXPECT_EQ(Count(html, line + "____________"), 1u) << line;
+      EXPECT_EQ(Count(latex, line + "\\rule{2.5cm}{0.4pt}"), 1u) << line;
+    }
+  }
+}
+
 // No heading is left alone at the foot of a page: in HTML the heading sits in its task's block,
 // which the print style keeps whole; in LaTeX in a minipage.
 TEST(Worksheet, HeadingsStayWithTheirTasks) {
@@ -192,7 +237,7 @@ TEST(Worksheet, LatexCompilesWithAnySeparator) {
     SCOPED_TRACE(separator);
     const auto sep = numtext::DecimalSeparator::FromText(separator);
     ASSERT_TRUE(sep);
-    const std::string latex = Worksheet(report::WorksheetFormat::kLatex, 2, 5, true, true, true, *sep);
+    const std::string latex = Worksheet(report::WorksheetFormat::kLatex, 2, 5, true, true, true, *sep, 3, true);
     const bool declared = latex.find("\\DeclareUnicodeCharacter{066B}{{,}}\n") != std::string::npos;
     EXPECT_EQ(declared, std::string_view(separator) == "\xD9\xAB");
     if (declared) {
