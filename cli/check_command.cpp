@@ -38,6 +38,26 @@ constexpr int kExitUnreadable = 2;
 
 constexpr std::string_view kLinkNotFollowed = "символическая ссылка, не открыта (--follow-links открывает такие)";
 
+// What the system said, in Russian as every message of check is: the C library's own words are
+// English whatever the regional settings.
+std::string ErrnoInWords(int code) {
+  switch (code) {
+    case ENOENT: return "нет такого файла или папки";
+    case EACCES:
+    case EPERM: return "нет прав";
+    case ENOTDIR: return "часть пути — не папка";
+    case EISDIR: return "это папка";
+    case ELOOP: return "ссылки замыкаются в круг или их слишком много подряд";
+    case ENAMETOOLONG: return "слишком длинное имя";
+    case EIO: return "ошибка ввода-вывода";
+    case ENOSPC: return "на диске нет места";
+    case EROFS: return "только для чтения";
+    case EMFILE:
+    case ENFILE: return "открыто слишком много файлов";
+    default: return std::strerror(code);
+  }
+}
+
 // "6, 12, 20, 30, 42, 56, 72 или 90".
 std::string FieldCountsInRussian() {
   std::string text = solver::FieldCountsText();
@@ -143,13 +163,13 @@ bool ReadFile(const std::string& path, bool regularOnly, bool followLinks, std::
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) {
     error = errno == ELOOP && !followLinks ? std::string(kLinkNotFollowed)
-                                           : "не читается: " + std::string(std::strerror(errno));
+                                           : "не читается: " + ErrnoInWords(errno);
     return false;
   }
   struct stat status;
   bool ok = ::fstat(fd, &status) == 0;
   if (!ok) {
-    error = "не читается: " + std::string(std::strerror(errno));
+    error = "не читается: " + ErrnoInWords(errno);
   } else if (S_ISDIR(status.st_mode) || (regularOnly && !S_ISREG(status.st_mode))) {
     error = KindInWords(status.st_mode) + ", а не файл таблицы";
     ok = false;
@@ -161,7 +181,7 @@ bool ReadFile(const std::string& path, bool regularOnly, bool followLinks, std::
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      error = "не читается: " + std::string(std::strerror(errno));
+      error = "не читается: " + ErrnoInWords(errno);
       ok = false;
     } else if (got == 0) {
       break;
@@ -281,7 +301,10 @@ class ClassRun {
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
       names.push_back(it->path().filename().string());
     if (error) {
-      err_ << "trivekta-table check: папка " << report::PrintableText(folder) << " не читается: " << error.message()
+      err_ << "trivekta-table check: папка " << report::PrintableText(folder) << " не читается: "
+           << (error.category() == std::generic_category() || error.category() == std::system_category()
+                   ? ErrnoInWords(error.value())
+                   : error.message())
            << '\n';
       unreadable_ = true;
       return true;
@@ -301,10 +324,10 @@ class ClassRun {
       }
       struct stat status;
       if (::lstat(entry.path.c_str(), &status) != 0) {
-        entry.notMarked = "не читается: " + std::string(std::strerror(errno));
+        entry.notMarked = "не читается: " + ErrnoInWords(errno);
       } else if (S_ISLNK(status.st_mode) && followLinks_) {
         if (::stat(entry.path.c_str(), &status) != 0)
-          entry.notMarked = "символическая ссылка никуда не ведёт: " + std::string(std::strerror(errno));
+          entry.notMarked = "символическая ссылка никуда не ведёт: " + ErrnoInWords(errno);
         else if (S_ISDIR(status.st_mode)) {
           Skipped(entry, "символическая ссылка на папку; вложенные папки не проверяются");
           continue;
@@ -470,7 +493,7 @@ bool FeedbackFolder(const std::string& path, std::ostream& err) {
     return false;
   }
   err << "trivekta-table check: --feedback " << report::PrintableText(path)
-      << ": папка не создана: " << std::strerror(errno) << '\n';
+      << ": папка не создана: " << ErrnoInWords(errno) << '\n';
   return false;
 }
 
@@ -500,7 +523,7 @@ int RunCheckCommand(std::span<const std::string_view> args, std::optional<numtex
                                                 "rounding-share", "from-key-share", "control-penalty"};
   static constexpr std::string_view kFlags[] = {"class", "follow-links"};
   SubcommandArgs parsed;
-  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
+  if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags, true); !error.empty())
     return UsageError(err, error);
   if (parsed.help) {
     out << CheckHelpText();

@@ -8,7 +8,7 @@
 namespace cli {
 
 std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::span<const std::string_view> names,
-                                SubcommandArgs& parsed, std::span<const std::string_view> flags) {
+                                SubcommandArgs& parsed, std::span<const std::string_view> flags, bool russian) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -32,7 +32,9 @@ std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::spa
     }
     const std::string_view bare = name.starts_with("--") ? name.substr(2) : std::string_view();
     if (!bare.empty() && std::find(flags.begin(), flags.end(), bare) != flags.end()) {
-      if (value) return "option '" + std::string(name) + "' takes no value";
+      if (value)
+        return russian ? "параметр «" + std::string(name) + "» пишется без значения"
+                       : "option '" + std::string(name) + "' takes no value";
       if (bare == "version") {
         parsed.version = true;
         return {};
@@ -42,9 +44,11 @@ std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::spa
       continue;
     }
     if (bare.empty() || std::find(names.begin(), names.end(), bare) == names.end())
-      return "unknown option '" + std::string(name) + "'";
+      return russian ? "неизвестный параметр «" + std::string(name) + "»" : "unknown option '" + std::string(name) + "'";
     if (!value) {
-      if (i + 1 == args.size()) return "option '" + std::string(name) + "' needs a value";
+      if (i + 1 == args.size())
+        return russian ? "параметру «" + std::string(name) + "» нужно значение"
+                       : "option '" + std::string(name) + "' needs a value";
       value = args[++i];
     }
     parsed.values.insert_or_assign(std::string(bare), std::string(*value));

@@ -33,8 +33,12 @@ struct SubcommandArgs {
 //   {"--colour", "red"}           -> "unknown option '--colour'"
 //   {"--exact", "1"}              -> flags exact, positional "1" (with "exact" among the flags)
 //   {"--quiet=1"}, flag "quiet"   -> "option '--quiet' takes no value"
+// With `russian`, the same errors in Russian, for the subcommand whose every message is Russian
+// ("check"): "неизвестный параметр «--colour»", "параметру «--count» нужно значение",
+// "параметр «--quiet» пишется без значения".
 std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::span<const std::string_view> names,
-                                SubcommandArgs& parsed, std::span<const std::string_view> flags = {});
+                                SubcommandArgs& parsed, std::span<const std::string_view> flags = {},
+                                bool russian = false);
 
 // A whole number from `low` to `high`, written in decimal digits only; std::nullopt otherwise.
 std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t low, std::uint64_t high);

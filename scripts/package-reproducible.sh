@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 scratch=$(mktemp -d)
-trap '[ -z "${lintian_pid:-}" ] || kill "$lintian_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+trap '[ -z "${lintian_pid:-}" ] || kill "$lintian_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
 export CCACHE_DISABLE=1

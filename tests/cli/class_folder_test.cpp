@@ -93,7 +93,7 @@ TEST(ClassFolder, EveryEntryGetsARowOrAMessage) {
       {{"--follow-links"},
        {std::string(kHeading), "a.csv" + std::string(kFaultless),
         "b.csv" + std::string(kNotMarked) + "именованный канал, а не файл таблицы", "c.csv" + std::string(kFaultless),
-        "d.csv" + std::string(kNotMarked) + "символическая ссылка никуда не ведёт: Too many levels of symbolic links",
+        "d.csv" + std::string(kNotMarked) + "символическая ссылка никуда не ведёт: ссылки замыкаются в круг или их слишком много подряд",
         "f\\xFF.csv" + std::string(kFaultless)}},
   };
   for (const auto& c : cases) {
@@ -198,13 +198,13 @@ TEST(ClassFolder, UnreadableFolderOrFileIsAnError) {
   const ToolRun folder = RunToolUnprivileged({"check", "--class", "--separator", ",", shut});
   EXPECT_EQ(folder.status, 2) << folder.err;
   EXPECT_EQ(Lines(folder.out), std::vector<std::string>{std::string(kHeading)});
-  EXPECT_NE(folder.err.find("папка " + shut + " не читается: Permission denied"), std::string::npos) << folder.err;
+  EXPECT_NE(folder.err.find("папка " + shut + " не читается: нет прав"), std::string::npos) << folder.err;
 
   const ToolRun file = RunToolUnprivileged({"check", "--class", "--separator", ",", parent / "shut.csv"});
   EXPECT_EQ(file.status, 2) << file.err;
   EXPECT_EQ(Lines(file.out),
             (std::vector<std::string>{std::string(kHeading), parent / "shut.csv" + std::string(kNotMarked) +
-                                                                 "не читается: Permission denied"}));
+                                                                 "не читается: нет прав"}));
 }
 
 // Cells that come from the students' files (the file's name, its "Вариант" line) cannot make a

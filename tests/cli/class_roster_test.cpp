@@ -171,7 +171,7 @@ TEST(ClassRoster, ListOrFolderThatCannotBeUsed) {
   } cases[] = {
       {{"--class", "--roster", folder / "missing.csv", folder / "a.csv"},
        2,
-       "missing.csv: список класса не прочитан: не читается: No such file or directory"},
+       "missing.csv: список класса не прочитан: не читается: нет такого файла или папки"},
       {{"--class", "--roster", folder / "bad.csv", folder / "a.csv"},
        2,
        "bad.csv: список класса не прочитан: в списке класса нет ни одной верной строки ученика (первая ошибка: "
@@ -184,7 +184,7 @@ TEST(ClassRoster, ListOrFolderThatCannotBeUsed) {
       {{"--roster", folder / "bad.csv", folder / "a.csv"}, 2, "--roster — для папок класса (--class)"},
       {{"--feedback", folder.path, folder / "a.csv"}, 2, "--feedback — для папок класса (--class)"},
       {{"--class", "--feedback", folder / "a.csv", folder / "a.csv"}, 3, "a.csv: это не папка"},
-      {{"--class", "--feedback", folder / "no/such", folder / "a.csv"}, 3, "папка не создана: No such file"},
+      {{"--class", "--feedback", folder / "no/such", folder / "a.csv"}, 3, "папка не создана: нет такого файла"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"check"};

@@ -402,4 +402,25 @@ TEST(SolveTool, HtmlAndLatexFormats) {
   EXPECT_NE(latex.out.find("A1 &  & -{}0,5291 & "), std::string::npos) << latex.out;
 }
 
+// Every message of check is Russian, the option loop's and the system's words included; the
+// other commands keep theirs.
+TEST(CheckTool, CommandLineAndSystemErrorsInRussian) {
+  const struct {
+    std::vector<std::string> args;
+    std::string_view message;
+  } cases[] = {
+      {{"check", "--colour", "red"}, "trivekta-table check: неизвестный параметр «--colour»\n"},
+      {{"check", "--class=yes", "."}, "trivekta-table check: параметр «--class» пишется без значения\n"},
+      {{"check", "--format"}, "trivekta-table check: параметру «--format» нужно значение\n"},
+      {{"check", "no-such-table.csv"},
+       "trivekta-table check: no-such-table.csv: не проверено: не читается: нет такого файла или папки\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.status, 2) << c.args.back();
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.message);
+  }
+  EXPECT_NE(RunTool({"generate", "--colour", "red"}).err.find("unknown option '--colour'"), std::string::npos);
+}
+
 }  // namespace
