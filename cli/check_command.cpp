@@ -42,19 +42,30 @@ constexpr std::string_view kLinkNotFollowed = "символическая ссы
 // English whatever the regional settings.
 std::string ErrnoInWords(int code) {
   switch (code) {
-    case ENOENT: return "нет такого файла или папки";
+    case ENOENT:
+      return "нет такого файла или папки";
     case EACCES:
-    case EPERM: return "нет прав";
-    case ENOTDIR: return "часть пути — не папка";
-    case EISDIR: return "это папка";
-    case ELOOP: return "ссылки замыкаются в круг или их слишком много подряд";
-    case ENAMETOOLONG: return "слишком длинное имя";
-    case EIO: return "ошибка ввода-вывода";
-    case ENOSPC: return "на диске нет места";
-    case EROFS: return "только для чтения";
+    case EPERM:
+      return "нет прав";
+    case ENOTDIR:
+      return "часть пути — не папка";
+    case EISDIR:
+      return "это папка";
+    case ELOOP:
+      return "ссылки замыкаются в круг или их слишком много подряд";
+    case ENAMETOOLONG:
+      return "слишком длинное имя";
+    case EIO:
+      return "ошибка ввода-вывода";
+    case ENOSPC:
+      return "на диске нет места";
+    case EROFS:
+      return "только для чтения";
     case EMFILE:
-    case ENFILE: return "открыто слишком много файлов";
-    default: return std::strerror(code);
+    case ENFILE:
+      return "открыто слишком много файлов";
+    default:
+      return std::strerror(code);
   }
 }
 
@@ -162,8 +173,7 @@ bool ReadFile(const std::string& path, bool regularOnly, bool followLinks, std::
   input.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) {
-    error = errno == ELOOP && !followLinks ? std::string(kLinkNotFollowed)
-                                           : "не читается: " + ErrnoInWords(errno);
+    error = errno == ELOOP && !followLinks ? std::string(kLinkNotFollowed) : "не читается: " + ErrnoInWords(errno);
     return false;
   }
   struct stat status;

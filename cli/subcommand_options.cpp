@@ -44,7 +44,8 @@ std::string ParseSubcommandArgs(std::span<const std::string_view> args, std::spa
       continue;
     }
     if (bare.empty() || std::find(names.begin(), names.end(), bare) == names.end())
-      return russian ? "неизвестный параметр «" + std::string(name) + "»" : "unknown option '" + std::string(name) + "'";
+      return russian ? "неизвестный параметр «" + std::string(name) + "»"
+                     : "unknown option '" + std::string(name) + "'";
     if (!value) {
       if (i + 1 == args.size())
         return russian ? "параметру «" + std::string(name) + "» нужно значение"

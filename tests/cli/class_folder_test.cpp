@@ -93,7 +93,8 @@ TEST(ClassFolder, EveryEntryGetsARowOrAMessage) {
       {{"--follow-links"},
        {std::string(kHeading), "a.csv" + std::string(kFaultless),
         "b.csv" + std::string(kNotMarked) + "именованный канал, а не файл таблицы", "c.csv" + std::string(kFaultless),
-        "d.csv" + std::string(kNotMarked) + "символическая ссылка никуда не ведёт: ссылки замыкаются в круг или их слишком много подряд",
+        "d.csv" + std::string(kNotMarked) +
+            "символическая ссылка никуда не ведёт: ссылки замыкаются в круг или их слишком много подряд",
         "f\\xFF.csv" + std::string(kFaultless)}},
   };
   for (const auto& c : cases) {
@@ -203,8 +204,8 @@ TEST(ClassFolder, UnreadableFolderOrFileIsAnError) {
   const ToolRun file = RunToolUnprivileged({"check", "--class", "--separator", ",", parent / "shut.csv"});
   EXPECT_EQ(file.status, 2) << file.err;
   EXPECT_EQ(Lines(file.out),
-            (std::vector<std::string>{std::string(kHeading), parent / "shut.csv" + std::string(kNotMarked) +
-                                                                 "не читается: нет прав"}));
+            (std::vector<std::string>{std::string(kHeading),
+                                      parent / "shut.csv" + std::string(kNotMarked) + "не читается: нет прав"}));
 }
 
 // Cells that come from the students' files (the file's name, its "Вариант" line) cannot make a
