@@ -22,6 +22,7 @@ namespace {
 using clitest::Lines;
 using clitest::RunTool;
 using clitest::ToolRun;
+using clitest::WorksheetTables;
 
 namespace fs = std::filesystem;
 
@@ -39,21 +40,6 @@ struct Folder {
   std::string operator/(const std::string& name) const { return path + "/" + name; }
   std::string path;
 };
-
-// The program's own --format csv table of tasks 1 … count of `generate --seed 2026`: faultless
-// work on variants 2026-1 … 2026-count.
-std::vector<std::string> WorksheetTables(int count) {
-  const ToolRun lines = RunTool({"generate", "--count", std::to_string(count), "--seed", "2026", "--separator", ","});
-  std::vector<std::string> tables;
-  std::istringstream in(lines.out);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> args = {"--separator", ",", "--format", "csv"};
-    std::istringstream fields(line);
-    for (std::string field; std::getline(fields, field, ';');) args.push_back(field);
-    tables.push_back(RunTool(args).out);
-  }
-  return tables;
-}
 
 std::set<std::string> FilesIn(const std::string& folder) {
   std::set<std::string> names;

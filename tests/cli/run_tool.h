@@ -108,4 +108,19 @@ inline ToolRun RunTool(const std::vector<std::string>& args, std::string_view in
   return run;
 }
 
+// The program's own --format csv table of tasks 1 … count of `generate --seed 2026`: faultless
+// work on variants 2026-1 … 2026-count.
+inline std::vector<std::string> WorksheetTables(int count) {
+  const ToolRun lines = RunTool({"generate", "--count", std::to_string(count), "--seed", "2026", "--separator", ","});
+  std::vector<std::string> tables;
+  std::istringstream in(lines.out);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> args = {"--separator", ",", "--format", "csv"};
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ';');) args.push_back(field);
+    tables.push_back(RunTool(args).out);
+  }
+  return tables;
+}
+
 }  // namespace clitest

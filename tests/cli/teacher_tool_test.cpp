@@ -16,6 +16,7 @@ namespace {
 
 using clitest::RunTool;
 using clitest::ToolRun;
+using clitest::WorksheetTables;
 
 const std::vector<std::string> kExample = {"--separator", ",",     "--format", "csv",  "1,14",  "-2,15",
                                            "-5,11",       "-4,16", "-0,71",    "0,81", "-0,02", "-0,17",
@@ -168,20 +169,6 @@ TEST(CheckTool, HostileTablesEndInAReport) {
   const ToolRun full = RunTool({"check", "--separator", ","}, key, {}, "/dev/full");
   EXPECT_EQ(full.status, 3);
   EXPECT_NE(full.err.find("не удалось записать вывод"), std::string::npos) << full.err;
-}
-
-// The program's own --format csv table of each system of `generate --seed 2026`, in order.
-std::vector<std::string> WorksheetTables(int count) {
-  const ToolRun lines = RunTool({"generate", "--count", std::to_string(count), "--seed", "2026", "--separator", ","});
-  std::vector<std::string> tables;
-  std::istringstream in(lines.out);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> args = {"--separator", ",", "--format", "csv"};
-    std::istringstream fields(line);
-    for (std::string field; std::getline(fields, field, ';');) args.push_back(field);
-    tables.push_back(RunTool(args).out);
-  }
-  return tables;
 }
 
 // A class of a dozen: most faultless, one not a table, one for another variant than it says,
