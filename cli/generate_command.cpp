@@ -29,7 +29,7 @@ int Failed(std::ostream& err, const std::string& message) {
   return kExitNotAllSolved;
 }
 
-int UsageError(std::ostream& err, const std::string& message) {
+int GenerateUsageError(std::ostream& err, const std::string& message) {
   err << "trivekta-table generate: " << report::PrintableText(message)
       << "\nTry 'trivekta-table generate --help' for more.\n";
   return kExitUsage;
@@ -180,7 +180,7 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
   static constexpr std::string_view kFlags[] = {"blank-tables", "no-guide"};
   SubcommandArgs parsed;
   if (const std::string error = ParseSubcommandArgs(args, kNames, parsed, kFlags); !error.empty())
-    return UsageError(err, error);
+    return GenerateUsageError(err, error);
   if (parsed.help) {
     out << GenerateHelpText();
     out.flush();
@@ -188,12 +188,13 @@ int RunGenerateCommand(std::span<const std::string_view> args, numtext::DecimalS
     err << "trivekta-table generate: cannot write the output\n";
     return kExitNotAllSolved;
   }
-  if (!parsed.positional.empty()) return UsageError(err, "unexpected argument '" + parsed.positional.front() + "'");
+  if (!parsed.positional.empty())
+    return GenerateUsageError(err, "unexpected argument '" + parsed.positional.front() + "'");
 
   GenerateRequest request;
   request.worksheet.generate.separator = localeSeparator;
-  if (std::string error = ReadOptions(parsed, request); !error.empty()) return UsageError(err, error);
-  if (std::string error = CheckRequest(request); !error.empty()) return UsageError(err, error);
+  if (std::string error = ReadOptions(parsed, request); !error.empty()) return GenerateUsageError(err, error);
+  if (std::string error = CheckRequest(request); !error.empty()) return GenerateUsageError(err, error);
   if (request.format == WorksheetFormat::kPdf && !writePdf) {
     err << "trivekta-table generate: this build has no PDF writer (it was built without Qt Gui); "
            "use --format html or latex and print that\n";

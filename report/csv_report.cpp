@@ -1,25 +1,12 @@
 #include "report/report.h"
 
+#include "report/markup.h"
+
 namespace report {
 
 namespace {
 
 constexpr char kDelimiter = ';';
-
-// RFC 4180 quoting: only a field that holds the delimiter, a quote or a line break is quoted,
-// with its quotes doubled. With the decimal separator ";" every fractional number is quoted.
-void AppendCsvField(std::string_view text, std::string& out) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
-    out += text;
-    return;
-  }
-  out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
 
 }  // namespace
 

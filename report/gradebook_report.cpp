@@ -20,19 +20,6 @@ std::string FirstError(const Marking& marking) {
   return CellInWords(marking.layout, mark.column, mark.row) + ": " + std::string(VerdictLabel(mark.verdict));
 }
 
-void AppendCsvField(std::string_view text, std::string& out) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
-    out += text;
-    return;
-  }
-  out += '"';
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
 // A plain decimal number, such as a score or a count: a spreadsheet reads it as a number, which
 // is harmless, and it must stay one.
 bool PlainNumber(std::string_view text) {

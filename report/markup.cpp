@@ -209,4 +209,17 @@ void AppendLatexDocumentStart(std::string& out) {
 
 void AppendLatexDocumentEnd(std::string& out) { out += "\\end{document}\n"; }
 
+void AppendCsvField(std::string_view text, std::string& out) {
+  if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
 }  // namespace report

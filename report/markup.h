@@ -42,4 +42,9 @@ void AppendLatexPreamble(std::string& out);
 void AppendLatexDocumentStart(std::string& out);
 void AppendLatexDocumentEnd(std::string& out);
 
+// One field of a CSV line separated by ";" (RFC 4180 quoting): only a field that holds ";", a
+// quote or a line break is quoted, with its quotes doubled. With the decimal separator ";" every
+// fractional number is quoted.
+void AppendCsvField(std::string_view text, std::string& out);
+
 }  // namespace report

@@ -6,7 +6,8 @@
 #
 # Installs what is missing: the cross compiler, qemu's user-mode emulation, and, through Debian's
 # multiarch, the arm64 Qt Core (the tool reads the regional settings with it, as the window does),
-# GoogleTest and GMP.
+# GoogleTest and GMP. With --install-only it installs them and stops.
+#   bash scripts/test-aarch64.sh [--install-only]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ $update -eq 1 ] || ! apt-get install -s -qq "${missing[@]}" >/dev/null 2>&1; then $sudo apt-get update -qq; fi
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+[ "${1:-}" != --install-only ] || exit 0
 
 [ -x build/cli/trivekta-table ] || bash scripts/build.sh build
 

@@ -2,7 +2,8 @@
 # The web page's tests in a real headless Chromium (Debian's chromium and chromium-driver, driven
 # from python3-selenium), against the native trivekta-table; axe-core comes from the npm registry
 # at the version in tests/web/package-lock.json. Screenshots and the printed worksheet go to
-# build-web/shots/.
+# build-web/shots/. With --install-only it installs what they need and stops.
+#   bash scripts/test-web-page.sh [--install-only]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,7 @@ command -v npm >/dev/null || packages+=(npm)
 bash scripts/install-missing.sh "${packages[@]}"
 
 (cd tests/web && npm ci --no-audit --no-fund --silent)
+[ "${1:-}" != --install-only ] || exit 0
 
 # The native tool that the page is held against.
 if [ ! -x build/cli/trivekta-table ]; then

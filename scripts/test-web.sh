@@ -5,8 +5,11 @@
 # Node command, holds the Node command to the native tool byte for byte, and sets the module's solve
 # against the native ones. Needs build/ from scripts/build.sh.
 #   scripts/test-web.sh [SYSTEMS]    (random systems for the comparison, default 10000)
+#   scripts/test-web.sh --install-only    (installs what this and the page's tests need, and stops)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+install_only=0
+[ "${1:-}" != --install-only ] || { install_only=1; shift; }
 systems=${1:-10000}
 
 packages=(emscripten node-acorn binaryen googletest dpkg-dev python3)
@@ -14,6 +17,10 @@ command -v node >/dev/null || packages+=(nodejs)
 bash scripts/install-missing.sh "${packages[@]}" >/dev/null
 # Debian's emscripten finds its JavaScript parser (node-acorn) only there.
 export NODE_PATH=/usr/share/nodejs
+if [ $install_only -eq 1 ]; then
+  bash scripts/test-web-page.sh --install-only
+  exit 0
+fi
 
 bash scripts/web-libraries.sh build-web
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_EXTENDED=soft \

@@ -3,58 +3,114 @@
 # platform, so no display is needed); then the same core and tool tests with the other extended
 # back end, on aarch64 and as WebAssembly under Node (with the web page in a headless browser);
 # the GUI-free tests with sanitizers and each fuzz target for a few seconds; last, the Debian
-# package built twice must come out the same. Ends with each stage's wall time and the total,
-# also when a stage fails (then the stages run so far and the one that failed).
+# package built twice must come out the same.
+#
+# After the main build, the stages run in two lanes side by side, so that one lane's waiting
+# (a browser, Node starting, qemu, a link) is the other's compile time. A lane's stages keep
+# their order (the WebAssembly comparison needs the other back end's build); each stage's output
+# is printed whole when it ends. Ends with each stage's wall and CPU time and the total, also when
+# a stage fails.
 #   bash scripts/test.sh [ctest options for the main build's tests]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-names=()
-seconds=()
-current=""
-started=0
+logs=$(mktemp -d "${TMPDIR:-/tmp}/trivekta-test.XXXXXX")
 began=$(date +%s)
+lanes=()
 
 clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
+# Sets cpu to the CPU seconds used so far by the finished children of this shell (or lane); not
+# in a command substitution, whose own children would be counted instead.
+cpu_seconds() {
+  local user sys
+  times >"$logs/times.$BASHPID"
+  { read -r _ _ && read -r user sys; } <"$logs/times.$BASHPID"
+  cpu=$(awk -v u="$user" -v s="$sys" 'function sec(t) { split(t, p, /[ms]/); return p[1] * 60 + p[2] }
+    BEGIN { printf "%d", sec(u) + sec(s) }')
+}
+
 print_stage_times() {
-  local status=$? i
+  local status=$? pid name wall cpu result total_cpu=0
+  for pid in "${lanes[@]}"; do kill -- "$pid" 2>/dev/null || true; done
   echo
-  echo "Stage times (wall):"
-  for i in "${!names[@]}"; do
-    printf '  %-22s %7s\n' "${names[$i]}" "$(clock "${seconds[$i]}")"
-  done
-  [ -z "$current" ] || printf '  %-22s %7s  FAILED\n' "$current" "$(clock $(($(date +%s) - started)))"
-  printf '  %-22s %7s\n' total "$(clock $(($(date +%s) - began)))"
+  echo "Stage times (wall, CPU):"
+  while read -r name wall cpu result; do
+    printf '  %-22s %7s %7s  %s\n' "$name" "$(clock "$wall")" "$(clock "$cpu")" "$result"
+    total_cpu=$((total_cpu + cpu))
+  done < <(cat "$logs/stages" 2>/dev/null)
+  printf '  %-22s %7s %7s\n' total "$(clock $(($(date +%s) - began)))" "$(clock $total_cpu)"
+  rm -rf "$logs"
   exit "$status"
 }
 trap print_stage_times EXIT
 
-# Runs one stage (a command) under a name, keeping its wall time.
+# Runs one stage (a command) under a name and notes its wall and CPU time. With --quiet its output
+# goes to a log that is printed whole at the end of the stage, so that two lanes never interleave.
 stage() {
-  current=$1
+  local quiet=0 name started cpu cpu_before status=0
+  [ "$1" != --quiet ] || { quiet=1; shift; }
+  name=$1
   shift
   started=$(date +%s)
-  "$@"
-  names+=("$current")
-  seconds+=($(($(date +%s) - started)))
-  current=""
+  cpu_seconds
+  cpu_before=$cpu
+  if [ $quiet -eq 1 ]; then
+    "$@" >"$logs/$name.log" 2>&1 </dev/null || status=$?
+  else
+    "$@" || status=$?
+  fi
+  cpu_seconds
+  local wall=$(($(date +%s) - started))
+  cpu=$((cpu - cpu_before))
+  local result=ok
+  [ $status -eq 0 ] || result=FAILED
+  {
+    flock 9
+    if [ $quiet -eq 1 ]; then
+      printf '\n==== %s: %s in %s ====\n' "$name" "$result" "$(clock $wall)"
+      cat "$logs/$name.log"
+      printf '==== end of %s ====\n' "$name"
+    fi
+    echo "$name $wall $cpu $result" >>"$logs/stages"
+  } 9>"$logs/lock"
+  return $status
 }
 
 main_tests() {
   (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j2 "$@")
 }
 
-stage setup bash scripts/setup.sh
+# Everything that the later stages install, now: two lanes must not wait on one package manager.
+installs() {
+  bash scripts/setup.sh
+  bash scripts/test-aarch64.sh --install-only
+  bash scripts/test-web.sh --install-only
+}
+
+stage setup installs
 export TRIVEKTA_SETUP_DONE=1
 stage build bash scripts/build.sh build
-stage tests main_tests "$@"
-# The other back end of the extended type, and an aarch64 build under qemu, both held to build/.
-stage back-ends bash scripts/test-back-ends.sh
-stage aarch64 bash scripts/test-aarch64.sh
-# The WebAssembly build under Node, held to build/ byte for byte, and the page in a browser.
-stage web bash scripts/test-web.sh
-# Again under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets briefly.
-stage sanitizers bash scripts/sanitize.sh
-# The Debian package built twice from the committed tree, in different folders: the same bytes.
-stage reproducible-package bash scripts/package-reproducible.sh
+
+# Lane one: the main tests, the other back end (held to build/), then WebAssembly under Node (held
+# to build/ byte for byte, its speed set against both native back ends) and the page in a browser.
+(
+  stage --quiet tests main_tests "$@"
+  stage --quiet back-ends bash scripts/test-back-ends.sh
+  stage --quiet web bash scripts/test-web.sh
+) &
+lanes+=($!)
+# Lane two: aarch64 under qemu (held to build/), AddressSanitizer and UndefinedBehaviorSanitizer
+# with the fuzz targets briefly, and the Debian package built twice from the committed tree, in
+# different folders: the same bytes.
+(
+  stage --quiet aarch64 bash scripts/test-aarch64.sh
+  stage --quiet sanitizers bash scripts/sanitize.sh
+  stage --quiet reproducible-package bash scripts/package-reproducible.sh
+) &
+lanes+=($!)
+
+failed=0
+for pid in "${lanes[@]}"; do wait "$pid" || failed=1; done
+lanes=()
+exit $failed

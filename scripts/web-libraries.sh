@@ -5,7 +5,7 @@
 #   - The exact arithmetic: GMP's mini-gmp and mini-mpq (GMP's own small copies of the mpz and
 #     mpq functions, two C files, built in seconds where the whole library takes minutes), with
 #     web/module/gmp/gmpxx.h for the C++ classes; gmpxx.pc finds them for the build.
-#   - Google Benchmark (the benchmarks).
+#   - Google Benchmark (the benchmarks), its sources compiled a few at a time: a third of the CPU.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-web}
@@ -92,7 +92,7 @@ if [ ! -f "$benchmark/lib/libbenchmark.a" ]; then
   emcmake cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$benchmark" \
     -DGIT_VERSION="$version" -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
     -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
-    -DBENCHMARK_ENABLE_INSTALL=ON -DBENCHMARK_INSTALL_DOCS=OFF >"$src/configure.log" 2>&1
+    -DBENCHMARK_ENABLE_INSTALL=ON -DBENCHMARK_INSTALL_DOCS=OFF -DCMAKE_UNITY_BUILD=ON >"$src/configure.log" 2>&1
   cmake --build "$src/build" -j2 >"$src/make.log" 2>&1
   cmake --install "$src/build" >/dev/null
   rm -rf "$PWD/$dir/benchmark-build"

@@ -6,7 +6,7 @@ namespace solver {
 
 namespace {
 
-constexpr int kDigits = 10;
+constexpr int kAnswerDigits = 10;
 
 // The exact value of an answer line's number.
 mpq_class AnswerValue(std::string_view line, numtext::DecimalSeparator separator) {
@@ -32,14 +32,14 @@ AnswerCheck CheckAnswer(std::span<const std::string> fields, const std::vector<s
     return check;
   }
   check.exact = std::move(*exact);
-  for (const mpq_class& x : check.exact) check.x.push_back(ExactDecimalText(x, kDigits, separator));
+  for (const mpq_class& x : check.exact) check.x.push_back(ExactDecimalText(x, kAnswerDigits, separator));
   if (answerLines == nullptr) return check;
 
   check.hasAnswer = true;
   check.within = true;
   for (std::size_t i = 0; i < check.exact.size(); ++i) {
     check.error.push_back(AnswerValue((*answerLines)[i], separator) - check.exact[i]);
-    check.errorText.push_back(ExactDecimalText(check.error.back(), kDigits, separator));
+    check.errorText.push_back(ExactDecimalText(check.error.back(), kAnswerDigits, separator));
     if (!WithinTolerance(check.error.back())) check.within = false;
   }
   return check;

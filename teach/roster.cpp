@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "base/utf8.h"
 #include "teach/student_table.h"
 #include "teach/variant.h"
@@ -9,12 +10,6 @@
 namespace teach {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // The first delimiter that the line holds outside quotes: ";" (a Russian spreadsheet's), a tab,
 // else ",".
@@ -45,17 +40,17 @@ bool SplitLine(std::string_view line, char delimiter, std::vector<std::string>& 
       } else {
         quoted = false;
       }
-    } else if (c == '"' && Trimmed(cell).empty()) {
+    } else if (c == '"' && base::TrimmedBlanks(cell).empty()) {
       cell.clear();
       quoted = true;
     } else if (c == delimiter) {
-      cells.emplace_back(Trimmed(cell));
+      cells.emplace_back(base::TrimmedBlanks(cell));
       cell.clear();
     } else {
       cell += c;
     }
   }
-  cells.emplace_back(Trimmed(cell));
+  cells.emplace_back(base::TrimmedBlanks(cell));
   return !quoted;
 }
 
@@ -151,7 +146,7 @@ std::optional<Roster> ReadRoster(std::string_view bytes, std::string& error) {
     start = end + 1;
     ++lineNumber;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (Trimmed(line).empty()) continue;
+    if (base::TrimmedBlanks(line).empty()) continue;
     const bool first = !delimiter;
     if (first) delimiter = DelimiterOf(line);
     const auto problem = [&](std::string message) { roster.problems.push_back({lineNumber, std::move(message)}); };

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "base/text.h"
 #include "base/utf8.h"
 
 namespace teach {
@@ -26,12 +27,6 @@ struct Record {
   std::vector<Field> fields;
   int endColumn = 0;  // just after the line's last character
 };
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // ---- The text's encoding -------------------------------------------------------------------
 
@@ -122,14 +117,14 @@ bool SplitRecord(std::string_view line, int lineNumber, char delimiter, Record& 
         error = {lineNumber, columnAt(pos), "текст после закрывающей кавычки клетки"};
         return false;
       }
-      field.text = std::string(Trimmed(field.text));
+      field.text = std::string(base::TrimmedBlanks(field.text));
     } else {
       const std::size_t end = line.find(delimiter, start);
       pos = end == std::string_view::npos ? line.size() : end;
       const std::string_view raw = line.substr(start, pos - start);
       const std::size_t lead = raw.find_first_not_of(" \t");
       if (lead != std::string_view::npos && lead > 0) field.column = columnAt(start + lead);
-      field.text = std::string(Trimmed(raw));
+      field.text = std::string(base::TrimmedBlanks(raw));
     }
     record.fields.push_back(std::move(field));
     if (pos >= line.size()) {
@@ -182,7 +177,7 @@ bool BlankSeparatedLine(std::string_view line) {
   while (from <= line.size()) {
     std::size_t to = line.find(',', from);
     if (to == std::string_view::npos) to = line.size();
-    const std::string_view cell = Trimmed(line.substr(from, to - from));
+    const std::string_view cell = base::TrimmedBlanks(line.substr(from, to - from));
     for (std::size_t i = 1; i + 1 < cell.size(); ++i) {
       if (cell[i] != ' ' && cell[i] != '\t') continue;
       if (!IsDigit(cell[i - 1])) continue;
@@ -297,9 +292,9 @@ std::optional<std::string> VariantLine(const Record& record) {
   if (!text.empty() && text.front() != ' ' && text.front() != ':' && !IsDigit(text.front()) &&
       !text.starts_with("\xE2\x84\x96"))
     return std::nullopt;  // "Вариантов", a word of its own
-  text = Trimmed(text);
-  if (text.starts_with(":")) text = Trimmed(text.substr(1));
-  if (text.starts_with("\xE2\x84\x96")) text = Trimmed(text.substr(3));  // "№"
+  text = base::TrimmedBlanks(text);
+  if (text.starts_with(":")) text = base::TrimmedBlanks(text.substr(1));
+  if (text.starts_with("\xE2\x84\x96")) text = base::TrimmedBlanks(text.substr(3));  // "№"
   return std::string(text);
 }
 
@@ -339,9 +334,9 @@ std::optional<std::string> NameLine(const Record& record) {
   std::string_view text = line;
   if (TakeWord(text, {"Ученик", "ученик", "Ученица", "ученица", "Имя", "имя", "ФИО", "Фамилия", "фамилия", "Student",
                       "Name"})) {
-    text = Trimmed(text);
+    text = base::TrimmedBlanks(text);
     if (!text.starts_with(":")) return std::nullopt;
-    return std::string(Trimmed(text.substr(1)));
+    return std::string(base::TrimmedBlanks(text.substr(1)));
   }
   int words = 0;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -361,14 +356,14 @@ std::optional<std::pair<int, std::string>> AnswerLine(const Record& record) {
   const std::string line = LineText(record);
   std::string_view text = line;
   if (TakeWord(text, {"ОТВЕТ", "Ответ", "ответ"})) {
-    text = Trimmed(text);
-    if (text.starts_with(":")) text = Trimmed(text.substr(1));
+    text = base::TrimmedBlanks(text);
+    if (text.starts_with(":")) text = base::TrimmedBlanks(text.substr(1));
   }
   if (text.size() < 3 || (text[0] != 'x' && text[0] != 'X') || text[1] < '1' || text[1] > '9') return std::nullopt;
   const int index = text[1] - '0';
-  text = Trimmed(text.substr(2));
+  text = base::TrimmedBlanks(text.substr(2));
   if (!text.starts_with("=")) return std::nullopt;
-  return std::make_pair(index, NormalisedNumber(std::string(Trimmed(text.substr(1)))));
+  return std::make_pair(index, NormalisedNumber(std::string(base::TrimmedBlanks(text.substr(1)))));
 }
 
 // A line with no text in any cell (";;;;;;;" as spreadsheets write an empty row, too).

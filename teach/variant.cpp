@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "base/text.h"
+
 namespace teach {
 
 namespace {
@@ -26,12 +28,6 @@ std::vector<std::string_view> SplitAtDashes(std::string_view code) {
   return parts;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 int MaxTask(int equations) {
@@ -49,7 +45,7 @@ std::string VariantCode(const Variant& variant) {
 }
 
 std::optional<Variant> ParseVariantCode(std::string_view code, std::string& error) {
-  const std::vector<std::string_view> parts = SplitAtDashes(Trimmed(code));
+  const std::vector<std::string_view> parts = SplitAtDashes(base::TrimmedBlanks(code));
   if (parts.size() < 2) {
     error = kShape;
     return std::nullopt;

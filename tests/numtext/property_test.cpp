@@ -22,9 +22,9 @@ namespace {
 using numtext::kComma;
 
 #ifdef TRIVEKTA_EXHAUSTIVE
-constexpr int kRounds = 20'000'000;
+constexpr int kPropertyRounds = 20'000'000;
 #else
-constexpr int kRounds = 200'000;
+constexpr int kPropertyRounds = 200'000;
 #endif
 
 // A finite double with uniformly random bits: every binade is as likely as any other.
@@ -61,7 +61,7 @@ constexpr double kSingleRoundingLimit = 1e25;
 
 TEST(Property, FixedTextReadsBackAsTheNearestDouble) {
   std::mt19937_64 random(20261215);
-  for (int i = 0; i < kRounds; ++i) {
+  for (int i = 0; i < kPropertyRounds; ++i) {
     double v = (i % 2 == 0) ? RandomFiniteDouble(random) : RandomTableValue(random);
     while (std::fabs(v) >= kSingleRoundingLimit) v = RandomFiniteDouble(random);
     const std::string text = numtext::FixedText(v, kComma);
@@ -89,7 +89,7 @@ TEST(Property, FixedTextAndValueIsTheTextAndItsParse) {
   std::mt19937_64 random(1512);
   std::string text;
   std::string shown;
-  for (int i = 0; i < kRounds; ++i) {
+  for (int i = 0; i < kPropertyRounds; ++i) {
     double v = (i % 2 == 0) ? RandomFiniteDouble(random) : RandomTableValue(random);
     if (i % 7 == 0) v = std::nextafter(std::round(v * 1e4) / 1e4 + 0.00005, (i % 3 == 0) ? 0.0 : 1e300);  // ties
     const double value = numtext::FixedTextAndValue(v, kComma, text);
@@ -153,7 +153,7 @@ TEST(Property, FourDecimalReadBackIsTheNearestDoubleForEveryFixedText) {
 
 TEST(Property, EveryTextOfAFiniteValueParses) {
   std::mt19937_64 random(7);
-  for (int i = 0; i < kRounds; ++i) {
+  for (int i = 0; i < kPropertyRounds; ++i) {
     const double v = (i % 2 == 0) ? RandomFiniteDouble(random) : RandomTableValue(random);
     for (auto* make : {&numtext::FixedText, &numtext::GeneralText, &numtext::ShortGeneralText}) {
       const std::string text = make(v, kComma);
@@ -169,7 +169,7 @@ TEST(Property, EveryTextOfAFiniteValueParses) {
 
 TEST(Property, GeneralTextKeepsFifteenSignificantDigits) {
   std::mt19937_64 random(11);
-  for (int i = 0; i < kRounds / 10; ++i) {
+  for (int i = 0; i < kPropertyRounds / 10; ++i) {
     const double v = RandomFiniteDouble(random);
     const double back = numtext::ParseToDouble(numtext::GeneralText(v, kComma), kComma);
     if (v == 0) continue;
@@ -186,7 +186,7 @@ TEST(Property, ParseOfArbitraryTextIsAValueOrAConversionError) {
   std::mt19937_64 random(99);
   static constexpr char kAlphabet[] = "0123456789,,,..++--eEE   \t";
   std::uniform_int_distribution<int> length(0, 24);
-  for (int i = 0; i < kRounds / 4; ++i) {
+  for (int i = 0; i < kPropertyRounds / 4; ++i) {
     std::string text;
     const int n = length(random);
     const bool bytes = i % 3 == 0;
