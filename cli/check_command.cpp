@@ -858,10 +858,13 @@ A class at once (--class)
                   verdicts' marks; with --roster the identifier and name
                   line left to the CSV), then where the class went wrong:
                   the table drawn once, each cell shaded by the share of
-                  the students whose table is wrong there (from_key,
-                  rounding, wrong, unreadable; a blank cell is undone, not
-                  wrong), with the share written in it, then the kinds of
-                  slip and the cells most often wrong
+                  the students whose table is wrong there (rounding,
+                  wrong, unreadable; a blank cell is undone, not wrong),
+                  with the share written in it, then the kinds of slip
+                  and the cells most often wrong; then, apart and not
+                  shaded, the cells whose number is right but not from
+                  the student's own numbers (from_key: copied from the
+                  key or a neighbour?), by how many students
   Score: as below ("Баллы"); "ответ верен" is "да" when every answer line
   earns its points. A file that cannot be marked gets no score (the cell is
   blank, not 0), only the reason.

@@ -273,6 +273,42 @@ TEST(ClassRoster, GradebookPageShowsWhereTheClassWentWrong) {
   EXPECT_NE(run.out.find("@page { size: A4"), std::string::npos);
 }
 
+// A right number that the student's own numbers do not give (from_key: copied from the key or a
+// neighbour?) earns its cell, so it is not where the class went wrong: the slip before it is shaded,
+// and the copied cells are listed apart. Two of four students write 4,7636 for 4,6636 in row 4,
+// column x2 and copy the key after it (six cells from_key each).
+TEST(ClassRoster, GradebookPageListsCopiedNumbersApart) {
+  const std::string table = WorksheetTables(1).at(0);
+  std::vector<std::string> lines = Lines(table);
+  const std::size_t at = lines.at(4).find(";4,6636;");
+  ASSERT_NE(at, std::string::npos) << table;
+  lines[4].replace(at, 8, ";4,7636;");
+  std::string copied;
+  for (const std::string& line : lines) copied += line + "\n";
+  const Folder folder("copied");
+  std::ofstream(folder / "a.csv") << table;
+  std::ofstream(folder / "b.csv") << table;
+  std::ofstream(folder / "c.csv") << copied;
+  std::ofstream(folder / "d.csv") << copied;
+  const ToolRun run = RunTool({"check", "--class", "--separator", ",", "--format", "html", folder.path});
+  EXPECT_EQ(run.status, 1) << run.err;
+
+  static const std::regex cell(R"rx(<td class="(heat\d)" title="([^"]*): ошибка у (\d+) из (\d+)">([^<]*)</td>)rx");
+  std::vector<std::string> shaded;
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), cell); it != std::sregex_iterator(); ++it)
+    if ((*it)[1] != "heat0") shaded.push_back((*it)[2].str() + " " + (*it)[5].str());
+  EXPECT_EQ(shaded, std::vector<std::string>{"строка 4, столбец x2 50\u00A0%"});
+  const std::size_t kinds = run.out.find("<h3>Виды ошибок");
+  const std::size_t apart = run.out.find("<h3>Верно, но не из своих чисел: списано с ключа или у соседа?</h3>");
+  ASSERT_NE(kinds, std::string::npos);
+  ASSERT_NE(apart, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("<li>верно, но не из ваших чисел"), std::string::npos) << "not a kind of slip";
+  EXPECT_NE(run.out.find("<li>неверно — у 2 из 4 учеников (50\u00A0%), ячеек: 2</li>", kinds), std::string::npos);
+  const std::string after = run.out.substr(apart);
+  EXPECT_NE(after.find("У 2 из 4 учеников (50\u00A0%), ячеек: 12."), std::string::npos) << after;
+  EXPECT_NE(after.find("<li>строка 5, столбец x2 — у 2 из 4 (50\u00A0%)</li>"), std::string::npos) << after;
+}
+
 // The class list kept in the folder of the students' files is not marked as one of them.
 TEST(ClassRoster, ListInTheClassFolderIsNotMarked) {
   const Folder folder("beside");
