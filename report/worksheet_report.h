@@ -32,6 +32,13 @@ void AppendWorksheetEnd(WorksheetFormat format, std::string& out);
 // One line of the lines format, ending in "\n".
 void AppendFieldsLine(std::span<const std::string> fields, std::string& out);
 
+// A blank table of five or more equations has n + 4 cells a row, which at 19 mm each (as four
+// equations' cells: room for a nine-character number written by hand, such as "−123,9005") are
+// wider than the 174 mm of a portrait A4 line; the pages that hold one are printed across, as A4
+// landscape: in the PDF, and in HTML as the named page "across" of the print style.
+bool LandscapeBlankTables(int equations, bool blankTables);
+bool LandscapePage(const teach::Page& page, const teach::WorksheetOptions& options);
+
 // A page as a whole HTML document of its own, for the PDF writer.
 std::string PdfPageHtml(const teach::Page& page, const teach::WorksheetOptions& options);
 
