@@ -297,8 +297,8 @@ Options
                   least 19 mm wide, room for a nine-character number
                   written by hand (such as -123,9005); from 5 equations
                   on, the sheet's pages are printed across (A4
-                  landscape): in the PDF, and by a browser printing the
-                  html.
+                  landscape): in the PDF, by a browser printing the html,
+                  and in LaTeX (TeX Live's pdflscape and longtable).
   --key K         hand (the default): the key is the faultless table worked
                   by hand by the guide's rule, 4 decimals a cell, 6 in the
                   residual column, E and S in every row; program: the

@@ -349,6 +349,9 @@ bool LatexLongTable(int equations, bool blank) { return blank && equations >= 5;
 void AppendLatexStart(const teach::WorksheetOptions& options, std::string& out) {
   AppendLatexPreamble(out);
   if (LatexLongTable(options.generate.equations, options.blankTables)) out += "\\usepackage{longtable}\n";
+  // The sheets of such a table are printed across (TeX Live's pdflscape: the page turned in the
+  // PDF as well).
+  if (LandscapeBlankTables(options.generate.equations, options.blankTables)) out += "\\usepackage{pdflscape}\n";
   const char32_t separator = CodePoint(options.generate.separator.Text());
   if (!LatexPrints(separator)) {
     // A decimal separator such as the Arabic U+066B: the fonts of this document have no glyph
@@ -446,10 +449,10 @@ void AppendLatexTableOf(const teach::WorksheetTable& table, bool blank, numtext:
   out += "}";
   if (blank) {
     // Cells as wide as the 17 cm of the line leave, for a number of nine characters written by
-    // hand: 2,16 cm for two equations, 1,79 cm for three, 1,55 cm for four and five; for more, what
-    // the line leaves with the narrower column gaps.
-    const std::string width = n > 5 ? PointText(std::min(1.55, 15.5 / (n + 4) - 0.25), 2)
-                                    : PointText(std::max(1.55, 15.5 / (n + 4) - 0.42), 2);
+    // hand: 2,16 cm for two equations, 1,79 cm for three, 1,55 cm for four. From five on the page
+    // is turned (LandscapeBlankTables): 1,69 cm and the gaps of 3 pt make 1,9 cm, and nine
+    // equations' 13 cells with the labels take 25,5 of the 25,7 cm of its line.
+    const std::string width = n >= 5 ? std::string("1.69") : PointText(std::max(1.55, 15.5 / (n + 4) - 0.42), 2);
     out += "{|l|*{" + std::to_string(table.columns - 1) + "}{p{" + width + "cm}|}}\n\\hline\n";
   } else {
     out += "{l|" + std::string(static_cast<std::size_t>(table.columns - 1), 'r') + "}\n";
@@ -610,6 +613,8 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
         if (system.equations > 4) out += "\\setlength{\\tabcolsep}{3pt}\n";
         AppendLatexTableOf(teach::BlankTable(system), true, separator, out);
         out += "}\n\n\\medskip\n";
+        // Five answer lines or more take two lines of print, broken ragged: the rules do not stretch.
+        if (longTable) out += "{\\raggedright\n";
         AppendLatexText(system.AnswerHeading(), out);
         for (const std::string& line : teach::BlankAnswerLines(system.equations)) {
           out += "\\quad ";
@@ -617,6 +622,7 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
           out += "\\rule{2.5cm}{0.4pt}";
         }
         out += "\n";
+        if (longTable) out += "\\par}\n";
       }
       if (!longTable) out += "\\end{minipage}\n";
       break;
@@ -630,7 +636,9 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
       out += "\n\n\\smallskip\n{";
       out += LatexSize(system.equations, "\\small");
       out += "\n";
-      if (system.equations > 4) out += "\\setlength{\\tabcolsep}{3pt}\n";
+      // Nine equations' key in \tiny with gaps of 3 pt is 9,6 pt wider than the line.
+      if (system.equations > 4)
+        out += system.equations == 9 ? "\\setlength{\\tabcolsep}{2pt}\n" : "\\setlength{\\tabcolsep}{3pt}\n";
       const teach::WorksheetKey key = teach::KeyOf(system, options.keyKind);
       AppendLatexTableOf(key.table, false, separator, out);
       out += "}\n\n\\smallskip\n";
@@ -799,10 +807,14 @@ void AppendWorksheetPage(const teach::Page& page, bool firstPage, WorksheetForma
       if (across) out += "</div>\n";
       break;
     }
-    case WorksheetFormat::kLatex:
+    case WorksheetFormat::kLatex: {
       if (!firstPage) out += "\n\\newpage\n";
+      const bool across = LandscapePage(page, options);
+      if (across) out += "\\begin{landscape}\n";
       for (const teach::Block& block : page.blocks) AppendLatexBlock(page, block, options, out);
+      if (across) out += "\\end{landscape}\n";
       break;
+    }
   }
 }
 
