@@ -346,12 +346,23 @@ bool LatexPrints(char32_t c) { return c < 0x80 || (c >= 0x400 && c <= 0x4FF); }
 // on over the next page.
 bool LatexLongTable(int equations, bool blank) { return blank && equations >= 5; }
 
+// The systems and the keys of five or more equations with fields of a large range and many
+// decimals are wider than the line, however small the print (nine equations of range 1000 and
+// four decimals by 167 pt): such a one is scaled down to the line (\fitline, graphicx), any
+// other printed as it is.
+bool LatexFitted(int equations) { return equations >= 5; }
+
 void AppendLatexStart(const teach::WorksheetOptions& options, std::string& out) {
   AppendLatexPreamble(out);
   if (LatexLongTable(options.generate.equations, options.blankTables)) out += "\\usepackage{longtable}\n";
   // The sheets of such a table are printed across (TeX Live's pdflscape: the page turned in the
   // PDF as well).
   if (LandscapeBlankTables(options.generate.equations, options.blankTables)) out += "\\usepackage{pdflscape}\n";
+  if (LatexFitted(options.generate.equations))
+    out +=
+        "\\usepackage{graphicx}\n"
+        "\\newcommand{\\fitline}[1]{\\resizebox{\\ifdim\\width>\\dimexpr\\linewidth-1.5em\\relax"
+        "\\dimexpr\\linewidth-1.5em\\relax\\else\\width\\fi}{!}{#1}}\n";
   const char32_t separator = CodePoint(options.generate.separator.Text());
   if (!LatexPrints(separator)) {
     // A decimal separator such as the Arabic U+066B: the fonts of this document have no glyph
@@ -416,6 +427,7 @@ void AppendLatexSystem(const teach::GeneratedSystem& system, numtext::DecimalSep
   const bool smaller = n > 6;  // nine terms in the width of the page
   out += "\\par\\smallskip\\hspace*{1em}";
   if (smaller) out += "{\\small";
+  if (LatexFitted(n)) out += "\\fitline{";
   out += "$\\left\\{\\begin{array}{r";
   for (int j = 1; j < n; ++j) out += "@{\\;}c@{\\;}r";
   out += "@{\\;}c@{\\;}r}\n";
@@ -434,6 +446,7 @@ void AppendLatexSystem(const teach::GeneratedSystem& system, numtext::DecimalSep
     out += " \\\\\n";
   }
   out += "\\end{array}\\right.$";
+  if (LatexFitted(n)) out += "}";
   if (smaller) out += "}";
   out += "\\par\\smallskip\n";
 }
@@ -640,7 +653,9 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
       if (system.equations > 4)
         out += system.equations == 9 ? "\\setlength{\\tabcolsep}{2pt}\n" : "\\setlength{\\tabcolsep}{3pt}\n";
       const teach::WorksheetKey key = teach::KeyOf(system, options.keyKind);
+      if (LatexFitted(system.equations)) out += "\\fitline{";
       AppendLatexTableOf(key.table, false, separator, out);
+      if (LatexFitted(system.equations)) out += "}";
       out += "}\n\n\\smallskip\n";
       AppendLatexText(system.AnswerHeading(), out);
       for (const std::string& line : key.answerLines) {

@@ -106,6 +106,7 @@ TEST(Worksheet, FourEquations) {
   EXPECT_EQ(Count(latex, "\\,x_4"), 4u);
   EXPECT_EQ(latex.find("longtable"), std::string::npos);
   EXPECT_EQ(latex.find("landscape"), std::string::npos);
+  EXPECT_EQ(latex.find("fitline"), std::string::npos);
 }
 
 // Nine equations: the tables shrink to the width of the page, a blank one is a LaTeX longtable
@@ -117,6 +118,10 @@ TEST(Worksheet, NineEquations) {
   EXPECT_EQ(Count(latex, "\\begin{longtable}{|l|*{13}{p{1.69cm}|}}"), 2u);
   EXPECT_EQ(Count(latex, "\\begin{landscape}\n"), 2u);
   EXPECT_EQ(Count(latex, "\\end{landscape}\n"), 2u);
+  // The systems and the keys scaled down to the line where their fields make them wider.
+  EXPECT_NE(latex.find("\\usepackage{graphicx}\n\\newcommand{\\fitline}"), std::string::npos);
+  EXPECT_EQ(Count(latex, "\\fitline{$\\left\\{\\begin{array}"), 2u);
+  EXPECT_EQ(Count(latex, "\\fitline{\\begin{tabular}"), 2u);
   EXPECT_EQ(Count(latex, "\\begin{tabular}{l|rrrrrrrrrrrrr}"), 2u);
   const std::string html = Worksheet(report::WorksheetFormat::kHtml, 2, 3, false, true, false, kComma, 9);
   EXPECT_NE(html.find("table.trivekta th, table.trivekta td { padding: 0px 2px; font-size: 7.0pt; }"),
