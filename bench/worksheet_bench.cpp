@@ -85,9 +85,10 @@ void BM_PdfWorksheet(benchmark::State& state) {
     std::string error;
     teach::WorksheetPages pages(options);
     teach::Page page;
-    const cli::PdfPageSource nextPage = [&](std::string& html) {
+    const cli::PdfPageSource nextPage = [&](cli::PdfPage& pdfPage) {
       if (!pages.Next(page, error)) return false;
-      html = report::PdfPageHtml(page, options);
+      pdfPage.html = report::PdfPageHtml(page, options);
+      pdfPage.landscape = report::LandscapePage(page, options);
       return true;
     };
     const std::string failure = cli::WritePdfWorksheet(nextPage, fd);

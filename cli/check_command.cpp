@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -217,7 +218,22 @@ struct ClassEntry {
   std::string path;
   std::string student;
   std::string notMarked;  // "" to mark it
+  bool followLinks = true;
+  std::optional<std::size_t> listed;  // its student of the class list, when one matches
 };
+
+// The name line of a file's table, "" when it has none or is not a table: read as marking reads
+// it, without marking it.
+std::string NameLineOf(const std::string& input, std::optional<numtext::DecimalSeparator> separator,
+                       std::optional<int> equations) {
+  if (input.size() > kMaxInputBytes) return {};
+  std::string spreadsheet, error;
+  if (IsZipArchive(input) && !SpreadsheetAsText(input, separator, spreadsheet, error)) return {};
+  teach::ReadError readError;
+  const std::optional<teach::StudentTable> table =
+      teach::ReadStudentTable(IsZipArchive(input) ? spreadsheet : input, readError, equations);
+  return table ? table->name : std::string();
+}
 
 // Two variant codes that name one system ("2026-4" and "2026-4-n3"), or the same text.
 bool SameVariant(const std::string& a, const std::string& b) {
@@ -256,7 +272,11 @@ class ClassRun {
     if (roster_) handedIn_.assign(roster_->students.size(), 0);
   }
 
-  // Marks each argument, a file or a folder; false once the gradebook cannot be written.
+  // Marks each argument, a file or a folder; false once the gradebook cannot be written. Without
+  // a class list each file is marked as it is met. With one, the rows follow the list: the files
+  // are first matched to their students (by their names, else by their name lines: cheap, and
+  // only the names are kept), then marked a student at a time in the list's order, a student who
+  // handed nothing getting a row "не сдано" in its place, and the files of nobody after them.
   bool Run(const std::vector<std::string>& paths) {
     std::string start;
     if (html_)
@@ -269,22 +289,12 @@ class ClassRun {
       std::error_code error;
       const bool folder = std::filesystem::is_directory(path, error);
       if (!folder) {
-        if (!Mark({path, path, ""}, true)) return false;
+        if (!Visit({path, path, "", true, std::nullopt})) return false;
       } else if (!MarkFolder(path, paths.size() == 1)) {
         return false;
       }
     }
-    // The students of the list who handed nothing, after those who did, in the list's order.
-    for (std::size_t i = 0; roster_ && i < roster_->students.size(); ++i) {
-      if (handedIn_[i] > 0) continue;
-      const teach::RosterStudent& student = roster_->students[i];
-      teach::GradebookEntry row;
-      row.rosterName = student.name;
-      row.identifier = student.identifier;
-      row.variant = student.variant;
-      row.note = "не сдано";
-      if (!WriteRow(row)) return false;
-    }
+    if (roster_ && !MarkInListOrder()) return false;
     std::string end;
     if (html_) report::AppendGradebookHtmlEnd(summary_, end);
     return Write(end);
@@ -322,7 +332,7 @@ class ClassRun {
     std::sort(names.begin(), names.end());
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     for (const std::string& name : names) {
-      ClassEntry entry{prefix + name, alone ? name : prefix + name, ""};
+      ClassEntry entry{prefix + name, alone ? name : prefix + name, "", followLinks_, std::nullopt};
       if (name.starts_with(".")) {
         Skipped(entry, "скрытый файл, не проверяется");
         continue;
@@ -350,9 +360,54 @@ class ClassRun {
       }
       if (entry.notMarked.empty() && !S_ISREG(status.st_mode))
         entry.notMarked = KindInWords(status.st_mode) + ", а не файл таблицы";
-      if (!Mark(entry, followLinks_)) return false;
+      if (!Visit(std::move(entry))) return false;
     }
     return true;
+  }
+
+  // An entry met: marked at once, or with a class list matched to its student and kept (its
+  // names only) for MarkInListOrder.
+  bool Visit(ClassEntry entry) {
+    if (!roster_) return Mark(entry);
+    entry.listed = roster_->MatchFileName(FileNameOf(entry.path));
+    // A file named otherwise may still say whose it is by its name line.
+    if (std::string input, error;
+        !entry.listed && entry.notMarked.empty() && ReadFile(entry.path, true, entry.followLinks, input, error))
+      entry.listed = roster_->MatchName(NameLineOf(input, separator_, equations_));
+    matched_.push_back(std::move(entry));
+    return true;
+  }
+
+  // The rows of a class list's students in its order, each student's files in the order met, then
+  // the files that match nobody.
+  bool MarkInListOrder() {
+    std::vector<std::size_t> order(matched_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    static constexpr std::size_t kNobody = std::numeric_limits<std::size_t>::max();
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+      return matched_[a].listed.value_or(kNobody) < matched_[b].listed.value_or(kNobody);
+    });
+    std::size_t next = 0;
+    for (std::size_t student = 0; student < roster_->students.size(); ++student) {
+      bool handed = false;
+      for (; next < order.size() && matched_[order[next]].listed == student; ++next, handed = true)
+        if (!Mark(matched_[order[next]])) return false;
+      if (!handed && !NotHandedIn(roster_->students[student])) return false;
+    }
+    for (; next < order.size(); ++next)
+      if (!Mark(matched_[order[next]])) return false;
+    return true;
+  }
+
+  // A student of the list who handed nothing: no score, and the class's work is not all done.
+  bool NotHandedIn(const teach::RosterStudent& student) {
+    teach::GradebookEntry row;
+    row.rosterName = student.name;
+    row.identifier = student.identifier;
+    row.variant = student.variant;
+    row.note = "не сдано";
+    allCorrect_ = false;
+    return WriteRow(row);
   }
 
   void Skipped(const ClassEntry& entry, std::string_view why) {
@@ -364,24 +419,16 @@ class ClassRun {
     return student && !roster_->students[*student].variant.empty() ? roster_->students[*student].variant : variant_;
   }
 
-  bool Mark(const ClassEntry& entry, bool followLinks) {
+  bool Mark(const ClassEntry& entry) {
     teach::GradebookEntry row;
     row.student = entry.student;
-    std::optional<std::size_t> student;
-    if (roster_) student = roster_->MatchFileName(FileNameOf(entry.path));
+    const std::optional<std::size_t> student = entry.listed;
     std::string input;
     teach::TableCheck mark;
     if (!entry.notMarked.empty()) {
       mark.error = entry.notMarked;
-    } else if (ReadFile(entry.path, true, followLinks, input, mark.error)) {
+    } else if (ReadFile(entry.path, true, entry.followLinks, input, mark.error)) {
       mark = CheckInput(input, {}, VariantFor(student), separator_, variants_, equations_, weights_);
-      // A file named otherwise may still say whose it is by its name line; marked again when the
-      // list gives that student another variant.
-      if (roster_ && !student && mark.table && !mark.table->name.empty()) {
-        student = roster_->MatchName(mark.table->name);
-        if (student && !roster_->students[*student].variant.empty() && VariantFor(student) != mark.variant)
-          mark = CheckInput(input, {}, VariantFor(student), separator_, variants_, equations_, weights_);
-      }
     }
     row.variant = mark.variant;
     if (mark.table) row.name = mark.table->name;
@@ -465,7 +512,8 @@ class ClassRun {
   std::ostream& out_;
   std::ostream& err_;
   teach::VariantSystems variants_;
-  std::vector<int> handedIn_;  // files matched to each student of the list
+  std::vector<int> handedIn_;        // files matched to each student of the list
+  std::vector<ClassEntry> matched_;  // with a class list, the entries met, to be marked in its order
   FeedbackNames pageNames_;
   teach::ClassSummary summary_;
   bool unreadable_ = false, allCorrect_ = true, writeFailed_ = false, pageFailed_ = false;
@@ -777,13 +825,15 @@ A class at once (--class)
                   matter. A file is marked against its student's variant
                   from the list (a different "Вариант" line in the file is
                   noted in the row); a file that matches nobody is marked
-                  all the same and noted "нет в списке класса"; a student
-                  who handed nothing gets a row "не сдано" with no score,
-                  after the files. A wrong line of the list is reported
-                  with its number and left out; a list that cannot be
-                  read or holds no student is an error (exit status 2,
-                  no gradebook). The list itself, kept in a FOLDER, is
-                  not marked (a message says so).
+                  all the same and noted "нет в списке класса". The rows
+                  follow the list's order: each student's files (a
+                  student who handed nothing gets a row "не сдано" with
+                  no score), then the files that match nobody. A wrong
+                  line of the list is reported with its number and left
+                  out; a list that cannot be read or holds no student is
+                  an error (exit status 2, no gradebook). The list
+                  itself, kept in a FOLDER, is not marked (a message
+                  says so).
   --feedback DIR  Write each marked file's table as a page of its own
                   (as --format html marks one file) into DIR, made if it
                   is not there, named after the student ("Иванова
@@ -808,10 +858,13 @@ A class at once (--class)
                   verdicts' marks; with --roster the identifier and name
                   line left to the CSV), then where the class went wrong:
                   the table drawn once, each cell shaded by the share of
-                  the students whose table is wrong there (from_key,
-                  rounding, wrong, unreadable; a blank cell is undone, not
-                  wrong), with the share written in it, then the kinds of
-                  slip and the cells most often wrong
+                  the students whose table is wrong there (rounding,
+                  wrong, unreadable; a blank cell is undone, not wrong),
+                  with the share written in it, then the kinds of slip
+                  and the cells most often wrong; then, apart and not
+                  shaded, the cells whose number is right but not from
+                  the student's own numbers (from_key: copied from the
+                  key or a neighbour?), by how many students
   Score: as below ("Баллы"); "ответ верен" is "да" when every answer line
   earns its points. A file that cannot be marked gets no score (the cell is
   blank, not 0), only the reason.
@@ -852,7 +905,8 @@ Output (--format)
 
 Exit status
   0  every cell and every answer line correct (with --class: in every file)
-  1  some cell or answer line not correct (or blank)
+  1  some cell or answer line not correct (or blank); with --roster, also
+     a student of the list who handed nothing
   2  input that could not be marked, said as "не проверено: ..." (the
      message gives the file's line and character where it can), a
      table for another system, an unknown variant, a system that the program

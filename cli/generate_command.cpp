@@ -149,9 +149,10 @@ int WriteWorksheets(const GenerateRequest& request, const PdfWriter& writePdf, s
   if (request.format == WorksheetFormat::kPdf) {
     teach::WorksheetPages pages(worksheet);
     teach::Page page;
-    const PdfPageSource nextPage = [&](std::string& html) {
+    const PdfPageSource nextPage = [&](PdfPage& pdfPage) {
       if (!pages.Next(page, generateError)) return false;
-      html = report::PdfPageHtml(page, worksheet);
+      pdfPage.html = report::PdfPageHtml(page, worksheet);
+      pdfPage.landscape = report::LandscapePage(page, worksheet);
       return true;
     };
     const std::string failure = writePdf(nextPage, file.Descriptor());
@@ -260,7 +261,8 @@ each task's whole table and answer, 2 a page. With K equations the tasks a page 
   next pages        11    9    7    6    5    4    4    3
 and the keys 2 a page for 2 and 3 equations, 1 a page from 4 on; from 5
 equations on the tables are printed smaller, and a blank table of 5 or more
-equations runs on over the next page. A task's heading never stays at the
+equations is printed across the page (A4 landscape) and runs on over the
+next page. A task's heading never stays at the
 foot of a page without its task; negative numbers are printed with the minus
 sign U+2212 throughout (in LaTeX, in math mode).
 
@@ -292,7 +294,12 @@ Options
                   shape (headings and the given rows filled in), to hand one
                   sheet to each student (not for lines); under the table
                   the answer lines x1 = ... to fill in, and each sheet
-                  followed by the guide's page.
+                  followed by the guide's page. The table's cells are at
+                  least 19 mm wide, room for a nine-character number
+                  written by hand (such as -123,9005); from 5 equations
+                  on, the sheet's pages are printed across (A4
+                  landscape): in the PDF, by a browser printing the html,
+                  and in LaTeX (TeX Live's pdflscape and longtable).
   --key K         hand (the default): the key is the faultless table worked
                   by hand by the guide's rule, 4 decimals a cell, 6 in the
                   residual column, E and S in every row; program: the

@@ -11,8 +11,13 @@
 
 namespace cli {
 
-// Gives the next page of a worksheet as a whole HTML document; false after the last page.
-using PdfPageSource = std::function<bool(std::string& html)>;
+// A page of a worksheet: a whole HTML document, printed upright or across (A4 landscape).
+struct PdfPage {
+  std::string html;
+  bool landscape = false;
+};
+// Gives the next page of a worksheet; false after the last page.
+using PdfPageSource = std::function<bool(PdfPage& page)>;
 // Prints each page that `nextPage` gives on A4 pages of a PDF written to the open file `fd` (not
 // closed); returns "" or the error, a write error included.
 using PdfWriter = std::function<std::string(const PdfPageSource& nextPage, int fd)>;

@@ -45,9 +45,16 @@ std::string WritePdfWorksheet(const PdfPageSource& nextPage, int fd) {
   QFile file;
   if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) return file.errorString().toStdString();
   {
+    // The first page is asked for before the writer starts: its first sheet takes the page's
+    // orientation.
+    PdfPage page;
+    bool more = nextPage(page);
+    const auto layout = [](bool landscape) {
+      return QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                         QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter);
+    };
     QPdfWriter writer(&file);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 18, 12),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(layout(more && page.landscape));
     writer.setTitle(QStringLiteral("Тривекта"));
     writer.setCreator(QStringLiteral("trivekta-table"));
 
@@ -60,14 +67,15 @@ std::string WritePdfWorksheet(const PdfPageSource& nextPage, int fd) {
     if (!painter.begin(&writer)) return "the PDF writer cannot start";
     // Each sheet: the page's text above a footer line with the sheet's number.
     const double millimetre = writer.resolution() / 25.4;
-    const QSizeF area(writer.width(), writer.height() - 6 * millimetre);
     int sheet = 0;
-    std::string html;
-    while (nextPage(html)) {
+    for (; more; more = nextPage(page)) {
+      // A new sheet takes the layout set before it is begun.
+      if (sheet > 0) writer.setPageLayout(layout(page.landscape));
+      const QSizeF area(writer.width(), writer.height() - 6 * millimetre);
       QTextDocument document;
       document.documentLayout()->setPaintDevice(&writer);
       document.setDefaultFont(font);
-      document.setHtml(QString::fromStdString(html));
+      document.setHtml(QString::fromStdString(page.html));
       document.setPageSize(area);
       for (int part = 0; part < document.pageCount(); ++part) {
         if (sheet++ > 0) writer.newPage();

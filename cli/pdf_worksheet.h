@@ -8,9 +8,9 @@
 
 namespace cli {
 
-// Lays out each HTML page that `nextPage` gives on A4 (a page whose content overflows goes on
-// over more sheets) and writes the PDF to the open file `fd`, page by page, so that only the page
-// at hand is held. Runs on Qt's offscreen platform, so no display is needed; the text is set in
+// Lays out each HTML page that `nextPage` gives on A4, upright or across as the page asks (a page
+// whose content overflows goes on over more sheets of the same) and writes the PDF to the open file `fd`, page by page,
+// so that only the page at hand is held. Runs on Qt's offscreen platform, so no display is needed; the text is set in
 // Liberation Sans (DejaVu Sans where that is missing), which cover Cyrillic. Returns "" or why
 // the file could not be written.
 std::string WritePdfWorksheet(const PdfPageSource& nextPage, int fd);

@@ -266,6 +266,35 @@ std::string_view HeatClass(int wrong, int marked) {
   return kClasses[std::clamp(step, 1, 5)];
 }
 
+// The cells that `counts` counts most often, up to five, the commonest first, under `title` ("" for
+// none): "строка 5, столбец x2 — ошибка у 2 из 4 (50 %)".
+void AppendCommonestCells(const solver::SchemeLayout& layout, const std::vector<int>& counts,
+                          const std::vector<int>& marked, std::string_view title, std::string_view words,
+                          std::string& out) {
+  std::vector<std::size_t> cells;
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    if (counts[i] > 0) cells.push_back(i);
+  std::stable_sort(cells.begin(), cells.end(),
+                   [&counts](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
+  if (cells.size() > 5) cells.resize(5);
+  if (cells.empty()) return;
+  if (!title.empty()) {
+    out += "<h3>";
+    AppendHtmlText(title, out);
+    out += "</h3>\n";
+  }
+  out += "<ul class=\"slips\">\n";
+  for (const std::size_t i : cells) {
+    const int c = static_cast<int>(i) % layout.Columns(), r = static_cast<int>(i) / layout.Columns();
+    out += "<li>";
+    AppendHtmlText(CellInWords(layout, c, r) + " — " + std::string(words) + " " + std::to_string(counts[i]) + " из " +
+                       std::to_string(marked[i]) + " (" + Percent(counts[i], marked[i]) + ")",
+                   out);
+    out += "</li>\n";
+  }
+  out += "</ul>\n";
+}
+
 void AppendWhereWrong(const teach::ClassSummary::Size& size, bool several, std::string& out) {
   const solver::SchemeLayout& layout = size.layout;
   out += "<h3>";
@@ -297,7 +326,7 @@ void AppendWhereWrong(const teach::ClassSummary::Size& size, bool several, std::
   // The kinds of slip, the commonest first, by how many students made them.
   std::vector<std::size_t> kinds;
   for (std::size_t v = 0; v < kVerdictCount; ++v)
-    if (IsError(static_cast<Verdict>(v)) && size.cells[v] > 0) kinds.push_back(v);
+    if (WentAstray(static_cast<Verdict>(v)) && size.cells[v] > 0) kinds.push_back(v);
   std::stable_sort(kinds.begin(), kinds.end(), [&size](std::size_t a, std::size_t b) {
     return size.studentsWith[a] != size.studentsWith[b] ? size.studentsWith[a] > size.studentsWith[b]
                                                         : size.cells[a] > size.cells[b];
@@ -313,25 +342,20 @@ void AppendWhereWrong(const teach::ClassSummary::Size& size, bool several, std::
                    out);
     out += "</li>\n";
   }
-  // The cells most often wrong, up to five, the commonest first.
-  std::vector<std::size_t> cells;
-  for (std::size_t i = 0; i < size.wrong.size(); ++i)
-    if (size.wrong[i] > 0) cells.push_back(i);
-  std::stable_sort(cells.begin(), cells.end(),
-                   [&size](std::size_t a, std::size_t b) { return size.wrong[a] > size.wrong[b]; });
-  if (cells.size() > 5) cells.resize(5);
   out += "</ul>\n";
-  if (cells.empty()) return;
-  out += "<h3>Ячейки, где ошибались чаще всего</h3>\n<ul class=\"slips\">\n";
-  for (const std::size_t i : cells) {
-    const int c = static_cast<int>(i) % layout.Columns(), r = static_cast<int>(i) / layout.Columns();
-    out += "<li>";
-    AppendHtmlText(CellInWords(layout, c, r) + " — ошибка у " + std::to_string(size.wrong[i]) + " из " +
-                       std::to_string(size.marked[i]) + " (" + Percent(size.wrong[i], size.marked[i]) + ")",
-                   out);
-    out += "</li>\n";
-  }
-  out += "</ul>\n";
+  AppendCommonestCells(layout, size.wrong, size.marked, "Ячейки, где ошибались чаще всего", "ошибка у", out);
+  // Right numbers that the students' own numbers do not give are not shaded: the cell earns its
+  // points and the slip before it is shaded. The teacher still sees where they stand.
+  const auto fromKey = static_cast<std::size_t>(Verdict::kFromKey);
+  if (size.cells[fromKey] == 0) return;
+  out += "<h3>Верно, но не из своих чисел: списано с ключа или у соседа?</h3>\n<p class=\"legend\">";
+  AppendHtmlText("Не закрашено: число верное, но из чисел ученика выходит другое. У " +
+                     std::to_string(size.studentsWith[fromKey]) + " из " + std::to_string(size.students) +
+                     " учеников (" + Percent(size.studentsWith[fromKey], size.students) +
+                     "), ячеек: " + std::to_string(size.cells[fromKey]) + ".",
+                 out);
+  out += "</p>\n";
+  AppendCommonestCells(layout, size.fromKey, size.marked, "", "у", out);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ void AppendGradebookCsv(const std::vector<GradebookEntry>& entries, std::string&
 // time: the start, each row, the end. The end shows where the class went wrong (`summary`): the
 // table drawn once for each size met, each cell shaded by the share of the students wrong there
 // and that share written in it (so that it reads in black-and-white print too), then the kinds
-// of slip and the cells most often wrong.
+// of slip and the cells most often wrong (teach::WentAstray), then apart, not shaded, the cells
+// whose number is right but not from the student's own numbers (from_key).
 void AppendGradebookHtmlStart(std::string& out, bool roster = false);
 void AppendGradebookHtmlRow(const GradebookEntry& entry, std::string& out, bool roster = false);
 void AppendGradebookHtmlEnd(const teach::ClassSummary& summary, std::string& out);

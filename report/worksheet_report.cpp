@@ -65,6 +65,9 @@ std::string PointText(double value, int decimals) {
   return std::to_string(scaled / scale) + "." + fraction;
 }
 
+// The padding of a blank cell across the page, in CSS pixels (1/96 inch): 2 · 36 px is 19 mm.
+constexpr int kLandscapeBlankWide = 36;
+
 // Decimal digits of a positive whole number.
 int Digits(int value) {
   int digits = 1;
@@ -82,8 +85,9 @@ int Digits(int value) {
 // About 910 characters-by-points of cells fit a line (130 characters of 7-point print: nine
 // equations of range 10), and 900 of an equation. A blank table's cells are as wide as three
 // equations' in all and lower as rows grow; one of more than four equations runs on over the
-// next page.
-void AppendHtmlSizeStyle(const teach::GenerateOptions& options, std::string& out) {
+// next page. A blank table of five or more equations stands on a page printed across
+// (LandscapeBlankTables), its cells as wide as four equations'.
+void AppendHtmlSizeStyle(const teach::GenerateOptions& options, bool blankTables, std::string& out) {
   const int n = options.equations;
   if (n == 3) return;
   const int cellChars = Digits(100 * options.range - 1) + 7;  // sign, separator, 4 decimals, a blank
@@ -94,8 +98,9 @@ void AppendHtmlSizeStyle(const teach::GenerateOptions& options, std::string& out
                                                 : 9.0,
                                        900.0 / (n * (fieldChars + 2) + fieldChars));
   // Blank cells as wide as the line allows: a number of nine characters, such as "−152,8208", written by
-  // hand takes about 21 mm; three equations get 22 mm, four 19 mm, nine 12 mm.
-  const int blankWide = std::min(42, 44 * 7 / (n + 4) - 2);
+  // hand takes about 21 mm; three equations get 22 mm, four 19 mm. Across the page, five to nine
+  // get four's 19 mm: 13 of them (nine equations) and the labels take 259 of its 261 mm.
+  const int blankWide = LandscapeBlankTables(n, blankTables) ? kLandscapeBlankWide : std::min(42, 44 * 7 / (n + 4) - 2);
   const int blankHigh = n == 2 ? 10 : n == 4 ? 7 : n <= 6 ? 6 : 5;  // the answer lines below it on the sheet
   out.append("table.trivekta th, table.trivekta td { padding: ")
       .append(n <= 4   ? "2px 6px"
@@ -116,7 +121,8 @@ void AppendHtmlSizeStyle(const teach::GenerateOptions& options, std::string& out
       .append("pt; }\n");
 }
 
-void AppendHtmlStart(std::string_view title, const teach::GenerateOptions& options, std::string& out) {
+void AppendHtmlStart(std::string_view title, const teach::GenerateOptions& options, bool blankTables,
+                     std::string& out) {
   out += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
   AppendHtmlText(title, out);
   out +=
@@ -139,8 +145,24 @@ void AppendHtmlStart(std::string_view title, const teach::GenerateOptions& optio
       "p.answer { margin-top: 8px; font-size: 11pt; }\n"
       "div.task, div.key { page-break-inside: avoid; break-inside: avoid; }\n"
       ".pagebreak { page-break-before: always; break-before: page; }\n";
-  AppendHtmlSizeStyle(options, out);
-  out += "</style>\n</head>\n<body>\n";
+  AppendHtmlSizeStyle(options, blankTables, out);
+  out += "</style>\n";
+  // A browser prints the pages that hold a blank table across (LandscapePage marks them), the others
+  // upright on A4 as the PDF's; the task's table may run on over the next page, as in the PDF,
+  // rather than leave the sheet's first page to the rules alone. A style of its own: Qt's parser,
+  // which lays out the PDF's pages, drops the size style's rules when a named @page stands beside
+  // them.
+  if (LandscapeBlankTables(options.equations, blankTables))
+    out +=
+        "<style media=\"print\">\n"
+        "@page { size: A4 portrait; }\n"
+        "@page across { size: A4 landscape; }\n"
+        "div.across { page: across; }\n"
+        "div.across div.task { page-break-inside: auto; break-inside: auto; }\n"
+        "div.across p.task, div.across table.system { page-break-after: avoid; break-after: avoid; }\n"
+        "div.across tr { page-break-inside: avoid; break-inside: avoid; }\n"
+        "</style>\n";
+  out += "</head>\n<body>\n";
 }
 
 void AppendHtmlEnd(std::string& out) { out += "</body>\n</html>\n"; }
@@ -324,9 +346,23 @@ bool LatexPrints(char32_t c) { return c < 0x80 || (c >= 0x400 && c <= 0x4FF); }
 // on over the next page.
 bool LatexLongTable(int equations, bool blank) { return blank && equations >= 5; }
 
+// The systems and the keys of five or more equations with fields of a large range and many
+// decimals are wider than the line, however small the print (nine equations of range 1000 and
+// four decimals by 167 pt): such a one is scaled down to the line (\fitline, graphicx), any
+// other printed as it is.
+bool LatexFitted(int equations) { return equations >= 5; }
+
 void AppendLatexStart(const teach::WorksheetOptions& options, std::string& out) {
   AppendLatexPreamble(out);
   if (LatexLongTable(options.generate.equations, options.blankTables)) out += "\\usepackage{longtable}\n";
+  // The sheets of such a table are printed across (TeX Live's pdflscape: the page turned in the
+  // PDF as well).
+  if (LandscapeBlankTables(options.generate.equations, options.blankTables)) out += "\\usepackage{pdflscape}\n";
+  if (LatexFitted(options.generate.equations))
+    out +=
+        "\\usepackage{graphicx}\n"
+        "\\newcommand{\\fitline}[1]{\\resizebox{\\ifdim\\width>\\dimexpr\\linewidth-1.5em\\relax"
+        "\\dimexpr\\linewidth-1.5em\\relax\\else\\width\\fi}{!}{#1}}\n";
   const char32_t separator = CodePoint(options.generate.separator.Text());
   if (!LatexPrints(separator)) {
     // A decimal separator such as the Arabic U+066B: the fonts of this document have no glyph
@@ -391,6 +427,7 @@ void AppendLatexSystem(const teach::GeneratedSystem& system, numtext::DecimalSep
   const bool smaller = n > 6;  // nine terms in the width of the page
   out += "\\par\\smallskip\\hspace*{1em}";
   if (smaller) out += "{\\small";
+  if (LatexFitted(n)) out += "\\fitline{";
   out += "$\\left\\{\\begin{array}{r";
   for (int j = 1; j < n; ++j) out += "@{\\;}c@{\\;}r";
   out += "@{\\;}c@{\\;}r}\n";
@@ -409,6 +446,7 @@ void AppendLatexSystem(const teach::GeneratedSystem& system, numtext::DecimalSep
     out += " \\\\\n";
   }
   out += "\\end{array}\\right.$";
+  if (LatexFitted(n)) out += "}";
   if (smaller) out += "}";
   out += "\\par\\smallskip\n";
 }
@@ -424,10 +462,10 @@ void AppendLatexTableOf(const teach::WorksheetTable& table, bool blank, numtext:
   out += "}";
   if (blank) {
     // Cells as wide as the 17 cm of the line leave, for a number of nine characters written by
-    // hand: 2,16 cm for two equations, 1,79 cm for three, 1,55 cm for four and five; for more, what
-    // the line leaves with the narrower column gaps.
-    const std::string width = n > 5 ? PointText(std::min(1.55, 15.5 / (n + 4) - 0.25), 2)
-                                    : PointText(std::max(1.55, 15.5 / (n + 4) - 0.42), 2);
+    // hand: 2,16 cm for two equations, 1,79 cm for three, 1,55 cm for four. From five on the page
+    // is turned (LandscapeBlankTables): 1,69 cm and the gaps of 3 pt make 1,9 cm, and nine
+    // equations' 13 cells with the labels take 25,5 of the 25,7 cm of its line.
+    const std::string width = n >= 5 ? std::string("1.69") : PointText(std::max(1.55, 15.5 / (n + 4) - 0.42), 2);
     out += "{|l|*{" + std::to_string(table.columns - 1) + "}{p{" + width + "cm}|}}\n\\hline\n";
   } else {
     out += "{l|" + std::string(static_cast<std::size_t>(table.columns - 1), 'r') + "}\n";
@@ -588,6 +626,8 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
         if (system.equations > 4) out += "\\setlength{\\tabcolsep}{3pt}\n";
         AppendLatexTableOf(teach::BlankTable(system), true, separator, out);
         out += "}\n\n\\medskip\n";
+        // Five answer lines or more take two lines of print, broken ragged: the rules do not stretch.
+        if (longTable) out += "{\\raggedright\n";
         AppendLatexText(system.AnswerHeading(), out);
         for (const std::string& line : teach::BlankAnswerLines(system.equations)) {
           out += "\\quad ";
@@ -595,6 +635,7 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
           out += "\\rule{2.5cm}{0.4pt}";
         }
         out += "\n";
+        if (longTable) out += "\\par}\n";
       }
       if (!longTable) out += "\\end{minipage}\n";
       break;
@@ -608,9 +649,13 @@ void AppendLatexBlock(const teach::Page& page, const teach::Block& block, const 
       out += "\n\n\\smallskip\n{";
       out += LatexSize(system.equations, "\\small");
       out += "\n";
-      if (system.equations > 4) out += "\\setlength{\\tabcolsep}{3pt}\n";
+      // Nine equations' key in \tiny with gaps of 3 pt is 9,6 pt wider than the line.
+      if (system.equations > 4)
+        out += system.equations == 9 ? "\\setlength{\\tabcolsep}{2pt}\n" : "\\setlength{\\tabcolsep}{3pt}\n";
       const teach::WorksheetKey key = teach::KeyOf(system, options.keyKind);
+      if (LatexFitted(system.equations)) out += "\\fitline{";
       AppendLatexTableOf(key.table, false, separator, out);
+      if (LatexFitted(system.equations)) out += "}";
       out += "}\n\n\\smallskip\n";
       AppendLatexText(system.AnswerHeading(), out);
       for (const std::string& line : key.answerLines) {
@@ -745,7 +790,7 @@ void AppendFieldsLine(std::span<const std::string> fields, std::string& out) {
 
 void AppendWorksheetStart(WorksheetFormat format, const teach::WorksheetOptions& options, std::string& out) {
   if (format == WorksheetFormat::kHtml || format == WorksheetFormat::kPdf)
-    AppendHtmlStart(DocumentTitle(options), options.generate, out);
+    AppendHtmlStart(DocumentTitle(options), options.generate, options.blankTables, out);
   if (format == WorksheetFormat::kLatex) AppendLatexStart(options, out);
 }
 
@@ -769,20 +814,36 @@ void AppendWorksheetPage(const teach::Page& page, bool firstPage, WorksheetForma
       break;
     }
     case WorksheetFormat::kHtml:
-    case WorksheetFormat::kPdf:
+    case WorksheetFormat::kPdf: {
       if (!firstPage) out += "<div class=\"pagebreak\"></div>\n";
+      const bool across = LandscapePage(page, options);
+      if (across) out += "<div class=\"across\">\n";
       for (const teach::Block& block : page.blocks) AppendHtmlBlock(page, block, options, out);
+      if (across) out += "</div>\n";
       break;
-    case WorksheetFormat::kLatex:
+    }
+    case WorksheetFormat::kLatex: {
       if (!firstPage) out += "\n\\newpage\n";
+      const bool across = LandscapePage(page, options);
+      if (across) out += "\\begin{landscape}\n";
       for (const teach::Block& block : page.blocks) AppendLatexBlock(page, block, options, out);
+      if (across) out += "\\end{landscape}\n";
       break;
+    }
   }
+}
+
+bool LandscapeBlankTables(int equations, bool blankTables) { return blankTables && equations >= 5; }
+
+bool LandscapePage(const teach::Page& page, const teach::WorksheetOptions& options) {
+  return LandscapeBlankTables(page.equations, options.blankTables) &&
+         std::any_of(page.blocks.begin(), page.blocks.end(),
+                     [](const teach::Block& block) { return block.kind == Kind::kTask; });
 }
 
 std::string PdfPageHtml(const teach::Page& page, const teach::WorksheetOptions& options) {
   std::string html;
-  AppendHtmlStart(DocumentTitle(options), options.generate, html);
+  AppendHtmlStart(DocumentTitle(options), options.generate, options.blankTables, html);
   for (const teach::Block& block : page.blocks) AppendHtmlBlock(page, block, options, html);
   AppendHtmlEnd(html);
   return html;

@@ -36,15 +36,16 @@ struct GradebookEntry {
 };
 
 // Where a class went wrong, gathered a marking at a time so that no marking is kept: for each
-// size of table, how many students' tables mark each cell and how many of them are wrong there
-// (IsError: a blank cell is left undone, not a slip), and for each verdict how many cells and
-// how many students have it.
+// size of table, how many students' tables mark each cell, how many of them went astray there
+// (WentAstray) and how many hold the key's number where their own numbers give another
+// (from_key), and for each verdict how many cells and how many students have it.
 struct ClassSummary {
   struct Size {
     solver::SchemeLayout layout;
     int students = 0;
     std::vector<int> marked;  // by StudentTable's cell index: row · columns + column
     std::vector<int> wrong;
+    std::vector<int> fromKey;
     std::array<int, kVerdictCount> cells{};
     std::array<int, kVerdictCount> studentsWith{};
   };
@@ -52,6 +53,12 @@ struct ClassSummary {
 
   void Add(const Marking& marking);
 };
+
+// Where a student's own work went astray: rounding, wrong or unreadable. A blank cell is left
+// undone, not a slip; from_key is the right number, but not the one the student's own numbers
+// give (copied from the key or a neighbour?), and earns its cell: the slip before it is the one
+// that went astray.
+bool WentAstray(Verdict verdict);
 
 // The score by the marking's weights (teach::ScoreOf).
 int Score(const Marking& marking);

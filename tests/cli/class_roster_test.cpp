@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -91,22 +92,23 @@ TEST(ClassRoster, EveryStudentAndEveryFileIsListed) {
   const std::vector<std::string> rows = Lines(run.out);
   ASSERT_EQ(rows.size(), 9u) << run.out;
   EXPECT_EQ(rows[0], std::string(kBom) + std::string(kRosterHeading));
-  // The files in the order of their names, each against its student's variant from the list.
-  EXPECT_EQ(rows[1],
-            "Сидоров Олег;sidorov@school.ru;SIDOROV@school.ru.txt;;2026-3;100;да;65;0;0;0;0;0;0;;;"
-            "в файле вариант 2026-9, проверено по варианту из списка 2026-3");
-  EXPECT_EQ(rows[2], "Иванова Анна;anna.ivanova@school.ru;anna.ivanova.csv;;2026-1;100;да;65;0;0;0;0;0;0;;;");
-  EXPECT_TRUE(rows[3].starts_with("Кузнецов Иван;kuznetsov@school.ru;kuznetsov.csv;;2026-4;;;;;;;;;;;строка файла"))
-      << rows[3];
-  // Nobody on the list: marked all the same, on its own given rows.
-  EXPECT_EQ(rows[4], ";;stranger.csv;;;100;да;53;0;0;0;0;0;0;;;нет в списке класса");
-  EXPECT_EQ(rows[5], "Петров Пётр;petrov@school.ru;work7.csv;Петров Пётр;2026-2;100;да;65;0;0;0;0;0;0;;;");
-  EXPECT_EQ(rows[6],
+  // The list's order: each student's files (in the order of their names) against the student's
+  // variant from the list, or "не сдано" with no score (not 0); then the files of nobody.
+  EXPECT_EQ(rows[1], "Иванова Анна;anna.ivanova@school.ru;anna.ivanova.csv;;2026-1;100;да;65;0;0;0;0;0;0;;;");
+  EXPECT_EQ(rows[2],
             "Иванова Анна;anna.ivanova@school.ru;Иванова Анна.txt;;2026-1;100;да;65;0;0;0;0;0;0;;;"
             "ещё одна работа этого ученика");
-  // Those who handed nothing: no score (not 0), in the list's order.
-  EXPECT_EQ(rows[7], "Смирнова Ольга;smirnova@school.ru;;;2026-5;;;;;;;;;;;;не сдано");
-  EXPECT_EQ(rows[8], "'@Злой Ученик;'=1+1@x.ru;;;2026-6;;;;;;;;;;;;не сдано");
+  // Matched by its name line alone.
+  EXPECT_EQ(rows[3], "Петров Пётр;petrov@school.ru;work7.csv;Петров Пётр;2026-2;100;да;65;0;0;0;0;0;0;;;");
+  EXPECT_EQ(rows[4],
+            "Сидоров Олег;sidorov@school.ru;SIDOROV@school.ru.txt;;2026-3;100;да;65;0;0;0;0;0;0;;;"
+            "в файле вариант 2026-9, проверено по варианту из списка 2026-3");
+  EXPECT_TRUE(rows[5].starts_with("Кузнецов Иван;kuznetsov@school.ru;kuznetsov.csv;;2026-4;;;;;;;;;;;строка файла"))
+      << rows[5];
+  EXPECT_EQ(rows[6], "Смирнова Ольга;smirnova@school.ru;;;2026-5;;;;;;;;;;;;не сдано");
+  EXPECT_EQ(rows[7], "'@Злой Ученик;'=1+1@x.ru;;;2026-6;;;;;;;;;;;;не сдано");
+  // Nobody on the list: marked all the same, on its own given rows.
+  EXPECT_EQ(rows[8], ";;stranger.csv;;;100;да;53;0;0;0;0;0;0;;;нет в списке класса");
   EXPECT_NE(run.err.find("roster.csv: строка 8: нет идентификатора (например, адреса электронной почты); строка "
                          "пропущена"),
             std::string::npos)
@@ -142,6 +144,47 @@ TEST(ClassRoster, EveryStudentAndEveryFileIsListed) {
             std::string::npos)
       << html.out;
   EXPECT_NE(html.out.find("<td>Смирнова Ольга</td><td></td><td>2026-5</td>"), std::string::npos) << html.out;
+  // The page's rows in the same order as the CSV's.
+  std::vector<std::size_t> places;
+  for (const std::string key : {">anna.ivanova.csv<", ">Иванова Анна.txt<", ">work7.csv<", ">SIDOROV@school.ru.txt<",
+                                ">kuznetsov.csv<", ">Смирнова Ольга<", ">&#39;@Злой Ученик<", ">stranger.csv<"})
+    places.push_back(html.out.find(key));
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end()) && places.back() != std::string::npos) << html.out;
+}
+
+// A student of the list who handed nothing is work not done (1), unless a file could not be marked
+// (2) or the gradebook or a page could not be written (3).
+TEST(ClassRoster, StudentWhoHandedNothingIsWorkNotDone) {
+  const std::vector<std::string> tables = WorksheetTables(2);
+  const Folder folder("handed"), empty("handed_empty"), broken("handed_broken"), work("handed_work");
+  std::ofstream(folder / "anna.csv") << tables[0];
+  std::ofstream(folder / "petrov.csv") << tables[1];
+  std::ofstream(broken / "anna.csv") << tables[0];
+  std::ofstream(broken / "petrov.csv") << "hello\n";
+  const std::string both = work / "both.csv", three = work / "three.csv";
+  std::ofstream(both) << "Иванова Анна;anna@school.ru;2026-1\nПетров Пётр;petrov@school.ru;2026-2\n";
+  std::ofstream(three) << "Иванова Анна;anna@school.ru;2026-1\nПетров Пётр;petrov@school.ru;2026-2\n"
+                          "Смирнова Ольга;smirnova@school.ru;2026-3\n";
+  const struct {
+    std::vector<std::string> args;
+    const char* output;
+    int status;
+  } cases[] = {
+      {{"--roster", both, folder.path}, nullptr, 0},
+      {{"--roster", three, folder.path}, nullptr, 1},
+      {{"--roster", three, "--format", "html", folder.path}, nullptr, 1},
+      {{"--roster", both, empty.path}, nullptr, 1},
+      {{"--roster", three, broken.path}, nullptr, 2},
+      {{"--roster", three, folder.path}, "/dev/full", 3},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"check", "--class", "--separator", ","};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = RunTool(args, {}, {}, c.output);
+    std::string line;
+    for (const std::string& arg : c.args) line += arg + " ";
+    EXPECT_EQ(run.status, c.status) << line << (c.output ? c.output : "") << "\n" << run.err;
+  }
 }
 
 // A list that cannot be used stops the run before any gradebook; so does a wrong command line.
@@ -228,6 +271,42 @@ TEST(ClassRoster, GradebookPageShowsWhereTheClassWentWrong) {
   // Its look is a style sheet: a page's content security policy may refuse style attributes.
   EXPECT_EQ(run.out.find("style="), std::string::npos);
   EXPECT_NE(run.out.find("@page { size: A4"), std::string::npos);
+}
+
+// A right number that the student's own numbers do not give (from_key: copied from the key or a
+// neighbour?) earns its cell, so it is not where the class went wrong: the slip before it is shaded,
+// and the copied cells are listed apart. Two of four students write 4,7636 for 4,6636 in row 4,
+// column x2 and copy the key after it (six cells from_key each).
+TEST(ClassRoster, GradebookPageListsCopiedNumbersApart) {
+  const std::string table = WorksheetTables(1).at(0);
+  std::vector<std::string> lines = Lines(table);
+  const std::size_t at = lines.at(4).find(";4,6636;");
+  ASSERT_NE(at, std::string::npos) << table;
+  lines[4].replace(at, 8, ";4,7636;");
+  std::string copied;
+  for (const std::string& line : lines) copied += line + "\n";
+  const Folder folder("copied");
+  std::ofstream(folder / "a.csv") << table;
+  std::ofstream(folder / "b.csv") << table;
+  std::ofstream(folder / "c.csv") << copied;
+  std::ofstream(folder / "d.csv") << copied;
+  const ToolRun run = RunTool({"check", "--class", "--separator", ",", "--format", "html", folder.path});
+  EXPECT_EQ(run.status, 1) << run.err;
+
+  static const std::regex cell(R"rx(<td class="(heat\d)" title="([^"]*): ошибка у (\d+) из (\d+)">([^<]*)</td>)rx");
+  std::vector<std::string> shaded;
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), cell); it != std::sregex_iterator(); ++it)
+    if ((*it)[1] != "heat0") shaded.push_back((*it)[2].str() + " " + (*it)[5].str());
+  EXPECT_EQ(shaded, std::vector<std::string>{"строка 4, столбец x2 50\u00A0%"});
+  const std::size_t kinds = run.out.find("<h3>Виды ошибок");
+  const std::size_t apart = run.out.find("<h3>Верно, но не из своих чисел: списано с ключа или у соседа?</h3>");
+  ASSERT_NE(kinds, std::string::npos);
+  ASSERT_NE(apart, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("<li>верно, но не из ваших чисел"), std::string::npos) << "not a kind of slip";
+  EXPECT_NE(run.out.find("<li>неверно — у 2 из 4 учеников (50\u00A0%), ячеек: 2</li>", kinds), std::string::npos);
+  const std::string after = run.out.substr(apart);
+  EXPECT_NE(after.find("У 2 из 4 учеников (50\u00A0%), ячеек: 12."), std::string::npos) << after;
+  EXPECT_NE(after.find("<li>строка 5, столбец x2 — у 2 из 4 (50\u00A0%)</li>"), std::string::npos) << after;
 }
 
 // The class list kept in the folder of the students' files is not marked as one of them.

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -325,8 +327,8 @@ TEST(GenerateOutput, PdfSheetsWithBlankTables) {
 }
 
 // Sheets of other sizes: two sheets (each with its answer lines), their two guide pages and two
-// keys of four equations take a page each, and a blank table of nine equations runs on over a
-// second page.
+// keys of four equations take a page each, and a blank table of nine equations, printed across,
+// runs on over two more pages.
 TEST(GenerateOutput, PdfPagesOfOtherSizes) {
   if (std::system("command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null") != 0)
     GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
@@ -335,7 +337,7 @@ TEST(GenerateOutput, PdfPagesOfOtherSizes) {
   const struct {
     std::string size, part;
     const char* pages;
-  } cases[] = {{"4", "all", "6"}, {"9", "tasks", "6"}, {"9", "key", "2"}, {"2", "all", "5"}};
+  } cases[] = {{"4", "all", "6"}, {"9", "tasks", "8"}, {"9", "key", "2"}, {"2", "all", "5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size + " " + c.part);
     const std::string path = folder + "/sheets" + c.size + c.part + ".pdf";
@@ -353,6 +355,103 @@ TEST(GenerateOutput, PdfPagesOfOtherSizes) {
     if (c.part != "tasks") {
       EXPECT_NE(words.find("x" + c.size + "="), std::string::npos);
     }
+  }
+}
+
+// A blank table's cells leave room for a number of nine characters written by hand, such as
+// "−123,9005": at least 19 mm, as four equations' cells are upright. From five equations on their
+// n + 4 columns are wider than an upright page's line, so the sheets are printed across (A4
+// landscape) and the whole table stays inside the margins; the guide and the key stay upright.
+// The widths are read off the PDF: the headings of the table's columns stand right-aligned in
+// their cells, so the distance between two headings' right ends is a column's width.
+TEST(GenerateOutput, PdfBlankCellsWideEnoughToWriteIn) {
+  if (std::system("command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null") != 0)
+    GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  if (!HavePdfWriter()) GTEST_SKIP() << "this build has no PDF writer";
+  const std::string folder = Folder("pdf-cells");
+  constexpr double kMillimetre = 72 / 25.4;  // in PDF points
+  constexpr double kMargin = 18 * kMillimetre;
+  static const std::regex word(
+      R"rx(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)rx");
+  static const std::regex pageSize(R"rx(Page +(\d+) size: +([\d.]+) x ([\d.]+) pts)rx");
+  for (int n = 4; n <= 9; ++n) {
+    SCOPED_TRACE("size " + std::to_string(n));
+    const std::string path = folder + "/sheet" + std::to_string(n) + ".pdf";
+    const ToolRun run = RunTool({"generate", "--size", std::to_string(n), "--count", "1", "--seed", "11", "--separator",
+                                 ",", "--format", "pdf", "--blank-tables", "--output", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(std::system(("pdfinfo -f 1 -l 99 '" + path + "' > '" + path + ".info' && pdftotext -f 1 -l 1 -bbox '" +
+                           path + "' '" + path + ".html'")
+                              .c_str()),
+              0);
+    // Each page's width and height: the sheet's own pages (the first, and those its table runs on
+    // over) across from five equations on; the guide's and the key's pages upright.
+    const std::string info = ReadWholeFile(path + ".info");
+    std::vector<bool> across;
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), pageSize); it != std::sregex_iterator(); ++it)
+      across.push_back(std::stod((*it)[2]) > std::stod((*it)[3]));
+    ASSERT_GE(across.size(), 3u) << info;
+    const std::size_t sheetPages = across.size() - 2;  // then the guide's page and the key's
+    for (std::size_t page = 0; page < across.size(); ++page)
+      EXPECT_EQ(across[page], n >= 5 && page < sheetPages) << "page " << page + 1 << "\n" << info;
+    const double pageWidth = n >= 5 ? 297 * kMillimetre : 210 * kMillimetre;
+
+    // The table's heading row: the words on the line of "x1", from left to right.
+    const std::string words = ReadWholeFile(path + ".html");
+    struct Word {
+      double left, top, right;
+      std::string text;
+    };
+    std::vector<Word> found;
+    for (auto it = std::sregex_iterator(words.begin(), words.end(), word); it != std::sregex_iterator(); ++it)
+      found.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]});
+    const auto x1 = std::find_if(found.begin(), found.end(), [](const Word& w) { return w.text == "x1"; });
+    ASSERT_NE(x1, found.end()) << words;
+    std::vector<Word> headings;
+    for (const Word& w : found)
+      if (std::abs(w.top - x1->top) < 0.5) headings.push_back(w);
+    std::sort(headings.begin(), headings.end(), [](const Word& a, const Word& b) { return a.left < b.left; });
+    ASSERT_EQ(headings.size(), static_cast<std::size_t>(n + 4)) << words;  // x1 … xn, свободные, E, S, невязки
+    EXPECT_EQ(headings.back().text, "невязки");
+    for (std::size_t i = 1; i < headings.size(); ++i)
+      EXPECT_GE((headings[i].right - headings[i - 1].right) / kMillimetre, 19.0) << headings[i].text;
+    EXPECT_LE(headings.back().right, pageWidth - kMargin) << "the last column inside the right margin";
+  }
+}
+
+// The HTML worksheet printed from a browser: the sheets whose blank table has five or more
+// equations are the named page "across" (A4 landscape) of a print style, with cells of 2 · 36 px
+// (19 mm); nothing else is, and smaller tables and worksheets without blank tables are as before.
+TEST(GenerateOutput, HtmlSheetsOfLargeBlankTablesPrintAcross) {
+  const struct {
+    std::string size;
+    bool blankTables;
+    std::size_t across;  // sheets printed across
+  } cases[] = {{"4", true, 0}, {"5", true, 2}, {"9", true, 2}, {"9", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size + (c.blankTables ? " blank tables" : ""));
+    std::vector<std::string> args = {"generate", "--size", c.size, "--count", "2", "--seed", "11", "--format", "html"};
+    if (c.blankTables) args.push_back("--blank-tables");
+    const ToolRun run = RunTool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& html = run.out;
+    EXPECT_EQ(html.find("<style media=\"print\">\n@page { size: A4 portrait; }\n@page across { size: A4 landscape; }\n"
+                        "div.across { page: across; }\n") != std::string::npos,
+              c.across > 0);
+    static const std::regex nineteen(R"rx(td\.blank \{ padding: \d+px 36px; \})rx");
+    EXPECT_EQ(std::regex_search(html, nineteen), c.across > 0 || c.size == "4");
+    // Each sheet across from its lines for a name to its answer lines, and no more.
+    std::size_t sheets = 0;
+    for (std::size_t at = html.find("<div class=\"across\">"); at != std::string::npos;
+         at = html.find("<div class=\"across\">", at + 1)) {
+      ++sheets;
+      const std::size_t end = html.find("<div class=\"pagebreak\">", at);
+      const std::string sheet = html.substr(at, end - at);
+      EXPECT_NE(sheet.find("Фамилия, имя"), std::string::npos);
+      EXPECT_NE(sheet.find("ОТВЕТ:"), std::string::npos);
+      EXPECT_EQ(sheet.find("Как заполнять таблицу"), std::string::npos) << "the guide stays upright";
+    }
+    EXPECT_EQ(sheets, c.across);
   }
 }
 

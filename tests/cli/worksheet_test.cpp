@@ -105,14 +105,23 @@ TEST(Worksheet, FourEquations) {
   EXPECT_NE(latex.find("\\begin{tabular}{l|rrrrrrrr}"), std::string::npos);
   EXPECT_EQ(Count(latex, "\\,x_4"), 4u);
   EXPECT_EQ(latex.find("longtable"), std::string::npos);
+  EXPECT_EQ(latex.find("landscape"), std::string::npos);
+  EXPECT_EQ(latex.find("fitline"), std::string::npos);
 }
 
 // Nine equations: the tables shrink to the width of the page, a blank one is a LaTeX longtable
-// that may run on, and a key has a page of its own.
+// that may run on, on a page turned across (its cells 1,69 cm and 2 · 3 pt of gaps: 19 mm), and a
+// key has a page of its own.
 TEST(Worksheet, NineEquations) {
   const std::string latex = Worksheet(report::WorksheetFormat::kLatex, 2, 3, true, true, true, kComma, 9);
-  EXPECT_NE(latex.find("\\usepackage{longtable}\n"), std::string::npos);
-  EXPECT_EQ(Count(latex, "\\begin{longtable}{|l|*{13}{p{0.94cm}|}}"), 2u);
+  EXPECT_NE(latex.find("\\usepackage{longtable}\n\\usepackage{pdflscape}\n"), std::string::npos);
+  EXPECT_EQ(Count(latex, "\\begin{longtable}{|l|*{13}{p{1.69cm}|}}"), 2u);
+  EXPECT_EQ(Count(latex, "\\begin{landscape}\n"), 2u);
+  EXPECT_EQ(Count(latex, "\\end{landscape}\n"), 2u);
+  // The systems and the keys scaled down to the line where their fields make them wider.
+  EXPECT_NE(latex.find("\\usepackage{graphicx}\n\\newcommand{\\fitline}"), std::string::npos);
+  EXPECT_EQ(Count(latex, "\\fitline{$\\left\\{\\begin{array}"), 2u);
+  EXPECT_EQ(Count(latex, "\\fitline{\\begin{tabular}"), 2u);
   EXPECT_EQ(Count(latex, "\\begin{tabular}{l|rrrrrrrrrrrrr}"), 2u);
   const std::string html = Worksheet(report::WorksheetFormat::kHtml, 2, 3, false, true, false, kComma, 9);
   EXPECT_NE(html.find("table.trivekta th, table.trivekta td { padding: 0px 2px; font-size: 7.0pt; }"),
