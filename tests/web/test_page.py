@@ -546,6 +546,87 @@ class PageTest(unittest.TestCase):
         WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c2r5'))
         self.assertEqual(d.find_element(By.NAME, 'c2r5').get_attribute('value'), '')
 
+    def fill_check(self, rows, answers, variant):
+        """Types a whole table, its answer lines and a variant code into the check screen at once."""
+        before = self.js("return document.getElementById('check-report').dataset.marked || ''")
+        self.js("""const [rows, answers, variant] = arguments;
+            rows.forEach((row, r) => row.forEach((text, c) => {
+              const input = document.querySelector(`[name="c${c + 1}r${r + 1}"]`);
+              if (input) input.value = text;
+            }));
+            answers.forEach((text, i) => { document.querySelector(`[name="x${i + 1}"]`).value = text; });
+            const code = document.getElementById('check-variant');
+            code.value = variant;
+            code.dispatchEvent(new Event('input', {bubbles: true}));""", rows, answers, variant)
+        WebDriverWait(self.driver, 10).until(
+            lambda d: self.js("return document.getElementById('check-report').dataset.marked || ''") != before)
+
+    def test_check_report_and_score_are_the_tools(self):
+        # The worksheet's task 2026-2 worked without a slip, then with the slips a student makes.
+        system = tool(['generate', '--count', '2', '--seed', '2026', '--separator', ',', '--format', 'lines']
+                      ).stdout.decode().splitlines()[1].split(';')
+        key = [line.split(';')[1:] for line in
+               tool(['--format', 'csv', '--separator', ',', '--', *system]).stdout.decode().splitlines()[1:13]]
+        right = ['0,9131', '-2,1032', '-0,2688']
+
+        def changed(cells=(), answers=right):
+            rows = [list(row) for row in key]
+            for (c, r), text in cells:
+                rows[r - 1][c - 1] = text
+            return rows, list(answers)
+        cases = {
+            'faultless': changed(),
+            'slip in E, an answer wrong and one blank': changed([((5, 2), '11,9300')], ['0,9131', '-2,1', '']),
+            'a given number miscopied': changed([((1, 1), '7,68')]),
+            'control sums left disagreeing': changed([((6, 4), '2,7345')]),
+            'rows left blank, no answer': changed([((c, r), '') for r in (11, 12) for c in range(1, 8)], ['', '', '']),
+            'a cell that is no number': changed([((3, 5), '9,1x')]),
+        }
+        self.open('#check')
+        d = self.driver
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'x3'))
+        for name, (rows, answers) in cases.items():
+            with self.subTest(name):
+                self.fill_check(rows, answers, '2026-2')
+                student = 'Вариант 2026-2\n' + ''.join(';'.join(row) + '\n' for row in rows)
+                student += ''.join(f'x{i + 1}= {a}\n' for i, a in enumerate(answers) if a)
+                text = tool(['check', '--separator', ','], student).stdout.decode()
+                want = text.split('\n\n')[0].splitlines()
+                shown = self.js("return [...document.querySelectorAll('#check-report p')].map((p) => p.textContent)")
+                self.assertEqual(shown, want)
+                self.assertTrue(want[-1].startswith('Баллы: '))
+                marked = json.loads(tool(['check', '--format', 'json', '--separator', ','], student).stdout)
+                for a in marked['answers']:
+                    self.assertEqual(self.js("return document.querySelector(`[name='x${arguments[0]}']`).parentElement.dataset.verdict",
+                                             a['x']), a['verdict'])
+        # Another variant's task: the tool's refusal, said as it says it.
+        self.fill_check(key, right, '2026-2-n4')
+        report = d.find_element(By.ID, 'check-report').text
+        self.assertIn('2026-2-n4', report)
+        self.assertNotIn('Баллы', report)
+
+    def test_a_worksheets_task_is_checked_by_its_variant(self):
+        self.open('#sheets')
+        d = self.driver
+        self.make_sheet({'count': '3', 'seed': '2026', 'size': '4'})
+        codes = self.js("return [...document.querySelectorAll('#check-variants option')].map((o) => o.value)")
+        self.assertEqual(codes, ['2026-1-n4', '2026-2-n4', '2026-3-n4'])
+        buttons = d.find_elements(By.CSS_SELECTOR, '#sheet button.check-variant')
+        self.assertEqual(len(buttons), 3)
+        buttons[1].click()
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r18') and d.find_elements(By.NAME, 'x4'))
+        self.assertEqual(d.find_element(By.ID, 'check-variant').get_attribute('value'), '2026-2-n4')
+        self.assertEqual(d.find_element(By.ID, 'check-size').get_attribute('value'), '4')
+        # A wide number stays whole in its cell and in an answer line.
+        wide = '-1,23457E0308'
+        self.js("""for (const name of ['c5r9', 'x2']) {
+                     const input = document.querySelector(`[name="${name}"]`);
+                     input.value = arguments[0];
+                     input.dispatchEvent(new Event('input', {bubbles: true}));
+                   }""", wide)
+        for name in ('c5r9', 'x2'):
+            self.assertLessEqual(self.js("const e = document.querySelector(`[name='${arguments[0]}']`); return e.scrollWidth - e.clientWidth", name), 0, name)
+
     def test_check_my_table_of_four_equations(self):
         self.open('#check')
         d = self.driver
@@ -802,7 +883,7 @@ class PageTest(unittest.TestCase):
                           const div = document.createElement('div');
                           div.append(t.content);
                           return div.innerHTML;""", html.stdout.decode())
-        # Less what the page adds for screen readers: names of the headers that print empty.
+        # Less what the page adds: names of the headers that print empty, each task's "Проверить".
         got = self.js("""const sheet = document.getElementById('sheet').cloneNode(true);
                          sheet.querySelectorAll('[data-page]').forEach((e) => e.remove());
                          return sheet.innerHTML;""")

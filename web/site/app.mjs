@@ -273,7 +273,16 @@ sizeSelect.addEventListener('change', () => {
 // ---- screens ------------------------------------------------------------------------------------
 
 const checkScreen = new CheckScreen({ engineReady, getSeparator: () => separator, getFields: () => fields.texts(), announce });
-new SheetScreen({ engineReady, getSeparator: () => separator, announce });
+// A worksheet made here offers its variant codes to the check screen; a task's "Проверить" opens
+// that screen on its code.
+new SheetScreen({
+  engineReady, getSeparator: () => separator, announce,
+  offerVariants: (codes) => checkScreen.offerVariants(codes),
+  checkVariant: (code, n) => {
+    location.hash = '#check';
+    checkScreen.takeVariant(code, n);
+  },
+});
 
 function showScreen() {
   const name = (location.hash || '#solve').slice(1);
