@@ -16,7 +16,7 @@ FONT_COPYRIGHT = pathlib.Path('/usr/share/doc/fonts-fantasque-sans/copyright')
 
 # The page's own files, in web/site/ (the module's sources and its Node command are in web/module/).
 SITE_FILES = ('index.html', 'style.css', 'manifest.webmanifest', 'sw.js', 'app.mjs', 'engine.mjs', 'runtime.mjs',
-              'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs')
+              'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs', 'worker.mjs')
 
 
 def cmake_default(name):
@@ -60,12 +60,11 @@ def main():
     index = (out / 'index.html').read_text(encoding='utf-8')
     for key, value in settings.items():
         index = index.replace(key, value.replace('&', '&amp;').replace('<', '&lt;').replace('"', '&quot;'))
-    # Every module and the solver fetched at once, instead of one import after another.
-    modules = [n for n in SITE_FILES if n.endswith('.mjs') and n != 'app.mjs']
-    modules += [n for n in ('api.mjs', 'trivekta.mjs') if (out / n).exists()]
+    # Every module of the page fetched at once, instead of one import after another. The solver
+    # (worker.mjs, api.mjs, trivekta.mjs and .wasm) is the worker's to fetch: a worker has a module
+    # map and preloads of its own, so a preload here would fetch it twice.
+    modules = [n for n in SITE_FILES if n.endswith('.mjs') and n not in ('app.mjs', 'worker.mjs')]
     preload = [f'<link rel="modulepreload" href="{n}">' for n in modules]
-    if (out / 'trivekta.wasm').exists():
-        preload.append('<link rel="preload" href="trivekta.wasm" as="fetch" type="application/wasm" crossorigin>')
     index = index.replace('<!--@PRELOAD@-->', '\n'.join(preload))
     (out / 'index.html').write_text(index, encoding='utf-8')
 

@@ -1051,6 +1051,8 @@ class PageTest(unittest.TestCase):
             if not driver.execute_script('return navigator.serviceWorker.controller !== null'):
                 driver.refresh()  # the first load is not yet under the worker's control
             self.assertEqual(driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
+            # The solver's worker script is kept with the rest: solving offline starts it from the cache.
+            self.assertTrue(driver.execute_script("return caches.match('worker.mjs').then((r) => r !== undefined)"))
             server.stop()
             driver.refresh()
             WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
@@ -1133,10 +1135,12 @@ class PageTest(unittest.TestCase):
         if not HAS_MODULE:
             self.skipTest('no solver module in build-web/site: the figures would time the test server')
         ready = []
+        live = []
         for _ in range(5):
             self.driver.get(self.url + 'index.html')
             WebDriverWait(self.driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
             ready.append(float(self.js('return document.documentElement.dataset.ready')))
+            live.append(float(self.js('return document.documentElement.dataset.live')))
         solves = []
         for _ in range(50):
             before = self.solve_by_dom()
@@ -1144,7 +1148,8 @@ class PageTest(unittest.TestCase):
             solves.append(float(self.js('return document.documentElement.dataset.solveMs')))
             self.js("document.getElementById('back').click()")
         solves.sort()
-        print(f'\nnavigation to a usable Solve button: median {sorted(ready)[2]:.0f} ms (runs {", ".join(f"{t:.0f}" for t in ready)}); '
+        print(f'\nnavigation to a Solve button that takes a press: median {sorted(live)[2]:.0f} ms; '
+              f'to the solver loaded in its worker: median {sorted(ready)[2]:.0f} ms (runs {", ".join(f"{t:.0f}" for t in ready)}); '
               f'one solve with the table update: median {solves[25]:.2f} ms, worst {solves[-1]:.2f} ms', file=sys.stderr)
 
 
