@@ -70,8 +70,8 @@ class Server:
         self.proc = None
         self.url = None
 
-    def start(self, port=0):
-        args = [sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', str(port)]
+    def start(self, port=0, extra=()):
+        args = [sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', str(port), *extra]
         if not HAS_MODULE:
             args += ['--native-tool', TOOL]
         self.proc = subprocess.Popen([*args, str(SITE)], stdout=subprocess.PIPE, text=True)
@@ -86,8 +86,10 @@ class Server:
             self.proc = None
 
 
-def make_driver(width=1280, height=800, scale=1):
+def make_driver(width=1280, height=800, scale=1, wait_for_load=True):
     options = webdriver.ChromeOptions()
+    if not wait_for_load:
+        options.page_load_strategy = 'none'  # get() returns at once: the test watches the load itself
     for arg in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
                 f'--window-size={width},{height}', '--lang=ru-RU', '--hide-scrollbars'):
         options.add_argument(arg)
@@ -1151,6 +1153,62 @@ class PageTest(unittest.TestCase):
         print(f'\nnavigation to a Solve button that takes a press: median {sorted(live)[2]:.0f} ms; '
               f'to the solver loaded in its worker: median {sorted(ready)[2]:.0f} ms (runs {", ".join(f"{t:.0f}" for t in ready)}); '
               f'one solve with the table update: median {solves[25]:.2f} ms, worst {solves[-1]:.2f} ms', file=sys.stderr)
+
+
+# Chrome DevTools' "Fast 3G": 562,5 ms of latency, 1,6 Mbit/s down and 750 kbit/s up at 90 %.
+FAST_3G = {'offline': False, 'latency': 562.5, 'downloadThroughput': 1.6e6 / 8 * 0.9, 'uploadThroughput': 750e3 / 8 * 0.9}
+# What a first visit may cost, compressed: the page, the solver and the service worker's copy.
+COLD_VISIT_BUDGET = 350 * 1000
+
+
+class ColdVisitTest(unittest.TestCase):
+    def test_first_visit_on_fast_3g_takes_a_press_at_once_and_stays_within_its_bytes(self):
+        if not HAS_MODULE:
+            self.skipTest('no solver module in build-web/site: nothing of the real first visit to weigh')
+        with tempfile.TemporaryDirectory() as tmp:
+            log = pathlib.Path(tmp) / 'responses'
+            server = Server()
+            url = server.start(extra=['--response-log', str(log)])
+            driver = make_driver(390, 844, wait_for_load=False)
+            try:
+                driver.execute_cdp_cmd('Network.enable', {})
+                driver.execute_cdp_cmd('Network.emulateNetworkConditions', FAST_3G)
+                driver.get(url)
+                WebDriverWait(driver, 60, poll_frequency=0.05).until(
+                    lambda d: d.execute_script('return document.documentElement?.dataset.live'))
+                # Решить pressed as soon as the page takes it, before the solver has come.
+                pressed = driver.execute_script("""const root = document.documentElement;
+                    const early = root.dataset.ready === undefined;
+                    document.getElementById('solve').click();
+                    return {early, at: performance.now(), live: Number(root.dataset.live),
+                            busy: !document.getElementById('solve-busy').hidden,
+                            label: document.getElementById('solve').textContent};""")
+                self.assertTrue(pressed['early'], 'the solver came before the page took a press')
+                self.assertTrue(pressed['busy'])
+                self.assertTrue(pressed['label'].startswith('Решить'))
+                self.assertIn('считаю…', pressed['label'])
+                WebDriverWait(driver, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, '[data-answer]'))
+                got = driver.execute_script("return [...document.querySelectorAll('[data-answer]')].map((e) => e.textContent)")
+                want = json.loads(tool(['--format', 'json', '--separator', ',', '--', *EXAMPLE]).stdout)['answer']
+                self.assertEqual(got, want)
+                self.assertTrue(driver.execute_script("return document.getElementById('solve-busy').hidden"))
+                answered = pressed['at'] + float(driver.execute_script('return document.documentElement.dataset.solveMs'))
+                ready = float(driver.execute_script('return document.documentElement.dataset.ready'))
+                # The visit is over when the service worker has its copy of the site.
+                WebDriverWait(driver, 120).until(lambda d: d.execute_script('return navigator.serviceWorker.controller !== null'))
+            finally:
+                driver.quit()
+                server.stop()
+            lines = [line.split() for line in log.read_text(encoding='utf-8').splitlines()]
+        body = sum(int(line[4]) for line in lines)
+        headers = sum(int(line[3]) for line in lines)
+        plain = [line[0] for line in lines if line[1] == '200' and line[2] == 'identity' and re.search(r'\.(mjs|js|wasm|css|html)$|/$', line[0])]
+        print(f'\nfirst visit on Fast 3G: {len(lines)} responses, {body} bytes of bodies and {headers} of headers '
+              f'({(body + headers) / 1000:.1f} kB compressed); Решить takes a press at {pressed["live"]:.0f} ms, '
+              f'the solver ready at {ready:.0f} ms, the first answer (pressed at {pressed["at"]:.0f} ms) at {answered:.0f} ms',
+              file=sys.stderr)
+        self.assertEqual(plain, [], 'every text file and the module come compressed')
+        self.assertLessEqual(body + headers, COLD_VISIT_BUDGET)
 
 
 class PhoneTest(unittest.TestCase):

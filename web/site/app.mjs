@@ -353,6 +353,12 @@ engineReady.then((e) => {
 // Everything above is wired: a press of Решить is taken from here on.
 document.documentElement.dataset.live = String(performance.now());
 
+// The service worker keeps the site for offline use. It is started once the page has loaded and
+// the solver has come (or failed), so that its copy of the files finds them already in the HTTP
+// cache instead of fetching them beside the first visit's own fetches.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  window.addEventListener('load', () => { navigator.serviceWorker.register('sw.js').catch(() => {}); });
+  const loaded = new Promise((resolve) => {
+    if (document.readyState === 'complete') resolve(); else window.addEventListener('load', resolve, { once: true });
+  });
+  Promise.allSettled([loaded, engineReady]).then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
 }
