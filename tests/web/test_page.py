@@ -1378,6 +1378,83 @@ class PhoneTest(unittest.TestCase):
         rows = 1 + n * (n + 1) // 2 + 2 * n
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return document.querySelectorAll('#check-body tr').length") == rows)
 
+    def compose(self, element, steps):
+        """An input method's composition, as the browser sends it: compositionstart, each step's text
+        as beforeinput and input with isComposing (inputType insertText, as some keyboards send it),
+        then compositionend with the last step. Gives what the field held after each step and at
+        the end, and whether it kept the focus."""
+        return self.js("""const [input, steps] = arguments;
+            input.focus();
+            input.value = '';
+            input.dispatchEvent(new CompositionEvent('compositionstart', {bubbles: true, data: ''}));
+            const seen = [];
+            for (const step of steps) {
+              const data = step.slice(-1);
+              const taken = input.dispatchEvent(new InputEvent('beforeinput', {bubbles: true, cancelable: true,
+                inputType: 'insertText', data, isComposing: true}));
+              if (taken) {
+                input.value = step;
+                input.setSelectionRange(step.length, step.length);
+              }
+              input.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertText', data, isComposing: true}));
+              seen.push([input.value, document.activeElement === input]);
+            }
+            input.dispatchEvent(new CompositionEvent('compositionend', {bubbles: true, data: steps[steps.length - 1]}));
+            return {seen, value: input.value, focused: document.activeElement === input};""", element, steps)
+
+    def test_input_method_composition_is_taken_when_it_ends(self):
+        self.open()
+        # (steps of the composition, the field's text at its end, a word of the note beside the fields)
+        cases = [
+            (['１', '１２', '１２．', '１２．５'], '12,5', 'точка'),     # a full-width IME
+            (['-', '-0', '-0,', '-0,5'], '-0,5', None),                # a phone keyboard composing plain digits
+            (['−', '−3'], '-3', '«−» записан как минус'),
+            (['x', 'xy'], '', '«x» не вводится'),
+        ]
+        for steps, want, noted in cases:
+            with self.subTest(steps=steps):
+                self.js("document.getElementById('field-note').textContent = ''")
+                got = self.compose(self.driver.find_element(By.NAME, 'a11'), steps)
+                # While composing, the text is the input method's own.
+                self.assertEqual(got['seen'], [[step, True] for step in steps])
+                self.assertEqual(got['value'], want)
+                if noted:
+                    self.assertIn(noted, self.note())
+                else:
+                    self.assertEqual(self.note(), '')
+        # The check grid: a number of four decimals composed is not moved on from, nor marked,
+        # until the composition ends; then it is marked, and the focus stays.
+        self.open_check()
+        self.js("""EXAMPLE_ROWS.forEach((row, i) => row.forEach((text, j) => {
+                     document.querySelector(`[name="c${j + 1}r${i + 1}"]`).value = text;
+                   }));
+                   document.querySelector('[name="c1r1"]').dispatchEvent(new Event('input', {bubbles: true}));"""
+                .replace('EXAMPLE_ROWS', json.dumps([EXAMPLE[k:k + 4] for k in (0, 4, 8)])))
+        WebDriverWait(self.driver, 10).until(lambda d: self.js("return document.getElementById('check-report').dataset.marked"))
+        time.sleep(0.3)  # the marking of the first cell is done
+        marked = self.js("return document.getElementById('check-report').dataset.marked")
+        cell = self.driver.find_element(By.NAME, 'c1r4')
+        steps = ['1', '1,', '1,0', '1,00', '1,000', '1,0000']
+        got = self.js("""const [input, steps] = arguments;
+            input.focus();
+            input.dispatchEvent(new CompositionEvent('compositionstart', {bubbles: true, data: ''}));
+            const seen = [];
+            for (const step of steps) {
+              input.value = step;
+              input.setSelectionRange(step.length, step.length);
+              input.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertText', data: step.slice(-1), isComposing: true}));
+              seen.push(document.activeElement === input);
+            }
+            return seen;""", cell, steps)
+        self.assertEqual(got, [True] * len(steps))
+        time.sleep(0.4)  # longer than the marking's wait after a change
+        self.assertEqual(self.js("return document.getElementById('check-report').dataset.marked"), marked)
+        self.js("arguments[0].dispatchEvent(new CompositionEvent('compositionend', {bubbles: true, data: '1,0000'}))", cell)
+        WebDriverWait(self.driver, 10).until(
+            lambda d: self.js("return document.getElementById('check-report').dataset.marked") != marked)
+        self.assertEqual(self.js("return document.activeElement.name"), 'c1r4')
+        self.assertEqual(self.js("return document.querySelector('[data-cell=\"1,4\"]').dataset.verdict"), 'correct')
+
     def test_a_whole_table_typed_with_enter_and_filled_cells(self):
         """3 × 3 typed row by row: a number of four decimals moves on by itself, any other by Enter."""
         self.open_check()

@@ -257,9 +257,13 @@ export class CheckScreen {
     fit(input);
     input.addEventListener('input', (e) => {
       fit(input);
+      // An input method's text in the making is neither marked nor moved on from: it is taken
+      // when the composition ends.
+      if (e.isComposing) return;
       this.changed();
       if (filledByTyping(e, input)) this.step(input, 1);
     });
+    input.addEventListener('compositionend', () => this.changed());
     input.addEventListener('keydown', (e) => this.onKey(e, input, c, r));
     return input;
   }
