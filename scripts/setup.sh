@@ -14,7 +14,7 @@ packages=(
   imagemagick xdotool
   dpkg-dev file lintian appstream desktop-file-utils man-db groff-base
   poppler-utils fonts-dejavu-core locales
-  python3 python3-numpy
+  python3 python3-numpy python3-brotli python3-fonttools
   clang libclang-rt-dev xclip python3-xlib
 )
 

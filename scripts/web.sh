@@ -15,12 +15,9 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-if [ ! -f /usr/share/fonts/woff/fantasque-sans/FantasqueSansMono-Bold.woff ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends fonts-fantasque-sans
-fi
+# The answer's face, and what the site script makes of it and of the text files: a WOFF2 of the
+# letters used (fontTools), brotli and gzip neighbours for the host to send.
+bash scripts/install-missing.sh fonts-fantasque-sans python3-brotli python3-fonttools >/dev/null
 
 # The solver module, when it is missing: the configuration of scripts/test-web.sh, the module's
 # target alone.
@@ -36,8 +33,9 @@ if [ ! -f build-web/trivekta.mjs ]; then
 fi
 
 site=build-web/site
-if [ ! -f "$site/index.html" ] || [ -n "$(find web resources build-web/trivekta.mjs build-web/trivekta.wasm -newer "$site/index.html" 2>/dev/null | head -1)" ]; then
-  python3 scripts/web_site.py "$site" build-web >/dev/null
+if [ ! -f "$site/index.html" ] || [ -n "$(find web resources scripts/web_site.py build-web/trivekta.mjs build-web/trivekta.wasm -newer "$site/index.html" 2>/dev/null | head -1)" ]; then
+  # Debian's python3, with its brotli and fontTools, whatever python3 comes first on the PATH.
+  /usr/bin/python3 scripts/web_site.py "$site" build-web >/dev/null
 fi
 [ "$build_only" -eq 1 ] && exit 0
-exec python3 scripts/web_serve.py --port "$port" "$site"
+exec /usr/bin/python3 scripts/web_serve.py --port "$port" "$site"

@@ -14,15 +14,24 @@ second line at start ("token: …"). The page gets the token inside the stand-in
 module that another site can neither load nor read (module scripts need CORS, which this server
 never grants, and every answer carries Cross-Origin-Resource-Policy: same-origin).
 
+A file with a precompressed neighbour (NAME.br, NAME.gz, made by scripts/web_site.py) is sent as
+that neighbour, with Content-Encoding and Vary: Accept-Encoding, to a request whose
+Accept-Encoding takes it (brotli first); any other request gets the file as it is.
+
+--response-log FILE appends a line for each file sent or found unchanged (304): "PATH STATUS
+ENCODING HEADER-BYTES BODY-BYTES", as they went out (the tests add up what a visit costs).
+
 --cache-seconds S makes the site's files cacheable for S seconds (Cache-Control: max-age), as a
 host may (with --cache-only, only the files whose names end so); the tests use it to see that a
 new build still replaces the old one in the browser.
 """
 import argparse
+import email.utils
 import functools
 import hmac
 import http.server
 import json
+import os
 import secrets
 import subprocess
 import sys
@@ -50,6 +59,32 @@ export async function loadRunTool() {
   };
 }
 """
+
+
+# The precompressed neighbours, in the order preferred.
+ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
+
+
+def accepted_encodings(header):
+    """The content codings that an Accept-Encoding header takes: those it names with a q above 0,
+    and, through "*", those it does not name. No header: none (the file as it is)."""
+    qualities = {}
+    for part in (header or '').split(','):
+        name, *params = part.split(';')
+        name = name.strip().lower()
+        if not name:
+            continue
+        q = 1.0
+        for param in params:
+            key, _, value = param.partition('=')
+            if key.strip().lower() == 'q':
+                try:
+                    q = float(value.strip())
+                except ValueError:
+                    q = 0.0
+        qualities[name] = q
+    star = qualities.get('*', 0.0)
+    return {coding for coding, _ in ENCODINGS if qualities.get(coding, star) > 0}
 
 
 class BadRequest(Exception):
@@ -81,12 +116,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         '.mjs': 'text/javascript', '.js': 'text/javascript', '.wasm': 'application/wasm',
-        '.webmanifest': 'application/manifest+json', '.woff': 'font/woff', '.svg': 'image/svg+xml',
+        '.webmanifest': 'application/manifest+json', '.woff': 'font/woff', '.woff2': 'font/woff2', '.svg': 'image/svg+xml',
     }
     native_tool = None
     token = None
     cache_seconds = 0
     cache_only = ()
+    response_log = None
+    vary = False
 
     def end_headers(self):
         self.send_header('Content-Security-Policy', CSP)
@@ -97,7 +134,78 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         cacheable = self.cache_seconds > 0 and self.command in ('GET', 'HEAD') and not path.startswith('/__') and \
             (not self.cache_only or path.endswith(tuple(self.cache_only)))
         self.send_header('Cache-Control', f'max-age={self.cache_seconds}' if cacheable else 'no-cache')
+        if self.vary:
+            self.send_header('Vary', 'Accept-Encoding')
+        self.header_bytes = sum(len(line) for line in getattr(self, '_headers_buffer', [])) + 2
         super().end_headers()
+        if self.logged_status == 304:
+            self.log_response(0)
+
+    def parse_request(self):
+        # One handler serves every request of a kept-alive connection: what one request chose is
+        # not the next one's.
+        self.vary = False
+        self.logged_encoding = 'identity'
+        self.logged_status = None
+        return super().parse_request()
+
+    def file_path(self):
+        """The site's file that the request names (a folder's index.html), or None."""
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not self.path.split('?', 1)[0].split('#', 1)[0].endswith('/'):
+                return None  # the base class redirects
+            path = os.path.join(path, 'index.html')
+        return path if os.path.isfile(path) else None
+
+    def send_head(self):
+        path = self.file_path()
+        variants = [(coding, path + suffix) for coding, suffix in ENCODINGS
+                    if path is not None and os.path.isfile(path + suffix)]
+        self.vary = bool(variants)
+        taken = accepted_encodings(self.headers.get('Accept-Encoding'))
+        chosen = next(((coding, packed) for coding, packed in variants if coding in taken), None)
+        if chosen is None:
+            return super().send_head()
+        coding, packed = chosen
+        modified = os.stat(path).st_mtime
+        since = self.headers.get('If-Modified-Since')
+        if since and not self.headers.get('If-None-Match'):
+            try:
+                if int(modified) <= email.utils.parsedate_to_datetime(since).timestamp():
+                    self.logged_encoding = coding
+                    self.send_response(304)
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError, IndexError, OverflowError):
+                pass
+        f = open(packed, 'rb')
+        try:
+            self.send_response(200)
+            self.send_header('Content-Type', self.guess_type(path))
+            self.send_header('Content-Encoding', coding)
+            self.send_header('Content-Length', str(os.fstat(f.fileno()).st_size))
+            self.send_header('Last-Modified', self.date_time_string(modified))
+            self.end_headers()
+        except BaseException:
+            f.close()
+            raise
+        self.logged_encoding = coding
+        return f
+
+    def send_response(self, code, message=None):
+        self.logged_status = code
+        super().send_response(code, message)
+
+    def copyfile(self, source, outputfile):
+        sent = os.fstat(source.fileno()).st_size
+        super().copyfile(source, outputfile)
+        self.log_response(sent)
+
+    def log_response(self, sent):
+        if self.response_log:
+            with open(self.response_log, 'a', encoding='utf-8') as log:
+                log.write(f'{self.path.split("?", 1)[0]} {self.logged_status} {self.logged_encoding} {self.header_bytes} {sent}\n')
 
     def log_message(self, *args):
         pass
@@ -196,11 +304,13 @@ def main():
     parser.add_argument('--native-tool')
     parser.add_argument('--cache-seconds', type=int, default=0)
     parser.add_argument('--cache-only', action='append', default=[])
+    parser.add_argument('--response-log')
     parser.add_argument('site')
     args = parser.parse_args()
     Handler.native_tool = args.native_tool
     Handler.cache_seconds = args.cache_seconds
     Handler.cache_only = tuple(args.cache_only)
+    Handler.response_log = args.response_log
     Handler.token = secrets.token_urlsafe(32)
     server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), functools.partial(Handler, directory=args.site))
     print(f'http://127.0.0.1:{server.server_address[1]}/', flush=True)

@@ -1,13 +1,25 @@
 #!/usr/bin/env python3
 """Builds the static site: web/site/ with the pictures, the answer's font and the solver module, into
 build-web/site/. The maker's settings come from the top CMakeLists.txt (their defaults), the
-service worker gets the list of files with their digests and a version made from them."""
+service worker gets the list of files with their digests and a version made from them. Each text
+file and the module get precompressed neighbours (NAME.br, NAME.gz) for a host that sends them
+to browsers that take them (scripts/web_serve.py does); brotli is Debian's python3-brotli."""
+import gzip
 import hashlib
 import json
 import pathlib
 import re
 import shutil
 import sys
+
+try:
+    import brotli
+except ImportError:
+    sys.exit('web_site.py: the brotli module is missing (Debian package python3-brotli)')
+try:
+    from fontTools import subset as font_subset
+except ImportError:
+    sys.exit('web_site.py: fontTools is missing (Debian package python3-fonttools)')
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FONT = pathlib.Path('/usr/share/fonts/woff/fantasque-sans/FantasqueSansMono-Bold.woff')
@@ -16,7 +28,7 @@ FONT_COPYRIGHT = pathlib.Path('/usr/share/doc/fonts-fantasque-sans/copyright')
 
 # The page's own files, in web/site/ (the module's sources and its Node command are in web/module/).
 SITE_FILES = ('index.html', 'style.css', 'manifest.webmanifest', 'sw.js', 'app.mjs', 'engine.mjs', 'runtime.mjs',
-              'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs')
+              'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs', 'worker.mjs')
 
 
 def cmake_default(name):
@@ -45,7 +57,7 @@ def main():
         shutil.copy2(ROOT / 'resources' / name, out / name)
     if not FONT.exists():
         sys.exit(f'web_site.py: {FONT} is missing (Debian package fonts-fantasque-sans)')
-    shutil.copy2(FONT, out / 'fonts' / FONT.name)
+    answer_face(FONT, out / 'fonts' / 'FantasqueSansMono-Bold.woff2')
     # The font's licence (SIL OFL 1.1) travels with it.
     shutil.copy2(FONT_COPYRIGHT, out / 'fonts' / 'FantasqueSansMono-COPYRIGHT.txt')
     for name in ('trivekta.mjs', 'trivekta.wasm'):
@@ -60,12 +72,11 @@ def main():
     index = (out / 'index.html').read_text(encoding='utf-8')
     for key, value in settings.items():
         index = index.replace(key, value.replace('&', '&amp;').replace('<', '&lt;').replace('"', '&quot;'))
-    # Every module and the solver fetched at once, instead of one import after another.
-    modules = [n for n in SITE_FILES if n.endswith('.mjs') and n != 'app.mjs']
-    modules += [n for n in ('api.mjs', 'trivekta.mjs') if (out / n).exists()]
+    # Every module of the page fetched at once, instead of one import after another. The solver
+    # (worker.mjs, api.mjs, trivekta.mjs and .wasm) is the worker's to fetch: a worker has a module
+    # map and preloads of its own, so a preload here would fetch it twice.
+    modules = [n for n in SITE_FILES if n.endswith('.mjs') and n not in ('app.mjs', 'worker.mjs')]
     preload = [f'<link rel="modulepreload" href="{n}">' for n in modules]
-    if (out / 'trivekta.wasm').exists():
-        preload.append('<link rel="preload" href="trivekta.wasm" as="fetch" type="application/wasm" crossorigin>')
     index = index.replace('<!--@PRELOAD@-->', '\n'.join(preload))
     (out / 'index.html').write_text(index, encoding='utf-8')
 
@@ -79,7 +90,48 @@ def main():
     sw = (out / 'sw.js').read_text(encoding='utf-8')
     sw = sw.replace("'@VERSION@'", json.dumps(version)).replace('@FILES@', json.dumps(precache, indent=0))
     (out / 'sw.js').write_text(sw, encoding='utf-8')
+    precompress(out)
     print(out)
+
+
+# The letters the answer's face is kept for: Latin with its Western European letters, Cyrillic,
+# the general punctuation and the minus sign. The answer lines are "x1= 0,2266" and the like; a
+# letter beyond these would come from the next face of the list.
+ANSWER_FACE_LETTERS = [*range(0x20, 0x7F), *range(0xA0, 0x100), *range(0x400, 0x500), *range(0x2000, 0x2070), 0x2212]
+
+
+def answer_face(source, target):
+    """The answer's face as WOFF2 with the letters above alone: about a third of the WOFF's bytes,
+    which a first visit fetches for the offline copy. The SIL OFL 1.1 allows the change and
+    travels with the file."""
+    options = font_subset.Options()
+    options.flavor = 'woff2'
+    options.layout_features = ['*']
+    options.name_IDs = ['*']
+    options.notdef_outline = True
+    options.drop_tables = [*options.drop_tables, 'FFTM']  # FontForge's time stamps
+    font = font_subset.load_font(str(source), options)
+    subsetter = font_subset.Subsetter(options)
+    subsetter.populate(unicodes=ANSWER_FACE_LETTERS)
+    subsetter.subset(font)
+    font_subset.save_font(font, str(target), options)
+
+
+# What is worth compressing: text and the module (pictures and the font are compressed already).
+COMPRESSIBLE = ('.html', '.css', '.mjs', '.js', '.wasm', '.webmanifest', '.svg', '.txt')
+
+
+def precompress(out):
+    """NAME.br and NAME.gz beside each compressible file, where they are smaller. The same bytes on
+    every build: the gzip header carries no time nor name."""
+    for path in sorted(out.rglob('*')):
+        if not path.is_file() or path.suffix not in COMPRESSIBLE:
+            continue
+        data = path.read_bytes()
+        for suffix, packed in (('.br', brotli.compress(data, quality=11)),
+                               ('.gz', gzip.compress(data, compresslevel=9, mtime=0))):
+            if len(packed) < len(data):
+                path.with_name(path.name + suffix).write_bytes(packed)
 
 
 if __name__ == '__main__':

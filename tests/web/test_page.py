@@ -70,8 +70,8 @@ class Server:
         self.proc = None
         self.url = None
 
-    def start(self, port=0):
-        args = [sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', str(port)]
+    def start(self, port=0, extra=()):
+        args = [sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', str(port), *extra]
         if not HAS_MODULE:
             args += ['--native-tool', TOOL]
         self.proc = subprocess.Popen([*args, str(SITE)], stdout=subprocess.PIPE, text=True)
@@ -86,8 +86,10 @@ class Server:
             self.proc = None
 
 
-def make_driver(width=1280, height=800, scale=1):
+def make_driver(width=1280, height=800, scale=1, wait_for_load=True):
     options = webdriver.ChromeOptions()
+    if not wait_for_load:
+        options.page_load_strategy = 'none'  # get() returns at once: the test watches the load itself
     for arg in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
                 f'--window-size={width},{height}', '--lang=ru-RU', '--hide-scrollbars'):
         options.add_argument(arg)
@@ -546,6 +548,87 @@ class PageTest(unittest.TestCase):
         WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c2r5'))
         self.assertEqual(d.find_element(By.NAME, 'c2r5').get_attribute('value'), '')
 
+    def fill_check(self, rows, answers, variant):
+        """Types a whole table, its answer lines and a variant code into the check screen at once."""
+        before = self.js("return document.getElementById('check-report').dataset.marked || ''")
+        self.js("""const [rows, answers, variant] = arguments;
+            rows.forEach((row, r) => row.forEach((text, c) => {
+              const input = document.querySelector(`[name="c${c + 1}r${r + 1}"]`);
+              if (input) input.value = text;
+            }));
+            answers.forEach((text, i) => { document.querySelector(`[name="x${i + 1}"]`).value = text; });
+            const code = document.getElementById('check-variant');
+            code.value = variant;
+            code.dispatchEvent(new Event('input', {bubbles: true}));""", rows, answers, variant)
+        WebDriverWait(self.driver, 10).until(
+            lambda d: self.js("return document.getElementById('check-report').dataset.marked || ''") != before)
+
+    def test_check_report_and_score_are_the_tools(self):
+        # The worksheet's task 2026-2 worked without a slip, then with the slips a student makes.
+        system = tool(['generate', '--count', '2', '--seed', '2026', '--separator', ',', '--format', 'lines']
+                      ).stdout.decode().splitlines()[1].split(';')
+        key = [line.split(';')[1:] for line in
+               tool(['--format', 'csv', '--separator', ',', '--', *system]).stdout.decode().splitlines()[1:13]]
+        right = ['0,9131', '-2,1032', '-0,2688']
+
+        def changed(cells=(), answers=right):
+            rows = [list(row) for row in key]
+            for (c, r), text in cells:
+                rows[r - 1][c - 1] = text
+            return rows, list(answers)
+        cases = {
+            'faultless': changed(),
+            'slip in E, an answer wrong and one blank': changed([((5, 2), '11,9300')], ['0,9131', '-2,1', '']),
+            'a given number miscopied': changed([((1, 1), '7,68')]),
+            'control sums left disagreeing': changed([((6, 4), '2,7345')]),
+            'rows left blank, no answer': changed([((c, r), '') for r in (11, 12) for c in range(1, 8)], ['', '', '']),
+            'a cell that is no number': changed([((3, 5), '9,1x')]),
+        }
+        self.open('#check')
+        d = self.driver
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'x3'))
+        for name, (rows, answers) in cases.items():
+            with self.subTest(name):
+                self.fill_check(rows, answers, '2026-2')
+                student = 'Вариант 2026-2\n' + ''.join(';'.join(row) + '\n' for row in rows)
+                student += ''.join(f'x{i + 1}= {a}\n' for i, a in enumerate(answers) if a)
+                text = tool(['check', '--separator', ','], student).stdout.decode()
+                want = text.split('\n\n')[0].splitlines()
+                shown = self.js("return [...document.querySelectorAll('#check-report p')].map((p) => p.textContent)")
+                self.assertEqual(shown, want)
+                self.assertTrue(want[-1].startswith('Баллы: '))
+                marked = json.loads(tool(['check', '--format', 'json', '--separator', ','], student).stdout)
+                for a in marked['answers']:
+                    self.assertEqual(self.js("return document.querySelector(`[name='x${arguments[0]}']`).parentElement.dataset.verdict",
+                                             a['x']), a['verdict'])
+        # Another variant's task: the tool's refusal, said as it says it.
+        self.fill_check(key, right, '2026-2-n4')
+        report = d.find_element(By.ID, 'check-report').text
+        self.assertIn('2026-2-n4', report)
+        self.assertNotIn('Баллы', report)
+
+    def test_a_worksheets_task_is_checked_by_its_variant(self):
+        self.open('#sheets')
+        d = self.driver
+        self.make_sheet({'count': '3', 'seed': '2026', 'size': '4'})
+        codes = self.js("return [...document.querySelectorAll('#check-variants option')].map((o) => o.value)")
+        self.assertEqual(codes, ['2026-1-n4', '2026-2-n4', '2026-3-n4'])
+        buttons = d.find_elements(By.CSS_SELECTOR, '#sheet button.check-variant')
+        self.assertEqual(len(buttons), 3)
+        buttons[1].click()
+        WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r18') and d.find_elements(By.NAME, 'x4'))
+        self.assertEqual(d.find_element(By.ID, 'check-variant').get_attribute('value'), '2026-2-n4')
+        self.assertEqual(d.find_element(By.ID, 'check-size').get_attribute('value'), '4')
+        # A wide number stays whole in its cell and in an answer line.
+        wide = '-1,23457E0308'
+        self.js("""for (const name of ['c5r9', 'x2']) {
+                     const input = document.querySelector(`[name="${name}"]`);
+                     input.value = arguments[0];
+                     input.dispatchEvent(new Event('input', {bubbles: true}));
+                   }""", wide)
+        for name in ('c5r9', 'x2'):
+            self.assertLessEqual(self.js("const e = document.querySelector(`[name='${arguments[0]}']`); return e.scrollWidth - e.clientWidth", name), 0, name)
+
     def test_check_my_table_of_four_equations(self):
         self.open('#check')
         d = self.driver
@@ -802,7 +885,7 @@ class PageTest(unittest.TestCase):
                           const div = document.createElement('div');
                           div.append(t.content);
                           return div.innerHTML;""", html.stdout.decode())
-        # Less what the page adds for screen readers: names of the headers that print empty.
+        # Less what the page adds: names of the headers that print empty, each task's "Проверить".
         got = self.js("""const sheet = document.getElementById('sheet').cloneNode(true);
                          sheet.querySelectorAll('[data-page]').forEach((e) => e.remove());
                          return sheet.innerHTML;""")
@@ -970,6 +1053,8 @@ class PageTest(unittest.TestCase):
             if not driver.execute_script('return navigator.serviceWorker.controller !== null'):
                 driver.refresh()  # the first load is not yet under the worker's control
             self.assertEqual(driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
+            # The solver's worker script is kept with the rest: solving offline starts it from the cache.
+            self.assertTrue(driver.execute_script("return caches.match('worker.mjs').then((r) => r !== undefined)"))
             server.stop()
             driver.refresh()
             WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
@@ -1052,10 +1137,12 @@ class PageTest(unittest.TestCase):
         if not HAS_MODULE:
             self.skipTest('no solver module in build-web/site: the figures would time the test server')
         ready = []
+        live = []
         for _ in range(5):
             self.driver.get(self.url + 'index.html')
             WebDriverWait(self.driver, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
             ready.append(float(self.js('return document.documentElement.dataset.ready')))
+            live.append(float(self.js('return document.documentElement.dataset.live')))
         solves = []
         for _ in range(50):
             before = self.solve_by_dom()
@@ -1063,8 +1150,65 @@ class PageTest(unittest.TestCase):
             solves.append(float(self.js('return document.documentElement.dataset.solveMs')))
             self.js("document.getElementById('back').click()")
         solves.sort()
-        print(f'\nnavigation to a usable Solve button: median {sorted(ready)[2]:.0f} ms (runs {", ".join(f"{t:.0f}" for t in ready)}); '
+        print(f'\nnavigation to a Solve button that takes a press: median {sorted(live)[2]:.0f} ms; '
+              f'to the solver loaded in its worker: median {sorted(ready)[2]:.0f} ms (runs {", ".join(f"{t:.0f}" for t in ready)}); '
               f'one solve with the table update: median {solves[25]:.2f} ms, worst {solves[-1]:.2f} ms', file=sys.stderr)
+
+
+# Chrome DevTools' "Fast 3G": 562,5 ms of latency, 1,6 Mbit/s down and 750 kbit/s up at 90 %.
+FAST_3G = {'offline': False, 'latency': 562.5, 'downloadThroughput': 1.6e6 / 8 * 0.9, 'uploadThroughput': 750e3 / 8 * 0.9}
+# What a first visit may cost, compressed: the page, the solver and the service worker's copy.
+COLD_VISIT_BUDGET = 350 * 1000
+
+
+class ColdVisitTest(unittest.TestCase):
+    def test_first_visit_on_fast_3g_takes_a_press_at_once_and_stays_within_its_bytes(self):
+        if not HAS_MODULE:
+            self.skipTest('no solver module in build-web/site: nothing of the real first visit to weigh')
+        with tempfile.TemporaryDirectory() as tmp:
+            log = pathlib.Path(tmp) / 'responses'
+            server = Server()
+            url = server.start(extra=['--response-log', str(log)])
+            driver = make_driver(390, 844, wait_for_load=False)
+            try:
+                driver.execute_cdp_cmd('Network.enable', {})
+                driver.execute_cdp_cmd('Network.emulateNetworkConditions', FAST_3G)
+                driver.get(url)
+                WebDriverWait(driver, 60, poll_frequency=0.05).until(
+                    lambda d: d.execute_script('return document.documentElement?.dataset.live'))
+                # Решить pressed as soon as the page takes it, before the solver has come.
+                pressed = driver.execute_script("""const root = document.documentElement;
+                    const early = root.dataset.ready === undefined;
+                    document.getElementById('solve').click();
+                    return {early, at: performance.now(), live: Number(root.dataset.live),
+                            busy: !document.getElementById('solve-busy').hidden,
+                            label: document.getElementById('solve').textContent};""")
+                self.assertTrue(pressed['early'], 'the solver came before the page took a press')
+                self.assertTrue(pressed['busy'])
+                self.assertTrue(pressed['label'].startswith('Решить'))
+                self.assertIn('считаю…', pressed['label'])
+                WebDriverWait(driver, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, '[data-answer]'))
+                got = driver.execute_script("return [...document.querySelectorAll('[data-answer]')].map((e) => e.textContent)")
+                want = json.loads(tool(['--format', 'json', '--separator', ',', '--', *EXAMPLE]).stdout)['answer']
+                self.assertEqual(got, want)
+                self.assertTrue(driver.execute_script("return document.getElementById('solve-busy').hidden"))
+                answered = pressed['at'] + float(driver.execute_script('return document.documentElement.dataset.solveMs'))
+                ready = float(driver.execute_script('return document.documentElement.dataset.ready'))
+                # The visit is over when the service worker has its copy of the site.
+                WebDriverWait(driver, 120).until(lambda d: d.execute_script('return navigator.serviceWorker.controller !== null'))
+            finally:
+                driver.quit()
+                server.stop()
+            lines = [line.split() for line in log.read_text(encoding='utf-8').splitlines()]
+        body = sum(int(line[4]) for line in lines)
+        headers = sum(int(line[3]) for line in lines)
+        plain = [line[0] for line in lines if line[1] == '200' and line[2] == 'identity' and re.search(r'\.(mjs|js|wasm|css|html)$|/$', line[0])]
+        print(f'\nfirst visit on Fast 3G: {len(lines)} responses, {body} bytes of bodies and {headers} of headers '
+              f'({(body + headers) / 1000:.1f} kB compressed); Решить takes a press at {pressed["live"]:.0f} ms, '
+              f'the solver ready at {ready:.0f} ms, the first answer (pressed at {pressed["at"]:.0f} ms) at {answered:.0f} ms',
+              file=sys.stderr)
+        self.assertEqual(plain, [], 'every text file and the module come compressed')
+        self.assertLessEqual(body + headers, COLD_VISIT_BUDGET)
 
 
 class PhoneTest(unittest.TestCase):
@@ -1233,6 +1377,83 @@ class PhoneTest(unittest.TestCase):
             self.js("const s = document.getElementById('check-size'); s.value = arguments[0]; s.dispatchEvent(new Event('change'))", str(n))
         rows = 1 + n * (n + 1) // 2 + 2 * n
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return document.querySelectorAll('#check-body tr').length") == rows)
+
+    def compose(self, element, steps):
+        """An input method's composition, as the browser sends it: compositionstart, each step's text
+        as beforeinput and input with isComposing (inputType insertText, as some keyboards send it),
+        then compositionend with the last step. Gives what the field held after each step and at
+        the end, and whether it kept the focus."""
+        return self.js("""const [input, steps] = arguments;
+            input.focus();
+            input.value = '';
+            input.dispatchEvent(new CompositionEvent('compositionstart', {bubbles: true, data: ''}));
+            const seen = [];
+            for (const step of steps) {
+              const data = step.slice(-1);
+              const taken = input.dispatchEvent(new InputEvent('beforeinput', {bubbles: true, cancelable: true,
+                inputType: 'insertText', data, isComposing: true}));
+              if (taken) {
+                input.value = step;
+                input.setSelectionRange(step.length, step.length);
+              }
+              input.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertText', data, isComposing: true}));
+              seen.push([input.value, document.activeElement === input]);
+            }
+            input.dispatchEvent(new CompositionEvent('compositionend', {bubbles: true, data: steps[steps.length - 1]}));
+            return {seen, value: input.value, focused: document.activeElement === input};""", element, steps)
+
+    def test_input_method_composition_is_taken_when_it_ends(self):
+        self.open()
+        # (steps of the composition, the field's text at its end, a word of the note beside the fields)
+        cases = [
+            (['１', '１２', '１２．', '１２．５'], '12,5', 'точка'),     # a full-width IME
+            (['-', '-0', '-0,', '-0,5'], '-0,5', None),                # a phone keyboard composing plain digits
+            (['−', '−3'], '-3', '«−» записан как минус'),
+            (['x', 'xy'], '', '«x» не вводится'),
+        ]
+        for steps, want, noted in cases:
+            with self.subTest(steps=steps):
+                self.js("document.getElementById('field-note').textContent = ''")
+                got = self.compose(self.driver.find_element(By.NAME, 'a11'), steps)
+                # While composing, the text is the input method's own.
+                self.assertEqual(got['seen'], [[step, True] for step in steps])
+                self.assertEqual(got['value'], want)
+                if noted:
+                    self.assertIn(noted, self.note())
+                else:
+                    self.assertEqual(self.note(), '')
+        # The check grid: a number of four decimals composed is not moved on from, nor marked,
+        # until the composition ends; then it is marked, and the focus stays.
+        self.open_check()
+        self.js("""EXAMPLE_ROWS.forEach((row, i) => row.forEach((text, j) => {
+                     document.querySelector(`[name="c${j + 1}r${i + 1}"]`).value = text;
+                   }));
+                   document.querySelector('[name="c1r1"]').dispatchEvent(new Event('input', {bubbles: true}));"""
+                .replace('EXAMPLE_ROWS', json.dumps([EXAMPLE[k:k + 4] for k in (0, 4, 8)])))
+        WebDriverWait(self.driver, 10).until(lambda d: self.js("return document.getElementById('check-report').dataset.marked"))
+        time.sleep(0.3)  # the marking of the first cell is done
+        marked = self.js("return document.getElementById('check-report').dataset.marked")
+        cell = self.driver.find_element(By.NAME, 'c1r4')
+        steps = ['1', '1,', '1,0', '1,00', '1,000', '1,0000']
+        got = self.js("""const [input, steps] = arguments;
+            input.focus();
+            input.dispatchEvent(new CompositionEvent('compositionstart', {bubbles: true, data: ''}));
+            const seen = [];
+            for (const step of steps) {
+              input.value = step;
+              input.setSelectionRange(step.length, step.length);
+              input.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertText', data: step.slice(-1), isComposing: true}));
+              seen.push(document.activeElement === input);
+            }
+            return seen;""", cell, steps)
+        self.assertEqual(got, [True] * len(steps))
+        time.sleep(0.4)  # longer than the marking's wait after a change
+        self.assertEqual(self.js("return document.getElementById('check-report').dataset.marked"), marked)
+        self.js("arguments[0].dispatchEvent(new CompositionEvent('compositionend', {bubbles: true, data: '1,0000'}))", cell)
+        WebDriverWait(self.driver, 10).until(
+            lambda d: self.js("return document.getElementById('check-report').dataset.marked") != marked)
+        self.assertEqual(self.js("return document.activeElement.name"), 'c1r4')
+        self.assertEqual(self.js("return document.querySelector('[data-cell=\"1,4\"]').dataset.verdict"), 'correct')
 
     def test_a_whole_table_typed_with_enter_and_filled_cells(self):
         """3 × 3 typed row by row: a number of four decimals moves on by itself, any other by Enter."""

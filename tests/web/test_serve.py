@@ -36,6 +36,14 @@ class ServerTest(unittest.TestCase):
         (site / 'fonts').mkdir(parents=True)
         (site / 'index.html').write_text('<!doctype html><title>t</title>', encoding='utf-8')
         (site / 'fonts' / 'a.woff').write_bytes(b'font')
+        # Precompressed neighbours as the site script makes them: the server sends them as they are,
+        # so stand-in bytes show which file went out.
+        (site / 'index.html.br').write_bytes(b'brotli index')
+        (site / 'app.mjs').write_text('export {};', encoding='utf-8')
+        (site / 'app.mjs.br').write_bytes(b'brotli app')
+        (site / 'app.mjs.gz').write_bytes(b'gzip app')
+        (site / 'style.css').write_text('p {}', encoding='utf-8')
+        (site / 'style.css.gz').write_bytes(b'gzip style')
         (tmp / 'secret.txt').write_text('outside the site', encoding='utf-8')
         cls.tool = tmp / 'bin' / 'tool'
         cls.tool.parent.mkdir()
@@ -195,6 +203,65 @@ class ServerTest(unittest.TestCase):
                 self.assertEqual(headers.get('Cross-Origin-Resource-Policy'), 'same-origin')
         status, _, _ = self.request('HEAD', '/%00')
         self.assertEqual(status, 400)
+
+
+    def test_precompressed_files_go_only_to_requests_that_take_them(self):
+        # (path, Accept-Encoding, the coding sent or None, the body, Content-Type)
+        js, css, html = 'text/javascript', 'text/css', 'text/html'
+        cases = [
+            ('/app.mjs', None, None, b'export {};', js),
+            ('/app.mjs', 'gzip, deflate, br, zstd', 'br', b'brotli app', js),
+            ('/app.mjs', 'BR', 'br', b'brotli app', js),
+            ('/app.mjs', 'gzip', 'gzip', b'gzip app', js),
+            ('/app.mjs', 'br;q=0, gzip', 'gzip', b'gzip app', js),
+            ('/app.mjs', 'br;q=0, gzip;q=0.0', None, b'export {};', js),
+            ('/app.mjs', 'gzip;q=0.5, br;q=0.001', 'br', b'brotli app', js),
+            ('/app.mjs', '*', 'br', b'brotli app', js),
+            ('/app.mjs', 'gzip;q=0, *', 'br', b'brotli app', js),
+            ('/app.mjs', '*;q=0', None, b'export {};', js),
+            ('/app.mjs', 'br;q=zero', None, b'export {};', js),
+            ('/app.mjs', 'identity', None, b'export {};', js),
+            ('/app.mjs', 'deflate, compress', None, b'export {};', js),
+            ('/app.mjs?v=1', 'br', 'br', b'brotli app', js),
+            ('/style.css', 'br, gzip', 'gzip', b'gzip style', css),
+            ('/style.css', 'br', None, b'p {}', css),
+            ('/', 'br', 'br', b'brotli index', html),
+            ('/index.html', 'gzip', None, b'<!doctype', html),
+        ]
+        for path, accept, coding, body_start, kind in cases:
+            with self.subTest(path=path, accept=accept):
+                status, headers, body = self.request('GET', path, headers={'Accept-Encoding': accept})
+                headers = {name.lower(): value for name, value in headers.items()}
+                self.assertEqual(status, 200)
+                self.assertEqual(headers.get('content-encoding'), coding)
+                self.assertTrue(body.startswith(body_start), body)
+                self.assertEqual(int(headers['content-length']), len(body))
+                self.assertEqual(headers['content-type'], kind)
+                # Every answer for a file that has neighbours tells caches that it depends on the header.
+                self.assertEqual(headers.get('vary'), 'Accept-Encoding')
+                self.assertTrue(headers.get('content-security-policy', '').startswith("default-src 'none'"))
+        # A file without neighbours is sent as it is, and says nothing of Accept-Encoding.
+        status, headers, body = self.request('GET', '/fonts/a.woff', headers={'Accept-Encoding': 'br, gzip'})
+        self.assertEqual((status, body, headers.get('Content-Encoding'), headers.get('Vary')), (200, b'font', None, None))
+        # HEAD tells what GET would send.
+        status, headers, body = self.request('HEAD', '/app.mjs', headers={'Accept-Encoding': 'br'})
+        self.assertEqual((status, headers.get('Content-Encoding'), headers['Content-Length'], body), (200, 'br', '10', b''))
+        # A copy still good is confirmed, not sent again.
+        status, headers, body = self.request('GET', '/app.mjs', headers={
+            'Accept-Encoding': 'br', 'If-Modified-Since': 'Fri, 01 Jan 2100 00:00:00 GMT'})
+        self.assertEqual((status, body, headers.get('Vary')), (304, b'', 'Accept-Encoding'))
+        # One connection kept alive for requests of both kinds: each gets its own answer.
+        connection = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        try:
+            for accept, want in (('br', b'brotli app'), ('identity', b'export {};'), ('gzip', b'gzip app')):
+                connection.request('GET', '/app.mjs', headers={'Accept-Encoding': accept})
+                self.assertEqual(connection.getresponse().read(), want)
+            connection.request('GET', '/fonts/a.woff', headers={'Accept-Encoding': 'br'})
+            response = connection.getresponse()
+            response.read()
+            self.assertIsNone(response.getheader('Vary'))
+        finally:
+            connection.close()
 
 
 class CacheHeaderTest(unittest.TestCase):

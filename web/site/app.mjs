@@ -1,6 +1,7 @@
 // The page: the solve screen (the main window), "Проверить мою таблицу" and "Листы заданий".
-// The solver loads in the background; the fields are usable at once, and a press of the Solve
-// button before it has loaded waits for it.
+// The solver loads in a worker in the background; the fields and the Solve button are usable at
+// once, and a press before the solver has loaded is kept, shown as "считаю…", and answered when
+// it has.
 import { loadRunTool } from './runtime.mjs';
 import { createEngine } from './engine.mjs';
 import { EXAMPLE, EquationFields } from './fields.mjs';
@@ -136,14 +137,49 @@ function writeExact(lines) {
 // copy has them.
 let copyAppendix = [];
 
+// A press being worked on (the solver still loading, or its run under way) shows "считаю…" on the
+// button; presses meanwhile are the same press, answered once with the fields as they are then.
+const solveButton = $('solve');
+let pressed = null;
+let pressedAgain = false;
+
+function setBusy(busy) {
+  $('solve-busy').hidden = !busy;
+  if (busy) solveButton.setAttribute('aria-busy', 'true'); else solveButton.removeAttribute('aria-busy');
+  document.documentElement.dataset.solving = busy ? 'yes' : '';
+}
+
+function press() {
+  if (pressed) {
+    pressedAgain = true;
+    return;
+  }
+  setBusy(true);
+  pressed = (async () => {
+    do {
+      pressedAgain = false;
+      try {
+        await solve();
+      } catch {
+        // The solver failed to load: said once, by the loader's own message.
+        break;
+      }
+    } while (pressedAgain);
+  })().finally(() => {
+    pressed = null;
+    setBusy(false);
+  });
+}
+
 // The Solve button: one run of the tool gives the table, the answer, the hints and the box.
 async function solve() {
-  if (!engine) engine = await engineReady;
   const start = performance.now();
+  if (!engine) engine = await engineReady;
   const texts = fields.texts();
   const sep = separator;
   const id = ++solveCount;
   const result = await engine.solve(texts, sep);
+  setBusy(false);
   if (!result.table_shown) {
     // Refused, or a field the parse refuses: nothing was shown. The box names the field, which
     // then gets the focus.
@@ -169,7 +205,8 @@ async function solve() {
   if (result.exact_lines) writeExact(result.exact_lines);
   document.documentElement.dataset.solved = String(id);
   document.documentElement.dataset.hints = String(id);
-  // How long the press took to the updated table, for the speed figures.
+  // How long the press took to the updated table (with the solver's loading, when it was pressed
+  // before), for the speed figures.
   document.documentElement.dataset.solveMs = String(performance.now() - start);
   if (result.box !== null) await showMessage(result.box, { error: true });
   table.focusCurrent();
@@ -213,7 +250,7 @@ function copyTable() {
   lines.addEventListener('focusout', () => table.hideHint());
 }
 
-$('solve').addEventListener('click', () => { solve(); });
+solveButton.addEventListener('click', press);
 // The ± key keeps the focus (and a phone's keyboard) in the field it changes.
 $('minus').addEventListener('pointerdown', (event) => event.preventDefault());
 $('minus').addEventListener('click', () => fields.toggleMinus());
@@ -273,7 +310,16 @@ sizeSelect.addEventListener('change', () => {
 // ---- screens ------------------------------------------------------------------------------------
 
 const checkScreen = new CheckScreen({ engineReady, getSeparator: () => separator, getFields: () => fields.texts(), announce });
-new SheetScreen({ engineReady, getSeparator: () => separator, announce });
+// A worksheet made here offers its variant codes to the check screen; a task's "Проверить" opens
+// that screen on its code.
+new SheetScreen({
+  engineReady, getSeparator: () => separator, announce,
+  offerVariants: (codes) => checkScreen.offerVariants(codes),
+  checkVariant: (code, n) => {
+    location.hash = '#check';
+    checkScreen.takeVariant(code, n);
+  },
+});
 
 function showScreen() {
   const name = (location.hash || '#solve').slice(1);
@@ -304,6 +350,15 @@ engineReady.then((e) => {
   showMessage(`Не удалось загрузить решатель: ${error.message}`, { error: true });
 });
 
+// Everything above is wired: a press of Решить is taken from here on.
+document.documentElement.dataset.live = String(performance.now());
+
+// The service worker keeps the site for offline use. It is started once the page has loaded and
+// the solver has come (or failed), so that its copy of the files finds them already in the HTTP
+// cache instead of fetching them beside the first visit's own fetches.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  window.addEventListener('load', () => { navigator.serviceWorker.register('sw.js').catch(() => {}); });
+  const loaded = new Promise((resolve) => {
+    if (document.readyState === 'complete') resolve(); else window.addEventListener('load', resolve, { once: true });
+  });
+  Promise.allSettled([loaded, engineReady]).then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
 }

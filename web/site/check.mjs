@@ -11,6 +11,10 @@ import { loadChoice, loadTexts, store } from './storage.mjs';
 
 const STORE_KEY = 'trivekta.check';
 const SIZE_KEY = 'trivekta.check.size';
+const VARIANT_KEY = 'trivekta.check.variant';
+// The weights the page asks `check` for (its defaults, named so that the score line's "из"
+// figures are the ones the marks were given by).
+export const WEIGHTS = { cells: 70, answer: 30 };
 const SIZES = ['2', '3', '4', '5', '6', '7', '8', '9'];
 // Longer than any number a student types in a cell: such an entry was not typed here.
 const MAX_ENTRY = 200;
@@ -37,6 +41,8 @@ const VERDICTS = {
 };
 // The verdicts that say a number is not the student's own right one.
 const INVALID = new Set(['from_key', 'wrong', 'unreadable']);
+// The verdicts that count as errors in `check`'s report.
+const ERRORS = new Set(['from_key', 'rounding', 'wrong', 'unreadable']);
 
 // A cell is filled when its fourth decimal has just been typed at its end: the table's numbers
 // are written with four ("-123,9005"). Only a typed digit at the end moves on, so an edit in the
@@ -48,6 +54,11 @@ function filledByTyping(event, input) {
   return event.inputType === 'insertText' && /^\d$/.test(event.data ?? '') &&
     input.selectionStart === input.value.length && input.selectionEnd === input.value.length &&
     FILLED.test(input.value);
+}
+
+// A cell as wide as its text, so that nothing typed is hidden (the style sets the least width).
+function fit(input) {
+  input.style.setProperty('--chars', String(input.value.length));
 }
 
 function csvField(text) {
@@ -89,6 +100,35 @@ export class CheckScreen {
     document.getElementById('check-undo-button').addEventListener('click', () => this.undo());
     this.wiped = null;
     document.getElementById('check-from-fields').addEventListener('click', () => this.fromFields());
+    // The variant code of a worksheet's task: typed, or chosen from the sheet made on the page.
+    this.variant = document.getElementById('check-variant');
+    this.variants = document.getElementById('check-variants');
+    this.variant.value = loadTexts(VARIANT_KEY, 40).code ?? '';
+    this.variant.addEventListener('input', () => {
+      const code = this.variant.value.trim();
+      store(VARIANT_KEY, code === '' ? null : JSON.stringify({ code }));
+      this.changed();
+    });
+    // The answer lines x1 … xn under the table, as on the worksheet.
+    this.answerBox = document.getElementById('check-answer-lines');
+    this.answers = [];
+  }
+
+  // The codes of the worksheet last made on the page, offered in the variant field.
+  offerVariants(codes) {
+    this.variants.replaceChildren(...codes.map((code) => {
+      const option = document.createElement('option');
+      option.value = code;
+      return option;
+    }));
+  }
+
+  // A task of a worksheet to be checked: its code, and a grid of its size.
+  async takeVariant(code, n) {
+    this.variant.value = code;
+    store(VARIANT_KEY, JSON.stringify({ code }));
+    await this.resize(n);
+    if (this.engine) this.changed();
   }
 
   // The grid's shape is the table of a complete solve: the headings and the cells it writes.
@@ -155,19 +195,7 @@ export class CheckScreen {
         } else {
           cell = document.createElement('td');
           if (shape[r][c] !== '') {
-            const input = document.createElement('input');
-            input.type = 'text';
-            input.autocomplete = 'off';
-            input.spellcheck = false;
-            input.enterKeyHint = 'next';
-            input.name = `c${c}r${r}`;
-            input.setAttribute('aria-label', `Строка ${r}, столбец ${shape[0][c]}`);
-            input.value = Object.hasOwn(saved, `${c},${r}`) ? saved[`${c},${r}`] : '';
-            input.addEventListener('input', (e) => {
-              this.changed();
-              if (filledByTyping(e, input)) this.step(input, 1);
-            });
-            input.addEventListener('keydown', (e) => this.onKey(e, input, c, r));
+            const input = this.entry(`c${c}r${r}`, `Строка ${r}, столбец ${shape[0][c]}`, saved[`${c},${r}`], c, r);
             input.addEventListener('paste', (e) => this.paste(e, c, r));
             const mark = document.createElement('span');
             mark.className = 'mark';
@@ -193,8 +221,51 @@ export class CheckScreen {
       }
       this.body.append(tr);
     }
-    this.order = [...this.inputs.values()];  // row by row, as the grid was built
+    this.headings = shape[0];
+    // The answer lines: x1 = … xn = under the table, after its last cell in the typing order.
+    this.answers = [];
+    const lines = [];
+    for (let i = 1; i <= n; i++) {
+      const label = document.createElement('label');
+      label.className = 'check-answer';
+      const name = document.createElement('span');
+      name.textContent = `x${i} =`;
+      const input = this.entry(`x${i}`, `Ответ, x${i}`, saved[`x${i}`], 0, this.rows + i);
+      input.dataset.answerInput = String(i);
+      const mark = document.createElement('span');
+      mark.className = 'mark';
+      mark.setAttribute('aria-hidden', 'true');
+      label.append(name, input, mark);
+      lines.push(label);
+      this.answers.push(input);
+    }
+    this.answerBox.replaceChildren(...lines);
+    this.order = [...this.inputs.values(), ...this.answers];  // row by row, as the grid was built
     this.mark();
+  }
+
+  // One entry of the table or of the answer: typed row by row, and as wide as its text.
+  entry(name, label, value, c, r) {
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.autocomplete = 'off';
+    input.spellcheck = false;
+    input.enterKeyHint = 'next';
+    input.name = name;
+    input.setAttribute('aria-label', label);
+    input.value = value ?? '';
+    fit(input);
+    input.addEventListener('input', (e) => {
+      fit(input);
+      // An input method's text in the making is neither marked nor moved on from: it is taken
+      // when the composition ends.
+      if (e.isComposing) return;
+      this.changed();
+      if (filledByTyping(e, input)) this.step(input, 1);
+    });
+    input.addEventListener('compositionend', () => this.changed());
+    input.addEventListener('keydown', (e) => this.onKey(e, input, c, r));
+    return input;
   }
 
   // The cell `by` places after (or before) `input` in the row-by-row order; at the ends nothing.
@@ -241,11 +312,17 @@ export class CheckScreen {
     if (this.engine) this.mark();
   }
 
+  // Every entry of the table and the answer, by the name it is stored under.
+  entries() {
+    return [...this.inputs, ...this.answers.map((input) => [input.name, input])];
+  }
+
   changed() {
+    for (const [, input] of this.entries()) fit(input);
     if (this.wiped) this.forgetWipe();
     this.note.textContent = '';
     const saved = {};
-    for (const [key, input] of this.inputs) if (input.value !== '') saved[key] = input.value;
+    for (const [key, input] of this.entries()) if (input.value !== '') saved[key] = input.value;
     store(storeKey(this.n), Object.keys(saved).length === 0 ? null : JSON.stringify(saved));
     clearTimeout(this.timer);
     this.timer = setTimeout(() => this.mark(), 150);
@@ -327,9 +404,12 @@ export class CheckScreen {
   clear() {
     this.closeWipe(false);
     const entries = {};
-    for (const [key, input] of this.inputs) if (input.value !== '') entries[key] = input.value;
+    for (const [key, input] of this.entries()) if (input.value !== '') entries[key] = input.value;
     this.wiped = { n: this.n, entries };
-    for (const input of this.inputs.values()) input.value = '';
+    for (const [, input] of this.entries()) {
+      input.value = '';
+      fit(input);
+    }
     store(storeKey(this.n), null);
     this.mark();
     this.undoBox.hidden = false;
@@ -342,7 +422,7 @@ export class CheckScreen {
     if (!wiped) return;
     this.forgetWipe();
     if (wiped.n !== this.n) await this.resize(wiped.n);
-    for (const [key, input] of this.inputs) input.value = Object.hasOwn(wiped.entries, key) ? wiped.entries[key] : '';
+    for (const [key, input] of this.entries()) input.value = Object.hasOwn(wiped.entries, key) ? wiped.entries[key] : '';
     this.changed();
     this.announce('Таблица возвращена');
     this.order[0]?.focus();
@@ -353,6 +433,7 @@ export class CheckScreen {
     this.undoBox.hidden = true;
   }
 
+  // The table in the csv layout of `check`, then the answer lines as a worksheet has them.
   csv() {
     const lines = [];
     for (let r = 1; r < this.rows; r++) {
@@ -360,17 +441,31 @@ export class CheckScreen {
       for (let c = 1; c < this.columns; c++) row.push(csvField(this.inputs.get(`${c},${r}`)?.value ?? ''));
       lines.push(row.join(';'));
     }
+    for (const input of this.answers) if (input.value.trim() !== '') lines.push(`${input.name}=;${csvField(input.value)}`);
     return `${lines.join('\n')}\n`;
   }
 
   resetMarks() {
-    for (const input of this.inputs.values()) {
-      input.closest('td').className = '';
+    for (const input of [...this.inputs.values(), ...this.answers]) {
+      const holder = input.closest('td') ?? input.parentElement;
+      holder.classList.remove(...[...holder.classList].filter((c) => c.startsWith('v-')));
+      delete holder.dataset.verdict;
       input.nextSibling.textContent = '';
       input.removeAttribute('aria-description');
       input.removeAttribute('aria-invalid');
     }
     this.body.querySelectorAll('[data-es-row]').forEach((td) => { td.textContent = ''; td.className = 'es-flag'; });
+  }
+
+  // A cell, an answer line or a flagged row gets its verdict's colour, mark and words.
+  showVerdict(input, verdict) {
+    const holder = input.closest('td') ?? input.parentElement;
+    const [glyph, word] = VERDICTS[verdict] ?? ['', verdict];
+    holder.classList.add(`v-${verdict}`);
+    holder.dataset.verdict = verdict;
+    input.nextSibling.textContent = glyph;
+    input.setAttribute('aria-description', word);
+    if (INVALID.has(verdict)) input.setAttribute('aria-invalid', 'true');
   }
 
   async mark() {
@@ -383,46 +478,100 @@ export class CheckScreen {
       this.say(`Впишите систему в строки 1–${n} (или возьмите её из полей решения).`);
       return;
     }
-    const result = await this.engine.check(this.csv(), this.getSeparator(), n);
+    const separator = this.getSeparator();
+    const result = await this.engine.check(this.csv(), separator, n, this.variant.value.trim(), WEIGHTS);
     if (id !== this.markCount) return;  // a later change is being marked
     this.resetMarks();
+    this.report.dataset.marked = String(id);
     if (!result || result.failure) {
       this.say(result?.failure ?? 'Таблицу не удалось прочитать.');
       return;
     }
     for (const v of result.verdicts ?? []) {
       const input = this.inputs.get(`${v.cell[0]},${v.cell[1]}`);
-      if (!input) continue;
-      const [glyph, word] = VERDICTS[v.verdict] ?? ['', v.verdict];
-      input.closest('td').className = `v-${v.verdict}`;
-      input.closest('td').dataset.verdict = v.verdict;
-      input.nextSibling.textContent = glyph;
-      input.setAttribute('aria-description', word);
-      if (INVALID.has(v.verdict)) input.setAttribute('aria-invalid', 'true');
+      if (input) this.showVerdict(input, v.verdict);
+    }
+    for (const a of result.answers ?? []) {
+      const input = this.answers[a.x - 1];
+      if (input) this.showVerdict(input, a.verdict);
     }
     for (const row of result.rows ?? []) {
       const td = this.body.querySelector(`[data-es-row="${row.row}"]`);
-      if (!td) continue;
+      if (!td || !row.checked) continue;
       td.textContent = row.flagged ? `${row.e_minus_s} ⚑` : row.e_minus_s;
       td.classList.toggle('flagged', Boolean(row.flagged));
       if (row.flagged) td.setAttribute('aria-label', `E − S = ${row.e_minus_s}, больше допустимого ${row.bound}`);
       else td.removeAttribute('aria-label');
     }
+    this.say(...this.reportLines(result, separator));
+    this.report.lastChild.className = 'score';
+  }
+
+  // The words of `check`'s text report, line by line, put together from its json: what was read
+  // otherwise than written, the counts, the answer, the first error, the control sums and the
+  // score with its parts. The numbers are the tool's; the page only writes them down.
+  reportLines(result, separator) {
+    const lines = [...(result.notes ?? [])];
     const counts = result.counts ?? {};
-    const summary = Object.entries(VERDICTS).map(([key, [, word]]) => `${word}: ${counts[key] ?? 0}`).join(', ');
-    const parts = [summary];
+    const cells = Object.keys(VERDICTS).reduce((sum, key) => sum + (counts[key] ?? 0), 0);
+    lines.push(`Клеток: ${cells}. ${Object.entries(VERDICTS).map(([key, [, word]]) => `${word}: ${counts[key] ?? 0}`).join(', ')}.`);
+
+    const answers = result.answers ?? [];
+    const word = (verdict) => VERDICTS[verdict]?.[1] ?? verdict;
+    lines.push(`Ответ:${answers.map((a) => {
+      let text = ` x${a.x} ${a.student === '' ? '—' : a.student} — ${word(a.verdict)}`;
+      if (a.verdict === 'carried' && !a.near_exact) text += `, но не ближе 0,0001 к точному решению ${a.exact} — без баллов`;
+      if (a.verdict !== 'correct') {
+        text += ` (в ключе ${a.expected}`;
+        if (a.verdict !== 'missing' && a.verdict !== 'unreadable' && a.carried !== a.expected) text += `, по вашим числам ${a.carried}`;
+        text += ')';
+      }
+      return text;
+    }).join(';')}.`);
+
+    const blank = counts.missing ?? 0;
+    const blankAnswers = answers.filter((a) => a.verdict === 'missing').length;
+    const answerFault = answers.some((a) => ERRORS.has(a.verdict));
     const first = result.first_error;
-    if (first) {
-      const word = VERDICTS[first.verdict]?.[1] ?? first.verdict;
-      parts.push(`Первая ошибка (${word}): ${first.hint}. В ключе ${first.expected}, у вас ${first.student || 'пусто'}.`);
-    } else if (counts.missing) {
-      parts.push('Ошибок в заполненных клетках нет.');
+    if (!first) {
+      if (answerFault) lines.push('В клетках ошибок нет, ошибка в ответе.');
+      else if (blank === 0 && blankAnswers === 0) lines.push('Ошибок нет.');
+      else lines.push(`Ошибок в заполненных клетках нет, но не заполнено клеток: ${blank}${blankAnswers > 0 ? `, строк ответа: ${blankAnswers}` : ''}.`);
     } else {
-      parts.push('Ошибок нет.');
+      const [c, r] = first.cell;
+      // Rows 1 to n hold the system itself: a slip there is a number copied wrong.
+      const givenCell = r <= this.n && c <= this.n + 1;
+      let line = `Первая ошибка: строка ${r}, столбец ${this.headings[c]} (` +
+        `${givenCell && first.verdict === 'wrong' ? 'коэффициент системы переписан неверно' : word(first.verdict)}). `;
+      if (first.verdict !== 'unreadable' && !givenCell) line += `${first.hint}. `;
+      line += `${givenCell ? 'В задании' : 'В ключе'} ${first.expected}, у вас ${first.student}`;
+      if (first.verdict === 'from_key' && first.carried) line += `, по вашим числам ${first.carried}`;
+      lines.push(`${line}.`);
+      if (blank > 0) lines.push(`Не заполнено клеток: ${blank}.`);
     }
-    const flagged = (result.rows ?? []).filter((r) => r.flagged).map((r) => r.row);
-    if (flagged.length) parts.push(`E − S больше допустимого в строках ${flagged.join(', ')}.`);
-    this.say(...parts);
+
+    const rows = result.rows ?? [];
+    const blockB = (row) => row > this.rows - 1 - this.n;
+    const flagged = rows.filter((row) => row.checked && row.flagged).map((row) =>
+      `строка ${row.row}${blockB(row.row) ? ': x̄ − (x + 1) = ' : ': E − S = '}${row.e_minus_s}, округление объясняет до ${row.bound}`);
+    const notMade = rows.filter((row) => !row.checked).map((row) =>
+      `${row.row} (${row.why === 'blank' ? 'E или S не заполнены' : 'ведущий элемент равен нулю'})`);
+    const score = result.score ?? {};
+    if (flagged.length > 0) {
+      lines.push(`Контрольные суммы не сходятся сверх округления (впервые в строке ${score.first_flagged_row}, ` +
+        `расхождение оставлено): ${flagged.join('; ')}.`);
+    } else if (rows.some((row) => row.checked)) {
+      lines.push('Контрольные суммы: расхождений E и S сверх округления нет.');
+    }
+    if (notMade.length > 0) lines.push(`Контрольная проверка не сделана в строках ${notMade.join(', ')}.`);
+
+    // The tool's points come to a tenth, with a point; written with the page's separator.
+    const points = (x) => String(x).replace('.', separator);
+    let scoreLine = `Баллы: ${score.total} из ${points(WEIGHTS.cells + WEIGHTS.answer)} (клетки ${points(score.cells)} из ` +
+      `${points(WEIGHTS.cells)}, ответ ${points(score.answer)} из ${points(WEIGHTS.answer)}`;
+    if (score.control_penalty > 0) scoreLine += `, за несошедшиеся контрольные суммы (строк: ${flagged.length}) −${points(score.control_penalty)}`;
+    lines.push(`${scoreLine}).`);
+    return lines;
   }
 
   say(...paragraphs) {

@@ -40,11 +40,14 @@ export function createEngine(runTool, readTable) {
       return r.status !== 2;
     },
 
-    // The json of `trivekta-table check --format json` for a table in the csv layout, of `size`
-    // equations when given.
-    async check(csvText, separator, size) {
+    // The json of `trivekta-table check --format json` for a table in the csv layout (with its
+    // answer lines), of `size` equations when given, against the task of `variant` when given,
+    // scored with `weights` ({cells, answer}: the points of the cells and of the answer lines).
+    async check(csvText, separator, size, variant = '', weights = null) {
       const sizeArgs = size ? ['--size', String(size)] : [];
-      const r = await runTool(['check', '--format', 'json', '--separator', separator, ...sizeArgs, '-'], csvText);
+      const variantArgs = variant ? ['--variant', variant] : [];
+      const weightArgs = weights ? ['--cell-points', String(weights.cells), '--answer-points', String(weights.answer)] : [];
+      const r = await runTool(['check', '--format', 'json', '--separator', separator, ...sizeArgs, ...variantArgs, ...weightArgs, '-'], csvText);
       if (r.status === 2) return { failure: r.stderr.trim() };
       return firstJson(r.stdout);
     },

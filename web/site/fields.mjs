@@ -85,6 +85,7 @@ export class EquationFields {
         input.value = texts[k] ?? '';
         input.addEventListener('keydown', onKeyDown);
         input.addEventListener('beforeinput', (event) => this.filter(event));
+        input.addEventListener('compositionend', (event) => this.takeComposed(event));
         input.addEventListener('input', () => this.fit(input));
         input.addEventListener('focus', () => {
           this.last = input;
@@ -115,6 +116,9 @@ export class EquationFields {
   // Typed and pasted text is written as the student meant it (see above); deletion, undo and
   // the rest pass as they are.
   filter(event) {
+    // An input method's text in the making (compositionstart … compositionend) is left alone:
+    // changing it under the method breaks the composition. It is taken when it ends.
+    if (event.isComposing) return;
     const typed = event.inputType === 'insertText' || event.inputType === 'insertReplacementText';
     const pasted = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
     if (!typed && !pasted) return;
@@ -129,6 +133,22 @@ export class EquationFields {
       input.dispatchEvent(new Event('input', { bubbles: true }));
     }
     this.say(`Поле ${input.name}: ${notes.join('; ')}.`, input);
+  }
+
+  // The text an input method has just put in (a Chinese or Japanese one may give full-width
+  // "１２．５", a phone's keyboard its own dashes), taken as typed text when the composition
+  // ends: its full-width forms read as the ordinary ones, the rest as typing would have it.
+  takeComposed(event) {
+    const input = event.target;
+    const data = event.data ?? '';
+    const end = input.selectionEnd;
+    const start = end - data.length;
+    if (data === '' || start < 0 || input.value.slice(start, end) !== data) return;
+    const { text, notes } = typedText(data.normalize('NFKC'), this.getSeparator());
+    if (text === data) return;
+    input.setRangeText(text, start, end, 'end');
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    if (notes.length > 0) this.say(`Поле ${input.name}: ${notes.join('; ')}.`, input);
   }
 
   // One line beside the fields, read by screen readers as it changes; it stays while the student

@@ -1,12 +1,48 @@
-// Loads the solver, compiled to WebAssembly, and hands out its entry points: runTool(args, stdin)
-// runs trivekta-table in memory with the same arguments and gives {status, stdout, stderr};
-// runTool.readTable(text) reads a pasted table as the tool's check reads it.
-import { load, readTable, runTool } from './api.mjs';
-
-export async function loadRunTool() {
-  await load();
-  // The page always names its separator; the regional one of the tool is never used.
-  const run = (args, stdin = '') => runTool(args, stdin, ',');
-  run.readTable = readTable;
-  return run;
+// The solver, compiled to WebAssembly, runs in a worker (worker.mjs); this hands out its entry
+// points: runTool(args, stdin) runs trivekta-table there with the same arguments and gives
+// {status, stdout, stderr}; runTool.readTable(text) reads a pasted table as the tool's check
+// reads it. loadRunTool() starts the worker at once and settles when the module has loaded.
+export function loadRunTool() {
+  const worker = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module', name: 'trivekta' });
+  const pending = new Map();
+  let next = 0;
+  let failure = null;
+  const fail = (error) => {
+    failure = error;
+    for (const { reject } of pending.values()) reject(error);
+    pending.clear();
+  };
+  const ready = new Promise((resolve, reject) => {
+    worker.addEventListener('message', (event) => {
+      const message = event.data;
+      if (message.ready) {
+        resolve();
+      } else if (message.failed !== undefined) {
+        reject(new Error(message.failed));
+      } else {
+        const call = pending.get(message.id);
+        pending.delete(message.id);
+        if (message.error !== undefined) call?.reject(new Error(message.error)); else call?.resolve(message.result);
+      }
+    });
+    // A worker that cannot start (its script missing, a syntax error) says so here alone.
+    worker.addEventListener('error', (event) => {
+      event.preventDefault();
+      const error = new Error(event.message || 'решатель не запустился');
+      reject(error);
+      fail(error);
+    });
+  });
+  const call = (message) => new Promise((resolve, reject) => {
+    if (failure) {
+      reject(failure);
+      return;
+    }
+    const id = ++next;
+    pending.set(id, { resolve, reject });
+    worker.postMessage({ id, ...message });
+  });
+  const run = (args, stdin = '') => call({ kind: 'run', args, stdin });
+  run.readTable = (text) => call({ kind: 'readTable', text });
+  return ready.then(() => run);
 }

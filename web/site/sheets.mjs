@@ -16,8 +16,11 @@ function el(tag, text, className) {
 }
 
 export class SheetScreen {
-  constructor({ engineReady, getSeparator, announce }) {
+  constructor({ engineReady, getSeparator, announce, offerVariants, checkVariant }) {
     this.engineReady = engineReady;
+    // The sheet's codes go to the check screen; a task's "Проверить" opens it on that task's code.
+    this.offerVariants = offerVariants;
+    this.checkVariant = checkVariant;
     this.getSeparator = getSeparator;
     this.announce = announce;
     this.sheet = document.getElementById('sheet');
@@ -75,6 +78,21 @@ export class SheetScreen {
         }
       });
     }
+    // Each task's variant code (the tool marks it up as such) can be checked at once: a button
+    // beside it on screen, the codes offered in the check screen's variant field.
+    const size = value('size');
+    const codes = [];
+    for (const span of content.querySelectorAll('.variant')) {
+      const code = span.textContent.trim().split(/\s+/).pop();
+      codes.push(code);
+      const button = el('button', 'Проверить', 'secondary screen-only check-variant');
+      button.type = 'button';
+      button.dataset.page = '';  // the page's own, not the tool's
+      button.setAttribute('aria-label', `Проверить таблицу варианта ${code}`);
+      button.addEventListener('click', () => this.checkVariant?.(code, size));
+      span.after(button);
+    }
+    this.offerVariants?.(codes);
     this.sheet.replaceChildren(content);
     this.print.disabled = false;
     this.announce(`Лист заданий составлен: систем ${value('count')}`);

@@ -10,16 +10,21 @@ async function sha256(buffer) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-// Each file is fetched past the browser's HTTP cache (a host that sends max-age would otherwise
-// hand back the last build's file) and held to this build's digest; the cache is filled only when
-// all of them are right, so it holds one build whole or nothing, and the old one stays in use.
+// Each file is asked of the host, never taken from the browser's HTTP cache unasked (a host that
+// sends max-age would otherwise hand back the last build's file): the HTTP cache's copy is used
+// only when the host says it is still the file (304), so the first visit's files are not fetched
+// twice. Each is held to this build's digest; the cache is filled only when all of them are right,
+// so it holds one build whole or nothing, and the old one stays in use.
 async function install() {
-  const fetched = await Promise.all(Object.entries(FILES).map(async ([name, digest]) => {
-    const response = await fetch(new Request(name, { cache: 'reload' }));
+  // Names of the same bytes ("./" and "index.html") are fetched once and kept under each name.
+  const names = new Map();
+  for (const [name, digest] of Object.entries(FILES)) names.set(digest, [...(names.get(digest) ?? []), name]);
+  const fetched = (await Promise.all([...names].map(async ([digest, [name, ...others]]) => {
+    const response = await fetch(new Request(name, { cache: 'no-cache' }));
     if (!response.ok) throw new Error(`${name}: ${response.status}`);
     if (await sha256(await response.clone().arrayBuffer()) !== digest) throw new Error(`${name}: not of this build`);
-    return [name, response];
-  }));
+    return [[name, response], ...others.map((other) => [other, response.clone()])];
+  }))).flat();
   await caches.delete(CACHE);  // what a failed install of this version may have left
   try {
     const cache = await caches.open(CACHE);
