@@ -4,12 +4,18 @@
 # packages, once), runs the core's tests under Node, runs the native tool's process tests on the
 # Node command, holds the Node command to the native tool byte for byte, and sets the module's solve
 # against the native ones. Needs build/ from scripts/build.sh.
-#   scripts/test-web.sh [SYSTEMS]    (random systems for the comparison, default 10000)
-#   scripts/test-web.sh --install-only    (installs what this and the page's tests need, and stops)
+# Then the page in a browser (scripts/test-web-page.sh).
+#   scripts/test-web.sh [--install-only | --build-only | --no-page] [SYSTEMS]
+#     SYSTEMS         random systems for the comparison, default 10000
+#     --install-only  installs what this and the page's tests need, and stops
+#     --build-only    builds the module and its tests, and stops
+#     --no-page       everything but the page's tests (scripts/test.sh runs those beside it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-install_only=0
-[ "${1:-}" != --install-only ] || { install_only=1; shift; }
+mode=all
+case "${1:-}" in
+  --install-only | --build-only | --no-page) mode=${1#--}; shift ;;
+esac
 systems=${1:-10000}
 
 packages=(emscripten node-acorn binaryen googletest dpkg-dev python3)
@@ -17,7 +23,7 @@ command -v node >/dev/null || packages+=(nodejs)
 bash scripts/install-missing.sh "${packages[@]}" >/dev/null
 # Debian's emscripten finds its JavaScript parser (node-acorn) only there.
 export NODE_PATH=/usr/share/nodejs
-if [ $install_only -eq 1 ]; then
+if [ $mode = install-only ]; then
   bash scripts/test-web-page.sh --install-only
   exit 0
 fi
@@ -29,6 +35,7 @@ emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_E
   -DCMAKE_FIND_ROOT_PATH="$PWD/build-web/gmp;$PWD/build-web/benchmark" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >/dev/null
 cmake --build build-web
+[ $mode != build-only ] || exit 0
 (cd build-web && ctest --output-on-failure --timeout 600 -j2)
 TRIVEKTA_WEB_BUILD="$PWD/build-web" node --test tests/web/
 
@@ -77,4 +84,4 @@ for file in build-web/trivekta.wasm build-web/trivekta.mjs; do
 done
 
 # The page itself in a real browser, on this module.
-bash scripts/test-web-page.sh
+[ $mode = no-page ] || bash scripts/test-web-page.sh

@@ -7,7 +7,8 @@
 #
 # After the main build, the stages run in two lanes side by side, so that one lane's waiting
 # (a browser, Node starting, qemu, a link) is the other's compile time. A lane's stages keep
-# their order (the WebAssembly comparison needs the other back end's build); each stage's output
+# their order (the WebAssembly comparison needs the other back end's build), and the page's tests
+# wait for the other lane's module; each stage's output
 # is printed whole when it ends. Ends with each stage's wall and CPU time and the total, also when
 # a stage fails.
 #   bash scripts/test.sh [ctest options for the main build's tests]
@@ -73,6 +74,7 @@ stage() {
       printf '==== end of %s ====\n' "$name"
     fi
     echo "$name $wall $cpu $result" >>"$logs/stages"
+    [ $status -ne 0 ] || touch "$logs/passed.$name"
   } 9>"$logs/lock"
   return $status
 }
@@ -83,31 +85,55 @@ main_tests() {
 
 # Everything that the later stages install, now: two lanes must not wait on one package manager.
 installs() {
-  bash scripts/setup.sh
-  bash scripts/test-aarch64.sh --install-only
-  bash scripts/test-web.sh --install-only
+  bash scripts/setup.sh && bash scripts/test-aarch64.sh --install-only && bash scripts/test-web.sh --install-only
 }
 
 stage setup installs
 export TRIVEKTA_SETUP_DONE=1
 stage build bash scripts/build.sh build
 
-# Lane one: the main tests, the other back end (held to build/), then WebAssembly under Node (held
-# to build/ byte for byte, its speed set against both native back ends) and the page in a browser.
-(
-  stage --quiet tests main_tests "$@"
-  stage --quiet back-ends bash scripts/test-back-ends.sh
-  stage --quiet web bash scripts/test-web.sh
-) &
+# Waits until an earlier stage of the other lane has passed; fails when that lane has ended
+# without it.
+after() {
+  local since=$SECONDS
+  until [ -e "$logs/passed.$1" ]; do
+    if [ -e "$logs/ended.$2" ]; then
+      echo "not run: stage $1 did not pass"
+      return 1
+    fi
+    sleep 5
+  done
+  echo "waited $(clock $((SECONDS - since))) for stage $1"
+}
+
+page_tests() { after web-build 1 && bash scripts/test-web-page.sh; }
+
+# Lane one: the main tests, the other back end (held to build/), then the WebAssembly module, its
+# tests under Node (held to build/ byte for byte, its speed set against both native back ends).
+{
+  (
+    stage --quiet tests main_tests "$@" &&
+      stage --quiet back-ends bash scripts/test-back-ends.sh &&
+      stage --quiet web-build bash scripts/test-web.sh --build-only &&
+      stage --quiet web bash scripts/test-web.sh --no-page
+  ) || lane_status=$?
+  touch "$logs/ended.1"
+  exit "${lane_status:-0}"
+} &
 lanes+=($!)
-# Lane two: aarch64 under qemu (held to build/), AddressSanitizer and UndefinedBehaviorSanitizer
-# with the fuzz targets briefly, and the Debian package built twice from the committed tree, in
-# different folders: the same bytes.
-(
-  stage --quiet aarch64 bash scripts/test-aarch64.sh
-  stage --quiet sanitizers bash scripts/sanitize.sh
-  stage --quiet reproducible-package bash scripts/package-reproducible.sh
-) &
+# Lane two: aarch64 under qemu (held to build/); the page in a browser on lane one's module;
+# AddressSanitizer and UndefinedBehaviorSanitizer with the fuzz targets briefly; the Debian
+# package built twice from the committed tree, in different folders: the same bytes.
+{
+  (
+    stage --quiet aarch64 bash scripts/test-aarch64.sh &&
+      stage --quiet page page_tests &&
+      stage --quiet sanitizers bash scripts/sanitize.sh &&
+      stage --quiet reproducible-package bash scripts/package-reproducible.sh
+  ) || lane_status=$?
+  touch "$logs/ended.2"
+  exit "${lane_status:-0}"
+} &
 lanes+=($!)
 
 failed=0
