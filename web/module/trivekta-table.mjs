@@ -48,11 +48,12 @@ function pause() {
 // is not UTF-8 (NODEFS passes names as JavaScript strings); a link's target comes back relative
 // to the mount, so that no link leads where it leads on the host; and a named pipe is read at
 // an offset, which pipes refuse. Here every entry is listed with its own type, a name that is no
-// UTF-8 is shown decoded (each bad byte as U+FFFD) and still reaches the file it names, a link
-// gives its target as it is (the host's folders are mounted under their own names), and a pipe,
-// socket or device is opened without waiting for its other end and read and written as a stream.
+// UTF-8 goes through as its bytes (the module's names keep each such byte as a lone surrogate:
+// byte_names.js), a link gives its target as it is (the host's folders are mounted under their
+// own names), and a pipe, socket or device is opened without waiting for its other end and read
+// and written as a stream.
 function showHostFilesAsTheyAre(module) {
-  const { FS, NODEFS } = module;
+  const { FS, NODEFS, pathText, pathBytes } = module;
   const ops = NODEFS.node_ops;
   const streams = NODEFS.stream_ops;
   const hostError = (error) => {
@@ -66,29 +67,21 @@ function showHostFilesAsTheyAre(module) {
       throw hostError(error);
     }
   };
-  const bytesOf = (text) => (Buffer.isBuffer(text) ? text : Buffer.from(text));
-  // Directory node -> its entries whose names are not UTF-8: shown name -> the name's bytes.
-  const rawNames = new WeakMap();
 
-  // A node's host path: a string, or bytes where some name on the way is not UTF-8.
-  NODEFS.realPath = (node) => {
+  // A host path from the module's names: a string, or bytes where some name is not UTF-8.
+  const escaped = /[\uDC80-\uDCFF]/;
+  const hostPath = (parts) => {
+    if (!parts.some((part) => escaped.test(part))) return path.join(...parts);
+    return Buffer.concat(parts.flatMap((part, k) => (k === 0 ? [pathBytes(part)] : [Buffer.from('/'), pathBytes(part)])));
+  };
+  const nodeParts = (node) => {
     const parts = [];
-    let raw = false;
-    for (; node.parent !== node; node = node.parent) {
-      parts.push(node.hostName ?? node.name);
-      raw ||= node.hostName !== undefined;
-    }
+    for (; node.parent !== node; node = node.parent) parts.push(node.name);
     parts.push(node.mount.opts.root);
-    parts.reverse();
-    if (!raw) return path.join(...parts);
-    return Buffer.concat(parts.flatMap((part, k) => (k === 0 ? [bytesOf(part)] : [Buffer.from('/'), bytesOf(part)])));
+    return parts.reverse();
   };
-  const childPath = (parent, name) => {
-    const parentPath = NODEFS.realPath(parent);
-    const raw = rawNames.get(parent)?.get(name);
-    if (raw === undefined && !Buffer.isBuffer(parentPath)) return path.join(parentPath, name);
-    return Buffer.concat([bytesOf(parentPath), Buffer.from('/'), raw ?? Buffer.from(name)]);
-  };
+  NODEFS.realPath = (node) => hostPath(nodeParts(node));
+  const childPath = (parent, name) => hostPath([...nodeParts(parent), name]);
 
   // A listing tells each entry's type through FS.isChrdev and its kin, which take any entry that is
   // no folder, link or device for a regular file: a pipe or socket then counts as a device, never
@@ -104,25 +97,19 @@ function showHostFilesAsTheyAre(module) {
     node.stream_ops = streams;
     return node;
   };
-  ops.lookup = (parent, name) => {
-    const hostPath = childPath(parent, name);
-    const node = NODEFS.createNode(parent, name, hostCall(() => fs.lstatSync(hostPath)).mode);
-    const raw = rawNames.get(parent)?.get(name);
-    if (raw !== undefined) node.hostName = raw;
-    return node;
+  ops.lookup = (parent, name) => NODEFS.createNode(parent, name, hostCall(() => fs.lstatSync(childPath(parent, name))).mode);
+  ops.readdir = (node) =>
+    hostCall(() => fs.readdirSync(NODEFS.realPath(node), { encoding: 'buffer' })).map((bytes) => pathText(bytes));
+  ops.unlink = (parent, name) => hostCall(() => fs.unlinkSync(childPath(parent, name)));
+  ops.rmdir = (parent, name) => hostCall(() => fs.rmdirSync(childPath(parent, name)));
+  ops.symlink = (parent, name, target) =>
+    hostCall(() => fs.symlinkSync(escaped.test(target) ? Buffer.from(pathBytes(target)) : target, childPath(parent, name)));
+  ops.rename = (node, newParent, newName) => {
+    hostCall(() => fs.renameSync(NODEFS.realPath(node), childPath(newParent, newName)));
+    node.parent = newParent;
+    node.name = newName;
   };
-  ops.readdir = (node) => {
-    const entries = hostCall(() => fs.readdirSync(NODEFS.realPath(node), { encoding: 'buffer' }));
-    const raw = new Map();
-    const names = entries.map((bytes) => {
-      const name = bytes.toString();
-      if (!Buffer.from(name).equals(bytes) && !raw.has(name)) raw.set(name, bytes);
-      return name;
-    });
-    rawNames.set(node, raw);
-    return names;
-  };
-  ops.readlink = (node) => hostCall(() => fs.readlinkSync(NODEFS.realPath(node)));
+  ops.readlink = (node) => pathText(hostCall(() => fs.readlinkSync(NODEFS.realPath(node), { encoding: 'buffer' })));
 
   const isStream = (stream) => !FS.isFile(stream.node.mode) && !FS.isDir(stream.node.mode);
   const { open, close, read, write } = streams;
