@@ -6,11 +6,15 @@
 //
 //   node trivekta-table.mjs --format json 1 2 3 4 5 6 7 8 9 10 11 12
 //   LC_ALL=ru_RU.UTF-8 node trivekta-table.mjs < systems.txt
+//
+// The module runs in a worker thread: its work is one synchronous call, during which a thread
+// that runs it hears no signal. The main thread stays free to catch Ctrl+C and kill, removes the
+// temporary file of an output under way (as the native tool's handlers do) and ends by the same
+// signal.
 import fs from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
-
-import { load, writeArguments } from './api.mjs';
+import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
 
 // The decimal separator of the regional settings, found as the native tool finds it: the first
 // non-empty of LC_ALL, LC_NUMERIC and LANG names a locale ("ru_RU.UTF-8"), looked up in CLDR data
@@ -219,23 +223,101 @@ function commandLineBytes() {
   return process.argv.slice(2).map((arg) => encoder.encode(arg));
 }
 
-async function main() {
+// What the worker and the main thread share about an output file under way: whether the worker is
+// making or giving up a temporary file (which a signal then waits for, as the native tool holds
+// its signals back), or the process is ending by a signal (after which no file is begun), and
+// the temporary file's path, if any.
+const FREE = 0;
+const HELD = 1;
+const ENDING = 2;
+const PATH_MAX = 4096;  // the native tool's longest guarded path, its terminating NUL included
+const ENDING_SIGNALS = ['SIGINT', 'SIGTERM', 'SIGHUP'];
+
+function sharedState(buffer) {
+  return { state: new Int32Array(buffer, 0, 2), path: new Uint8Array(buffer, 8, PATH_MAX) };
+}
+
+// The worker: the module run on the host's files and standard streams, its exit status posted.
+async function runModule({ args, separator, umask, shared }) {
+  const { load, writeArguments } = await import('./api.mjs');
   const module = await load();
   module.hostRead = readInput;
   module.hostWrite = writeOutput;
   // New files get the host's umask, as the native tool's do (the module's own is 0777).
-  module._umask(process.umask());
+  module._umask(umask);
+  const { state, path: pending } = sharedState(shared);
+  module.holdEndingSignals = (hold) => {
+    if (!hold) {
+      Atomics.store(state, 0, FREE);
+      Atomics.notify(state, 0);
+      return;
+    }
+    // A process that is ending by a signal begins no file: this thread waits for the end.
+    while (Atomics.compareExchange(state, 0, FREE, HELD) !== FREE) Atomics.wait(state, 0, ENDING);
+  };
+  module.guardTemporary = (bytes) => {
+    if (bytes !== null) pending.set(bytes);
+    state[1] = bytes === null ? -1 : bytes.length;
+  };
   mountHostFiles(module);
 
-  const encoder = new TextEncoder();
-  const args = commandLineBytes();
   const argsSize = args.reduce((sum, bytes) => sum + bytes.length + 1, 0);
-  const separator = encoder.encode(localeSeparatorText());
   const block = module._malloc(argsSize + separator.length + 1);
   const at = writeArguments(module, args, block);
   module.HEAPU8.set(separator, at);
-  process.exitCode = module._trivekta_run_process(block, argsSize, at, separator.length);
+  const status = module._trivekta_run_process(block, argsSize, at, separator.length);
   module._free(block);
+  parentPort.postMessage(status);
 }
 
-await main();
+// The main thread: starts the worker, takes its exit status, and on SIGINT, SIGTERM or SIGHUP
+// removes the temporary file of an output under way and ends by that signal, as the native tool
+// does (the shell then sees the same status).
+function runWorker() {
+  const shared = new SharedArrayBuffer(8 + PATH_MAX);
+  const { state, path: pending } = sharedState(shared);
+  state[1] = -1;
+  const data = {
+    // Copies of their own, not views of a larger buffer, so that only they are sent.
+    args: commandLineBytes().map((bytes) => Uint8Array.from(bytes)),
+    separator: new TextEncoder().encode(localeSeparatorText()),
+    umask: process.umask(),
+    shared,
+  };
+  const worker = new Worker(new URL(import.meta.url), { workerData: data });
+  let status = 1;  // a worker that failed before it had one
+  worker.on('message', (value) => {
+    status = value;
+  });
+  worker.on('error', (error) => {
+    process.stderr.write(`${error?.stack ?? error}\n`);
+  });
+  worker.on('exit', () => {
+    process.exitCode = status;
+  });
+
+  const end = (signal) => {
+    for (;;) {
+      const was = Atomics.compareExchange(state, 0, FREE, ENDING);
+      if (was === FREE) break;
+      if (was === ENDING) return;
+      Atomics.wait(state, 0, HELD);
+    }
+    if (state[1] >= 0) {
+      try {
+        fs.unlinkSync(Buffer.from(pending.subarray(0, state[1])));
+      } catch {
+        // already renamed into place, or removed
+      }
+    }
+    for (const other of ENDING_SIGNALS) process.removeListener(other, end);
+    process.kill(process.pid, signal);
+  };
+  for (const signal of ENDING_SIGNALS) process.on(signal, end);
+}
+
+if (isMainThread) {
+  runWorker();
+} else {
+  await runModule(workerData);
+}
