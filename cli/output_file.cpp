@@ -15,9 +15,25 @@
 
 #include "report/utf8.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace cli {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In WebAssembly no signal reaches the module: the host that runs it as a process (the Node
+// command) catches them, and is told here when it must wait before ending and which temporary
+// file to remove. A host without these functions (a page) has no signals to mind.
+EM_JS(void, host_hold_signals, (int hold), {
+  if (Module['holdEndingSignals']) Module['holdEndingSignals'](hold != 0);
+});
+EM_JS(void, host_guard_temporary, (const char* path, int size), {
+  if (Module['guardTemporary']) Module['guardTemporary'](size < 0 ? null : HEAPU8.slice(path, path + size));
+});
+#endif
 
 bool WrittenInPlace(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
 
@@ -49,8 +65,16 @@ class HeldSignals {
   HeldSignals() {
     const sigset_t set = EndingSignals();
     ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
+#ifdef __EMSCRIPTEN__
+    host_hold_signals(1);
+#endif
   }
-  ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  ~HeldSignals() {
+#ifdef __EMSCRIPTEN__
+    host_hold_signals(0);
+#endif
+    ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  }
 
  private:
   sigset_t saved_;
@@ -60,6 +84,9 @@ void GuardTemporary(const std::string& path) {
   if (path.size() >= sizeof pendingTemporary) return;
   std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
   pendingSet = 1;
+#ifdef __EMSCRIPTEN__
+  host_guard_temporary(path.data(), static_cast<int>(path.size()));
+#endif
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
     struct sigaction action {};
     action.sa_handler = RemovePendingAndEnd;
@@ -74,6 +101,9 @@ void ReleaseTemporary() {
   if (!pendingSet) return;
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &savedActions[i], nullptr);
   pendingSet = 0;
+#ifdef __EMSCRIPTEN__
+  host_guard_temporary(nullptr, -1);
+#endif
 }
 
 }  // namespace

@@ -259,13 +259,12 @@ bool FixedLayoutDigits(double v, std::uint64_t& n) {
   return true;
 }
 
+namespace {
+
 // Steps 6 to 8 on the integer: the digits before the cut are whole / 10^(18 − cut), and the digit
 // at the cut is 5 or more exactly when the remainder is at least 5 · 10^(17 − cut).
-DecimalForm MakeDecimalForm(Extended v, int precision, int decimals) {
+DecimalForm FormOfEighteenDigits(std::uint64_t whole, int exponent, bool negative, int precision, int decimals) {
   DecimalForm form;
-  std::uint64_t whole = 0;
-  int exponent = 0;
-  if (!EighteenDigitInteger(v, whole, exponent)) return form;
 
   int cut = exponent + decimals;
   if (cut < 0) return form;
@@ -280,7 +279,7 @@ DecimalForm MakeDecimalForm(Extended v, int precision, int decimals) {
       form.digits[0] = '1';
       form.count = 1;
       form.exponent = exponent + 1;
-      form.negative = v < 0;
+      form.negative = negative;
       return form;
     }
   }
@@ -301,8 +300,24 @@ DecimalForm MakeDecimalForm(Extended v, int precision, int decimals) {
   WriteDigits(kept, count, form.digits);
   form.count = count;
   form.exponent = exponent;
-  form.negative = v < 0;
+  form.negative = negative;
   return form;
+}
+
+}  // namespace
+
+DecimalForm MakeDecimalForm(Extended v, int precision, int decimals) {
+  std::uint64_t whole = 0;
+  int exponent = 0;
+  if (!EighteenDigitInteger(v, whole, exponent)) return {};
+  return FormOfEighteenDigits(whole, exponent, v < 0, precision, decimals);
+}
+
+DecimalForm MakeDecimalForm(double v, int precision, int decimals) {
+  std::uint64_t whole = 0;
+  int exponent = 0;
+  if (!EighteenDigitIntegerOfDouble(v, whole, exponent)) return {};
+  return FormOfEighteenDigits(whole, exponent, v < 0, precision, decimals);
 }
 
 }  // namespace numtext

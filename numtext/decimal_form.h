@@ -48,6 +48,8 @@ bool EighteenDigitForm(Extended v, char (&digits)[18], int& exponent);
 // The form of a finite value, rounded to `precision` significant digits and to `decimals`
 // decimals, whichever keeps fewer (steps 1 to 8).
 DecimalForm MakeDecimalForm(Extended v, int precision, int decimals);
+// The same form of a double, whose bits give the 18 digits without the Extended type.
+DecimalForm MakeDecimalForm(double v, int precision, int decimals);
 
 // The fixed layout's rounding of a finite double (MakeDecimalForm(v, 6, 4)) as one whole number:
 // its digits followed by the zeros up to the fourth decimal, that is |v| in ten-thousandths,

@@ -74,13 +74,20 @@ void PutIntegerPart(const DecimalForm& form, TextBuffer& out) {
   if (digits.size() < e) out.PutZeros(static_cast<int>(e - digits.size()));
 }
 
-std::string GeneralLayout(Extended v, DecimalSeparator separator, int precision) {
-  if (const char* special = NonFiniteText(v)) return special;
+// The general layout of v (Extended, or a double: the same text) into `out`.
+template <class Value>
+void PutGeneralLayout(Value v, DecimalSeparator separator, int precision, TextBuffer& out) {
+  if (const char* special = NonFiniteText(v)) {
+    out.Put(special);
+    return;
+  }
   const DecimalForm form = MakeDecimalForm(v, precision, kNoDecimalsLimit);
-  if (form.IsZero()) return "0";
+  if (form.IsZero()) {
+    out.Put('0');
+    return;
+  }
   const std::string_view sep = separator.Text();
   const std::string_view digits = form.Digits();
-  TextBuffer out;
   if (form.exponent > precision || form.exponent < -3) {
     PutExponentForm(form, sep, 1, out);
   } else if (form.exponent <= 0) {
@@ -97,6 +104,11 @@ std::string GeneralLayout(Extended v, DecimalSeparator separator, int precision)
       out.Put(digits.substr(static_cast<std::size_t>(form.exponent)));
     }
   }
+}
+
+std::string GeneralLayout(Extended v, DecimalSeparator separator, int precision) {
+  TextBuffer out;
+  PutGeneralLayout(v, separator, precision, out);
   return out.Text();
 }
 
@@ -222,6 +234,12 @@ double FixedTextAndValue(double v, DecimalSeparator separator, std::string& text
 }
 
 std::string GeneralText(Extended v, DecimalSeparator separator) { return GeneralLayout(v, separator, 15); }
+
+void GeneralTextInto(double v, DecimalSeparator separator, std::string& text) {
+  TextBuffer out;
+  PutGeneralLayout(v, separator, 15, out);
+  out.AssignTo(text);
+}
 
 std::string ShortGeneralText(Extended v, DecimalSeparator separator) { return GeneralLayout(v, separator, 5); }
 

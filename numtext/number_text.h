@@ -44,4 +44,7 @@ double FixedTextAndValue(double v, DecimalSeparator separator, std::string& text
 // needs. The same text on every double, by the same route as FixedTextAndValue.
 void FixedTextInto(double v, DecimalSeparator separator, std::string& text);
 
+// GeneralText(v) of a double into `text`, which keeps its buffer: a given cell of the table.
+void GeneralTextInto(double v, DecimalSeparator separator, std::string& text);
+
 }  // namespace numtext

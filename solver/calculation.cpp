@@ -10,9 +10,7 @@
 namespace solver {
 
 Calculation::Calculation(int n)
-    : table_(n),
-      elements_(static_cast<std::size_t>(table_.Layout().Fields())),
-      kept_(static_cast<std::size_t>(table_.Layout().Cells())) {
+    : table_(n), values_(static_cast<std::size_t>(table_.Layout().Cells() + table_.Layout().Fields())) {
   answer_.lines.resize(static_cast<std::size_t>(n));
 }
 
@@ -29,7 +27,7 @@ double Calculation::CommitCell(double value, int column, int row, TextKind kind)
     const std::size_t cell = table_.Index(column, row);
     const double kept = numtext::FixedTextAndValue(value, separator_, table_.CellText(cell));
     Written(column, row);
-    kept_[cell] = kept;
+    values_[cell] = kept;
     return kept;
   }
   Write(column, row, numtext::ShortGeneralText(value, separator_));
@@ -62,7 +60,7 @@ void Calculation::Solve(numtext::DecimalSeparator separator, SolveView* view, So
       continue;
     }
     if (record_ == nullptr) {
-      WriteFormulaCell(f, Evaluate(f, elements_, kept_));
+      WriteFormulaCell(f, EvaluateJoined(f, values_.data()));
     } else {
       WriteFormulaCell(f, EvaluateRecorded(f));
       FinishRecord(record_->cells.back());
@@ -109,7 +107,8 @@ void Calculation::WriteFormulaCell(const CellFormula& formula, double value) {
   const int r = formula.row;
   switch (formula.kind) {
     case CellKind::kGiven:
-      Write(c, r, numtext::GeneralText(value, separator_));
+      numtext::GeneralTextInto(value, separator_, table_.CellText(c, r));
+      Written(c, r);
       break;
     case CellKind::kCommitted:
       CommitCell(value, c, r);
@@ -133,7 +132,7 @@ std::size_t Calculation::WriteResiduals(std::span<const CellFormula> formulas, s
   try {
     for (; end < formulas.size() && formulas[end].shape == Shape::kResidual; ++end) {
       const CellFormula& f = formulas[end];
-      V(f.column, f.row) = record_ != nullptr ? EvaluateRecorded(f) : Evaluate(f, elements_, kept_);
+      V(f.column, f.row) = record_ != nullptr ? EvaluateRecorded(f) : EvaluateJoined(f, values_.data());
     }
   } catch (...) {
     // The record ends at the faulted residual; the ones before it were never written.
@@ -159,7 +158,7 @@ double Calculation::EvaluateRecorded(const CellFormula& formula) {
   for (const Operand& operand : formula.operands) {
     if (operand.IsElement())
       entry.operands.push_back(
-          numtext::GeneralText(elements_[static_cast<std::size_t>(operand.element - 1)], separator_));
+          numtext::GeneralText(Elements()[static_cast<std::size_t>(operand.element - 1)], separator_));
     else if (operand.column == layout.ResidualColumn())
       entry.operands.push_back(UnroundedText(Kept(operand.column, operand.row), separator_));
     else
@@ -167,7 +166,7 @@ double Calculation::EvaluateRecorded(const CellFormula& formula) {
   }
   if (formula.column == layout.SumColumn()) entry.rowE = Cell(layout.ControlColumn(), formula.row);
   try {
-    entry.value = Evaluate(formula, elements_, kept_);
+    entry.value = EvaluateJoined(formula, values_.data());
   } catch (const base::Exception& error) {
     entry.fault = error.Message();
     throw;
@@ -196,10 +195,11 @@ void Calculation::ShowAnswer() {
   answer_.lines.resize(static_cast<std::size_t>(n));
   for (int j = n; j >= 1; --j) {
     std::string& line = answer_.lines[static_cast<std::size_t>(j - 1)];
+    numtext::FixedTextInto(corrected_[static_cast<std::size_t>(j - 1)], separator_, answerText_);
     line = "x";
-    line += std::to_string(j);
+    line += static_cast<char>('0' + j);  // n is one digit
     line += "= ";
-    line += numtext::FixedText(corrected_[static_cast<std::size_t>(j - 1)], separator_);
+    line += answerText_;
   }
   if (view_ != nullptr) view_->ShowAnswer(answer_);
 }

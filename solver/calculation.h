@@ -44,15 +44,15 @@ class Calculation {
   int Equations() const { return table_.Layout().n; }
 
   // The system's elements a11 … a1n, b1, a21 … bn; element k at k − 1. The entry stage fills them.
-  std::span<double> Elements() { return elements_; }
-  std::span<const double> Elements() const { return elements_; }
+  std::span<double> Elements() { return std::span(values_).subspan(Cells()); }
+  std::span<const double> Elements() const { return std::span(values_).subspan(Cells()); }
 
   const solver::Table& Table() const { return table_; }
   const std::string& Cell(int column, int row) const { return table_.Cell(column, row); }
 
   // v(c,r): the parsed text of a committed cell, the unrounded value of a residual-column cell.
-  double Kept(int column, int row) const { return kept_[table_.Index(column, row)]; }
-  std::span<const double> KeptValues() const { return kept_; }
+  double Kept(int column, int row) const { return values_[table_.Index(column, row)]; }
+  std::span<const double> KeptValues() const { return std::span(values_).first(Cells()); }
 
   // The answer of the last complete solve: "ОТВЕТ:" and the n lines "x1= …" … "xn= …"; empty
   // texts before the first.
@@ -78,7 +78,8 @@ class Calculation {
   // Writes the fixed text of value into (column, row); nothing is read back.
   void ShowCell(double value, int column, int row);
 
-  double& V(int column, int row) { return kept_[table_.Index(column, row)]; }
+  std::size_t Cells() const { return static_cast<std::size_t>(Layout().Cells()); }
+  double& V(int column, int row) { return values_[table_.Index(column, row)]; }
   void Write(int column, int row, std::string_view text);
   void Written(int column, int row) {
     if (view_ != nullptr) view_->CellWritten(column, row);
@@ -92,10 +93,12 @@ class Calculation {
   void ShowAnswer();
 
   solver::Table table_;
-  std::vector<double> elements_;
-  std::vector<double> kept_;
+  // The kept values v(c,r), cell by cell, and after them the elements: the one array that the
+  // formulas read (EvaluateJoined).
+  std::vector<double> values_;
   std::vector<double> corrected_;
   solver::Answer answer_;
+  std::string answerText_;  // an answer line's number, kept for its buffer
   numtext::DecimalSeparator separator_;
   SolveView* view_ = nullptr;
   SolveRecord* record_ = nullptr;

@@ -29,6 +29,98 @@ Operand V(int column, int row) { return {0, static_cast<signed char>(column), st
 // product is rounded once whatever its order, but the names stay as the table has always read.
 constexpr std::array<std::pair<int, int>, 4> kThreeEquationProductsTurned = {{{3, 8}, {5, 8}, {4, 11}, {7, 11}}};
 
+// The formula's arithmetic, with `x(i)` giving operand i widened: every operation in Extended, left
+// to right, the result stored as a double once.
+template <class Widened>
+double EvaluateLoop(const CellFormula& f, const Widened& x) {
+  const std::size_t count = f.operands.size();
+  switch (f.shape) {
+    case kOne:
+      return 1.0;
+    case kValue:
+      return static_cast<double>(x(0));  // a double widened and narrowed again: the same double
+    case kQuotient:
+      return StoreDouble(Divide(x(0), x(1)));
+    case kSum: {
+      Extended sum = x(0);
+      for (std::size_t i = 1; i < count; ++i) sum = sum + x(i);
+      return StoreDouble(sum);
+    }
+    case kDifferenceOfProducts: {
+      Extended difference = x(0);
+      for (std::size_t i = 1; i + 1 < count; i += 2) difference = difference - x(i) * x(i + 1);
+      return StoreDouble(difference);
+    }
+    case kResidual: {
+      Extended sum = x(1) * x(2);
+      for (std::size_t i = 3; i + 1 < count; i += 2) sum = sum + x(i) * x(i + 1);
+      const double leftHandSide = StoreDouble(sum);
+      return StoreDouble(x(0) - Extended(leftHandSide));
+    }
+  }
+  return 0;
+}
+
+// Evaluate's arithmetic for a shape with kCount operands known when compiled, on the joined
+// values: the same operations in the same order, with no loop and no choice of array per operand.
+template <Shape kShape, std::size_t kCount>
+double EvaluateFixed(const CellFormula& f, const double* values) {
+  const Operand* o = f.operands.begin();
+  const auto x = [o, values](std::size_t i) -> Extended { return values[o[i].joined]; };
+  // Pairs after the first operand: products q·r of a difference or a residual.
+  constexpr std::size_t kPairs = kCount >= 1 ? (kCount - 1) / 2 : 0;
+  constexpr bool kPaired = kCount >= 3 && kCount % 2 == 1;
+  if constexpr (kShape == kOne) {
+    return 1.0;
+  } else if constexpr (kShape == kValue && kCount == 1) {
+    return values[o[0].joined];
+  } else if constexpr (kShape == kQuotient && kCount == 2) {
+    return StoreDouble(Divide(x(0), x(1)));
+  } else if constexpr (kShape == kSum && kCount >= 1) {
+    return [&]<std::size_t... kI>(std::index_sequence<kI...>) {
+      Extended sum = x(0);
+      ((sum = sum + x(kI + 1)), ...);
+      return StoreDouble(sum);
+    }
+    (std::make_index_sequence<kCount - 1>());
+  } else if constexpr (kShape == kDifferenceOfProducts && kPaired) {
+    return [&]<std::size_t... kI>(std::index_sequence<kI...>) {
+      Extended difference = x(0);
+      ((difference = difference - x(2 * kI + 1) * x(2 * kI + 2)), ...);
+      return StoreDouble(difference);
+    }
+    (std::make_index_sequence<kPairs>());
+  } else if constexpr (kShape == kResidual && kPaired) {
+    return [&]<std::size_t... kI>(std::index_sequence<kI...>) {
+      Extended sum = x(1) * x(2);
+      ((sum = sum + x(2 * kI + 3) * x(2 * kI + 4)), ...);
+      const double leftHandSide = StoreDouble(sum);
+      return StoreDouble(x(0) - Extended(leftHandSide));
+    }
+    (std::make_index_sequence<kPairs - 1>());
+  } else {
+    return EvaluateLoop(f, x);  // no list makes such an entry
+  }
+}
+
+template <Shape kShape, std::size_t... kCounts>
+constexpr std::array<JoinedEvaluator, sizeof...(kCounts)> FixedEvaluators(std::index_sequence<kCounts...>) {
+  return {&EvaluateFixed<kShape, kCounts>...};
+}
+
+JoinedEvaluator JoinedEvaluatorFor(Shape shape, std::size_t count) {
+  using Counts = std::make_index_sequence<kMaxOperands + 1>;
+  static constexpr std::array<std::array<JoinedEvaluator, kMaxOperands + 1>, 6> kEvaluators = {
+      FixedEvaluators<kOne>(Counts()),
+      FixedEvaluators<kValue>(Counts()),
+      FixedEvaluators<kQuotient>(Counts()),
+      FixedEvaluators<kSum>(Counts()),
+      FixedEvaluators<kDifferenceOfProducts>(Counts()),
+      FixedEvaluators<kResidual>(Counts()),
+  };
+  return kEvaluators.at(static_cast<std::size_t>(shape)).at(count);
+}
+
 class Builder {
  public:
   explicit Builder(int n) : l_{n} {}
@@ -141,7 +233,9 @@ class Builder {
     for (std::size_t i = 0; i < f.operands.size(); ++i) {
       Operand& o = f.operands[i];
       o.place = static_cast<unsigned short>(o.IsElement() ? o.element - 1 : o.row * l_.Columns() + o.column);
+      o.joined = static_cast<unsigned short>(o.IsElement() ? l_.Cells() + o.place : o.place);
     }
+    f.evaluateJoined = JoinedEvaluatorFor(shape, f.operands.size());
   }
   // S: the row's cells from `first` to the free-term column, added left to right.
   void AddRowSum(int first, int row, CellKind kind) {
@@ -195,35 +289,9 @@ const CellFormula* FormulaOf(int n, int column, int row) {
 
 double Evaluate(const CellFormula& f, std::span<const double> elements, std::span<const double> kept) {
   const Operand* o = f.operands.begin();
-  const std::size_t count = f.operands.size();
   const double* e = elements.data();
   const double* k = kept.data();
-  auto x = [&](std::size_t i) -> Extended { return o[i].IsElement() ? e[o[i].place] : k[o[i].place]; };
-  switch (f.shape) {
-    case kOne:
-      return 1.0;
-    case kValue:
-      return static_cast<double>(x(0));  // a double widened and narrowed again: the same double
-    case kQuotient:
-      return StoreDouble(Divide(x(0), x(1)));
-    case kSum: {
-      Extended sum = x(0);
-      for (std::size_t i = 1; i < count; ++i) sum = sum + x(i);
-      return StoreDouble(sum);
-    }
-    case kDifferenceOfProducts: {
-      Extended difference = x(0);
-      for (std::size_t i = 1; i + 1 < count; i += 2) difference = difference - x(i) * x(i + 1);
-      return StoreDouble(difference);
-    }
-    case kResidual: {
-      Extended sum = x(1) * x(2);
-      for (std::size_t i = 3; i + 1 < count; i += 2) sum = sum + x(i) * x(i + 1);
-      const double leftHandSide = StoreDouble(sum);
-      return StoreDouble(x(0) - Extended(leftHandSide));
-    }
-  }
-  return 0;
+  return EvaluateLoop(f, [&](std::size_t i) -> Extended { return o[i].IsElement() ? e[o[i].place] : k[o[i].place]; });
 }
 
 std::string OperandName(const Operand& operand, const SchemeLayout& layout) {

@@ -67,6 +67,9 @@ struct Operand {
   // Where the operand stands in the elements (k − 1) or in the kept values (r · (n+5) + c); the
   // list of each n works it out once, so that an evaluation only reads.
   unsigned short place = 0;
+  // Where it stands in the solve's one array of values, the kept values followed by the elements
+  // (SchemeLayout::Cells() + k − 1): see EvaluateJoined.
+  unsigned short joined = 0;
 
   constexpr bool IsElement() const { return element != 0; }
   friend constexpr bool operator==(const Operand& a, const Operand& b) {
@@ -99,12 +102,19 @@ class Operands {
   std::size_t size_ = 0;
 };
 
+struct CellFormula;
+
+// An evaluator made for one shape and number of operands, reading the joined values.
+using JoinedEvaluator = double (*)(const CellFormula& formula, const double* values);
+
 struct CellFormula {
   int column = 0;
   int row = 0;
   CellKind kind = CellKind::kCommitted;
   Shape shape = Shape::kValue;
   Operands operands;
+  // Set in the entries of CellFormulas(n) (and their copies); null in an entry made otherwise.
+  JoinedEvaluator evaluateJoined = nullptr;
 
   // True when the cell's text is read back and its parsed value is what later formulas use.
   constexpr bool Committed() const { return kind == CellKind::kCommitted || kind == CellKind::kCommittedShort; }
@@ -123,6 +133,15 @@ const CellFormula* FormulaOf(int n, int column, int row);
 // at r · (n+5) + c. The formula is an entry of CellFormulas(n), or a copy of one (its operands
 // know their places). Raises EZeroDivide, EInvalidOp or EOverflow where the solve would.
 double Evaluate(const CellFormula& formula, std::span<const double> elements, std::span<const double> kept);
+
+// The same value, with the same faults at the same operations, from the solve's own array:
+// `values` holds the kept values v(c,r) at r · (n+5) + c and after them the n(n+1) elements
+// (element k at SchemeLayout::Cells() + k − 1). Each entry of CellFormulas(n) carries an evaluator
+// made for its shape and number of operands, whose loops unroll as a formula written out by hand
+// would: the solve's cost per cell.
+inline double EvaluateJoined(const CellFormula& formula, const double* values) {
+  return formula.evaluateJoined(formula, values);
+}
 
 // "a11" … "a99", "b1" … "b9" for the elements of an n-equation system; "v(c,r)" for kept values.
 std::string OperandName(const Operand& operand, const SchemeLayout& layout);

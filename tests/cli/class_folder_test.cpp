@@ -66,9 +66,6 @@ struct Folder {
 // named pipe, a link (unless followed), a link that leads nowhere get a row that says why; a
 // sub-folder and a hidden file a message. Nothing waits on the pipe.
 TEST(ClassFolder, EveryEntryGetsARowOrAMessage) {
-  if (clitest::OtherToolUnderTest())
-    GTEST_SKIP() << "the Node command shows a name that is not UTF-8 with U+FFFD and words a link loop as its "
-                    "file layer does; its own test (tests/web/command_test.mjs) holds it to the native rows";
   const std::string table = ExampleCsv();
   const Folder folder("entries");
   std::ofstream(folder / "a.csv") << table;
@@ -153,6 +150,47 @@ TEST(ClassFolder, StudentsAreNamedByTheirPath) {
             (std::vector<std::string>{std::string(kHeading), a / "ivanov.csv" + std::string(kFaultless),
                                       a / "ivanov.txt" + std::string(kFaultless),
                                       b / "ivanov.csv" + std::string(kFaultless)}));
+}
+
+// File names that are not UTF-8, as a Windows zip leaves them (cp1251): each file is read from
+// its own name and its row names it by its bytes, in a folder and named on the command line.
+// "Иванов" and "Петров" are six bytes each, which a decoder that replaces each with U+FFFD would
+// make one name; the third name holds the UTF-8 form of a lone surrogate, which a name must not
+// be mistaken for either.
+TEST(ClassFolder, NamesThatAreNotUtf8KeepTheirBytes) {
+  const std::string table = ExampleCsv();
+  std::string slipped = table;
+  const std::size_t cell = slipped.find("-1,8860");
+  ASSERT_NE(cell, std::string::npos);
+  slipped.replace(cell, 7, "-1,8861");
+  const std::string slippedRow = ";;;99;да;50;0;2;1;0;0;0;строка 4, столбец x2: ошибка округления;";
+
+  const Folder folder("cp1251");
+  const std::string ivanov = "\xC8\xE2\xE0\xED\xEE\xE2.csv", petrov = "\xCF\xE5\xF2\xF0\xEE\xE2.csv",
+                    surrogate = "\xED\xB3\x88.csv";
+  std::ofstream(folder / ivanov) << table;
+  std::ofstream(folder / petrov) << slipped;
+  std::ofstream(folder / surrogate) << slipped;
+
+  const struct {
+    std::vector<std::string> paths;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{folder.path},
+       {std::string(kHeading), "\\xC8\\xE2\\xE0\\xED\\xEE\\xE2.csv" + std::string(kFaultless),
+        "\\xCF\\xE5\\xF2\\xF0\\xEE\\xE2.csv" + slippedRow, "\\xED\\xB3\\x88.csv" + slippedRow}},
+      {{folder / petrov, folder / ivanov},
+       {std::string(kHeading), folder.path + "/\\xCF\\xE5\\xF2\\xF0\\xEE\\xE2.csv" + slippedRow,
+        folder.path + "/\\xC8\\xE2\\xE0\\xED\\xEE\\xE2.csv" + std::string(kFaultless)}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"check", "--class", "--separator", ","};
+    args.insert(args.end(), c.paths.begin(), c.paths.end());
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Lines(run.out), c.rows) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
 }
 
 // Runs the tool as the user "nobody" when the test runs as root, whose right to read any folder

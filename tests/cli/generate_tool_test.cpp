@@ -132,8 +132,6 @@ TEST(GenerateOutput, FileSizeLimitLeavesTheOldFile) {
 // Ended by Ctrl+C or kill while writing: the old file stays as it was and the temporary file
 // goes with the tool, which still ends by the signal.
 TEST(GenerateOutput, InterruptedRunLeavesNoTemporaryFile) {
-  if (clitest::OtherToolUnderTest())
-    GTEST_SKIP() << "the Node command does not yet remove its temporary file when a signal ends it";
   for (const int signal : {SIGINT, SIGTERM}) {
     const std::string folder = Folder("interrupted");
     const std::string path = folder + "/work.md";

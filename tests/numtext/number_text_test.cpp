@@ -109,9 +109,12 @@ TEST(NumberTexts, NonFiniteValues) {
     EXPECT_EQ(text(-nan, kComma), "NAN");
   }
   std::string shown = "1,0000";
+  std::string given = "1,5";
   for (double v : {static_cast<double>(inf), static_cast<double>(-inf), static_cast<double>(nan)}) {
     numtext::FixedTextInto(v, kComma, shown);
     EXPECT_EQ(shown, numtext::FixedText(v, kComma));
+    numtext::GeneralTextInto(v, kComma, given);
+    EXPECT_EQ(given, numtext::GeneralText(v, kComma));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "numtext/bit_cast.h"
+#include "numtext/decimal_form.h"
 #include "numtext/errors.h"
 #include "numtext/faults.h"
 #include "numtext/number_text.h"
@@ -164,6 +165,42 @@ TEST(Property, EveryTextOfAFiniteValueParses) {
         return;
       }
     }
+  }
+}
+
+// A double's form comes from its own bits (the given cells' general text, the exponent form of a
+// fixed text): the same form as the double widened to Extended, for every layout's rounding, on
+// every magnitude, subnormals and zeros included.
+TEST(Property, FormOfADoubleIsTheFormOfItsExtended) {
+  std::mt19937_64 random(2718);
+  const struct {
+    int precision, decimals;
+  } roundings[] = {{15, numtext::kNoDecimalsLimit}, {5, numtext::kNoDecimalsLimit}, {6, 4}};
+  std::string text;
+  const auto check = [&](double v) {
+    for (const auto& r : roundings) {
+      const numtext::DecimalForm got = numtext::MakeDecimalForm(v, r.precision, r.decimals);
+      const numtext::DecimalForm want = numtext::MakeDecimalForm(numtext::Extended(v), r.precision, r.decimals);
+      if (got.Digits() != want.Digits() || got.exponent != want.exponent || got.negative != want.negative) {
+        ADD_FAILURE() << std::hexfloat << v << " to " << r.precision << " digits, " << r.decimals
+                      << " decimals: " << got.Digits() << " E" << got.exponent << ", expected " << want.Digits() << " E"
+                      << want.exponent;
+        return false;
+      }
+    }
+    numtext::GeneralTextInto(v, kComma, text);
+    if (text != numtext::GeneralText(v, kComma)) {
+      ADD_FAILURE() << std::hexfloat << v << " -> '" << text << "', expected '" << numtext::GeneralText(v, kComma)
+                    << "'";
+      return false;
+    }
+    return true;
+  };
+  for (double v : {0.0, -0.0, 4.9e-324, -2.2e-308, 1.7976931348623157e308, 0.00005, 999999999999999.5, 1e15, 1e16})
+    if (!check(v)) return;
+  for (int i = 0; i < kRounds / 4; ++i) {
+    const double v = i % 2 == 0 ? RandomFiniteDouble(random) : RandomTableValue(random);
+    if (!check(v) || !check(std::nextafter(v, 0.0))) return;
   }
 }
 

@@ -63,21 +63,20 @@ test('check --class reads every entry of a folder as the host has it, and nothin
     const args = ['check', '--class', '--format', 'csv', '--separator', ',', folder];
     const result = run(command, args);
     assert.equal(result.signal, null, 'the command finished (a pipe with no writer must not hold it)');
-    // The name that is no UTF-8 is shown decoded by the module and as its bytes by the native tool.
-    const same = (bytes) => bytes.toString('latin1').replace(/zq[^z]{1,16}zq/g, 'zq?zq');
-    const out = same(result.stdout);
+    // The name that is no UTF-8 as its bytes, written as \xNN, as the native tool has it.
+    const out = result.stdout.toString();
     const lines = out.split('\n').filter((l) => l !== '');
     // The files' own rows, each marked on its own table: anna's right, boris's not, and the file
     // whose name is no UTF-8 reached (it holds anna's table) and marked as hers.
     const row = (name) => lines.find((l) => l.includes(name));
-    for (const name of ['anna', 'boris', 'zq?zq']) assert.ok(row(name), `no row for ${name}:\n${out}\n${result.stderr}`);
+    for (const name of ['anna', 'boris', 'zq\\xFF\\xFEzq']) assert.ok(row(name), `no row for ${name}:\n${out}\n${result.stderr}`);
     assert.notEqual(row('anna').replace('anna', ''), row('boris').replace('boris', ''));
-    assert.equal(row('zq?zq').replace('zq?zq', ''), row('anna').replace('anna', ''));
+    assert.equal(row('zq\\xFF\\xFEzq.csv').replace('zq\\xFF\\xFEzq', ''), row('anna').replace('anna', ''));
     if (haveNative) {
       // The rest as the native tool has it: the same rows, messages and status for the pipe and the links.
       const want = run(native, args);
-      assert.equal(out, same(want.stdout));
-      assert.equal(same(result.stderr), same(want.stderr));
+      assert.deepEqual(result.stdout, want.stdout);
+      assert.deepEqual(result.stderr, want.stderr);
       assert.equal(result.status, want.status);
     }
   } finally {

@@ -6,11 +6,15 @@
 //
 //   node trivekta-table.mjs --format json 1 2 3 4 5 6 7 8 9 10 11 12
 //   LC_ALL=ru_RU.UTF-8 node trivekta-table.mjs < systems.txt
+//
+// The module runs in a worker thread: its work is one synchronous call, during which a thread
+// that runs it hears no signal. The main thread stays free to catch Ctrl+C and kill, removes the
+// temporary file of an output under way (as the native tool's handlers do) and ends by the same
+// signal.
 import fs from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
-
-import { load, writeArguments } from './api.mjs';
+import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
 
 // The decimal separator of the regional settings, found as the native tool finds it: the first
 // non-empty of LC_ALL, LC_NUMERIC and LANG names a locale ("ru_RU.UTF-8"), looked up in CLDR data
@@ -48,11 +52,12 @@ function pause() {
 // is not UTF-8 (NODEFS passes names as JavaScript strings); a link's target comes back relative
 // to the mount, so that no link leads where it leads on the host; and a named pipe is read at
 // an offset, which pipes refuse. Here every entry is listed with its own type, a name that is no
-// UTF-8 is shown decoded (each bad byte as U+FFFD) and still reaches the file it names, a link
-// gives its target as it is (the host's folders are mounted under their own names), and a pipe,
-// socket or device is opened without waiting for its other end and read and written as a stream.
+// UTF-8 goes through as its bytes (the module's names keep each such byte as a lone surrogate:
+// byte_names.js), a link gives its target as it is (the host's folders are mounted under their
+// own names), and a pipe, socket or device is opened without waiting for its other end and read
+// and written as a stream.
 function showHostFilesAsTheyAre(module) {
-  const { FS, NODEFS } = module;
+  const { FS, NODEFS, pathText, pathBytes } = module;
   const ops = NODEFS.node_ops;
   const streams = NODEFS.stream_ops;
   const hostError = (error) => {
@@ -66,29 +71,21 @@ function showHostFilesAsTheyAre(module) {
       throw hostError(error);
     }
   };
-  const bytesOf = (text) => (Buffer.isBuffer(text) ? text : Buffer.from(text));
-  // Directory node -> its entries whose names are not UTF-8: shown name -> the name's bytes.
-  const rawNames = new WeakMap();
 
-  // A node's host path: a string, or bytes where some name on the way is not UTF-8.
-  NODEFS.realPath = (node) => {
+  // A host path from the module's names: a string, or bytes where some name is not UTF-8.
+  const escaped = /[\uDC80-\uDCFF]/;
+  const hostPath = (parts) => {
+    if (!parts.some((part) => escaped.test(part))) return path.join(...parts);
+    return Buffer.concat(parts.flatMap((part, k) => (k === 0 ? [pathBytes(part)] : [Buffer.from('/'), pathBytes(part)])));
+  };
+  const nodeParts = (node) => {
     const parts = [];
-    let raw = false;
-    for (; node.parent !== node; node = node.parent) {
-      parts.push(node.hostName ?? node.name);
-      raw ||= node.hostName !== undefined;
-    }
+    for (; node.parent !== node; node = node.parent) parts.push(node.name);
     parts.push(node.mount.opts.root);
-    parts.reverse();
-    if (!raw) return path.join(...parts);
-    return Buffer.concat(parts.flatMap((part, k) => (k === 0 ? [bytesOf(part)] : [Buffer.from('/'), bytesOf(part)])));
+    return parts.reverse();
   };
-  const childPath = (parent, name) => {
-    const parentPath = NODEFS.realPath(parent);
-    const raw = rawNames.get(parent)?.get(name);
-    if (raw === undefined && !Buffer.isBuffer(parentPath)) return path.join(parentPath, name);
-    return Buffer.concat([bytesOf(parentPath), Buffer.from('/'), raw ?? Buffer.from(name)]);
-  };
+  NODEFS.realPath = (node) => hostPath(nodeParts(node));
+  const childPath = (parent, name) => hostPath([...nodeParts(parent), name]);
 
   // A listing tells each entry's type through FS.isChrdev and its kin, which take any entry that is
   // no folder, link or device for a regular file: a pipe or socket then counts as a device, never
@@ -104,25 +101,19 @@ function showHostFilesAsTheyAre(module) {
     node.stream_ops = streams;
     return node;
   };
-  ops.lookup = (parent, name) => {
-    const hostPath = childPath(parent, name);
-    const node = NODEFS.createNode(parent, name, hostCall(() => fs.lstatSync(hostPath)).mode);
-    const raw = rawNames.get(parent)?.get(name);
-    if (raw !== undefined) node.hostName = raw;
-    return node;
+  ops.lookup = (parent, name) => NODEFS.createNode(parent, name, hostCall(() => fs.lstatSync(childPath(parent, name))).mode);
+  ops.readdir = (node) =>
+    hostCall(() => fs.readdirSync(NODEFS.realPath(node), { encoding: 'buffer' })).map((bytes) => pathText(bytes));
+  ops.unlink = (parent, name) => hostCall(() => fs.unlinkSync(childPath(parent, name)));
+  ops.rmdir = (parent, name) => hostCall(() => fs.rmdirSync(childPath(parent, name)));
+  ops.symlink = (parent, name, target) =>
+    hostCall(() => fs.symlinkSync(escaped.test(target) ? Buffer.from(pathBytes(target)) : target, childPath(parent, name)));
+  ops.rename = (node, newParent, newName) => {
+    hostCall(() => fs.renameSync(NODEFS.realPath(node), childPath(newParent, newName)));
+    node.parent = newParent;
+    node.name = newName;
   };
-  ops.readdir = (node) => {
-    const entries = hostCall(() => fs.readdirSync(NODEFS.realPath(node), { encoding: 'buffer' }));
-    const raw = new Map();
-    const names = entries.map((bytes) => {
-      const name = bytes.toString();
-      if (!Buffer.from(name).equals(bytes) && !raw.has(name)) raw.set(name, bytes);
-      return name;
-    });
-    rawNames.set(node, raw);
-    return names;
-  };
-  ops.readlink = (node) => hostCall(() => fs.readlinkSync(NODEFS.realPath(node)));
+  ops.readlink = (node) => pathText(hostCall(() => fs.readlinkSync(NODEFS.realPath(node), { encoding: 'buffer' })));
 
   const isStream = (stream) => !FS.isFile(stream.node.mode) && !FS.isDir(stream.node.mode);
   const { open, close, read, write } = streams;
@@ -232,23 +223,101 @@ function commandLineBytes() {
   return process.argv.slice(2).map((arg) => encoder.encode(arg));
 }
 
-async function main() {
+// What the worker and the main thread share about an output file under way: whether the worker is
+// making or giving up a temporary file (which a signal then waits for, as the native tool holds
+// its signals back), or the process is ending by a signal (after which no file is begun), and
+// the temporary file's path, if any.
+const FREE = 0;
+const HELD = 1;
+const ENDING = 2;
+const PATH_MAX = 4096;  // the native tool's longest guarded path, its terminating NUL included
+const ENDING_SIGNALS = ['SIGINT', 'SIGTERM', 'SIGHUP'];
+
+function sharedState(buffer) {
+  return { state: new Int32Array(buffer, 0, 2), path: new Uint8Array(buffer, 8, PATH_MAX) };
+}
+
+// The worker: the module run on the host's files and standard streams, its exit status posted.
+async function runModule({ args, separator, umask, shared }) {
+  const { load, writeArguments } = await import('./api.mjs');
   const module = await load();
   module.hostRead = readInput;
   module.hostWrite = writeOutput;
   // New files get the host's umask, as the native tool's do (the module's own is 0777).
-  module._umask(process.umask());
+  module._umask(umask);
+  const { state, path: pending } = sharedState(shared);
+  module.holdEndingSignals = (hold) => {
+    if (!hold) {
+      Atomics.store(state, 0, FREE);
+      Atomics.notify(state, 0);
+      return;
+    }
+    // A process that is ending by a signal begins no file: this thread waits for the end.
+    while (Atomics.compareExchange(state, 0, FREE, HELD) !== FREE) Atomics.wait(state, 0, ENDING);
+  };
+  module.guardTemporary = (bytes) => {
+    if (bytes !== null) pending.set(bytes);
+    state[1] = bytes === null ? -1 : bytes.length;
+  };
   mountHostFiles(module);
 
-  const encoder = new TextEncoder();
-  const args = commandLineBytes();
   const argsSize = args.reduce((sum, bytes) => sum + bytes.length + 1, 0);
-  const separator = encoder.encode(localeSeparatorText());
   const block = module._malloc(argsSize + separator.length + 1);
   const at = writeArguments(module, args, block);
   module.HEAPU8.set(separator, at);
-  process.exitCode = module._trivekta_run_process(block, argsSize, at, separator.length);
+  const status = module._trivekta_run_process(block, argsSize, at, separator.length);
   module._free(block);
+  parentPort.postMessage(status);
 }
 
-await main();
+// The main thread: starts the worker, takes its exit status, and on SIGINT, SIGTERM or SIGHUP
+// removes the temporary file of an output under way and ends by that signal, as the native tool
+// does (the shell then sees the same status).
+function runWorker() {
+  const shared = new SharedArrayBuffer(8 + PATH_MAX);
+  const { state, path: pending } = sharedState(shared);
+  state[1] = -1;
+  const data = {
+    // Copies of their own, not views of a larger buffer, so that only they are sent.
+    args: commandLineBytes().map((bytes) => Uint8Array.from(bytes)),
+    separator: new TextEncoder().encode(localeSeparatorText()),
+    umask: process.umask(),
+    shared,
+  };
+  const worker = new Worker(new URL(import.meta.url), { workerData: data });
+  let status = 1;  // a worker that failed before it had one
+  worker.on('message', (value) => {
+    status = value;
+  });
+  worker.on('error', (error) => {
+    process.stderr.write(`${error?.stack ?? error}\n`);
+  });
+  worker.on('exit', () => {
+    process.exitCode = status;
+  });
+
+  const end = (signal) => {
+    for (;;) {
+      const was = Atomics.compareExchange(state, 0, FREE, ENDING);
+      if (was === FREE) break;
+      if (was === ENDING) return;
+      Atomics.wait(state, 0, HELD);
+    }
+    if (state[1] >= 0) {
+      try {
+        fs.unlinkSync(Buffer.from(pending.subarray(0, state[1])));
+      } catch {
+        // already renamed into place, or removed
+      }
+    }
+    for (const other of ENDING_SIGNALS) process.removeListener(other, end);
+    process.kill(process.pid, signal);
+  };
+  for (const signal of ENDING_SIGNALS) process.on(signal, end);
+}
+
+if (isMainThread) {
+  runWorker();
+} else {
+  await runModule(workerData);
+}
