@@ -198,7 +198,7 @@ TEST(Property, FormOfADoubleIsTheFormOfItsExtended) {
   };
   for (double v : {0.0, -0.0, 4.9e-324, -2.2e-308, 1.7976931348623157e308, 0.00005, 999999999999999.5, 1e15, 1e16})
     if (!check(v)) return;
-  for (int i = 0; i < kRounds / 4; ++i) {
+  for (int i = 0; i < kPropertyRounds / 4; ++i) {
     const double v = i % 2 == 0 ? RandomFiniteDouble(random) : RandomTableValue(random);
     if (!check(v) || !check(std::nextafter(v, 0.0))) return;
   }
