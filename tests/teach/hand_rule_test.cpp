@@ -283,11 +283,14 @@ TEST(HandRule, GuideExampleComesFromTheRule) {
     std::string page, error;
     ASSERT_TRUE(report::AppendWorksheet(options, format, page, error)) << error;
     const std::string guidePart = page.substr(page.find(guide.title));
-    for (int r = 1; r < l.Rows(); ++r)
-      for (int c = 1; c < l.Columns(); ++c)
-        if (!route.Cell(c, r).empty())
+    for (int r = 1; r < l.Rows(); ++r) {
+      for (int c = 1; c < l.Columns(); ++c) {
+        if (!route.Cell(c, r).empty()) {
           EXPECT_NE(guidePart.find(">" + teach::PrintedNumber(route.Cell(c, r)) + "<"), std::string::npos)
               << route.Cell(c, r);
+        }
+      }
+    }
     for (const std::string& line : guide.example.answerLines)
       EXPECT_NE(guidePart.find(teach::PrintedNumber(line)), std::string::npos) << line;
   }
