@@ -109,27 +109,28 @@ after() {
 page_tests() { after web-build 1 && bash scripts/test-web-page.sh; }
 
 # Lane one: the main tests, the other back end (held to build/), then the WebAssembly module, its
-# tests under Node (held to build/ byte for byte, its speed set against both native back ends).
+# tests under Node (held to build/ byte for byte, its speed set against both native back ends),
+# and the Debian package built twice from the committed tree, in different folders: the same bytes.
 {
   (
     stage --quiet tests main_tests "$@" &&
       stage --quiet back-ends bash scripts/test-back-ends.sh &&
       stage --quiet web-build bash scripts/test-web.sh --build-only &&
-      stage --quiet web bash scripts/test-web.sh --no-page
+      stage --quiet web bash scripts/test-web.sh --no-page &&
+      stage --quiet reproducible-package bash scripts/package-reproducible.sh
   ) || lane_status=$?
   touch "$logs/ended.1"
   exit "${lane_status:-0}"
 } &
 lanes+=($!)
 # Lane two: aarch64 under qemu (held to build/); the page in a browser on lane one's module;
-# AddressSanitizer and UndefinedBehaviorSanitizer with the fuzz targets briefly; the Debian
-# package built twice from the committed tree, in different folders: the same bytes.
+# AddressSanitizer and UndefinedBehaviorSanitizer with the fuzz targets briefly. The lanes are
+# balanced by the stages' measured times.
 {
   (
     stage --quiet aarch64 bash scripts/test-aarch64.sh &&
       stage --quiet page page_tests &&
-      stage --quiet sanitizers bash scripts/sanitize.sh &&
-      stage --quiet reproducible-package bash scripts/package-reproducible.sh
+      stage --quiet sanitizers bash scripts/sanitize.sh
   ) || lane_status=$?
   touch "$logs/ended.2"
   exit "${lane_status:-0}"

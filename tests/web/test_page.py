@@ -1606,5 +1606,21 @@ class PhoneTest(unittest.TestCase):
         WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
         d.save_screenshot(str(SHOTS / 'check-touch-390x844.png'))
 
+def tests_of(suite):
+    for test in suite:
+        if isinstance(test, unittest.TestSuite):
+            yield from tests_of(test)
+        else:
+            yield test
+
+
 if __name__ == '__main__':
-    unittest.main(verbosity=2)
+    # TRIVEKTA_PAGE_SHARD=i/n runs every n-th test from the i-th on (each in its own browser), so
+    # that n processes side by side run them all: the tests mostly wait on the page.
+    shard = os.environ.get('TRIVEKTA_PAGE_SHARD')
+    if not shard:
+        unittest.main(verbosity=2)
+    index, count = (int(part) for part in shard.split('/'))
+    every = list(tests_of(unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])))
+    chosen = unittest.TestSuite(test for k, test in enumerate(every) if k % count == index)
+    sys.exit(0 if unittest.TextTestRunner(verbosity=2).run(chosen).wasSuccessful() else 1)
