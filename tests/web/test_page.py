@@ -65,6 +65,12 @@ def overlaps(a, b):
     return a['left'] < b['right'] and b['left'] < a['right'] and a['top'] < b['bottom'] and b['top'] < a['bottom']
 
 
+def interruptible():
+    """A server is stopped by SIGINT, which a shell ignores for a job it starts in the background
+    (the halves of these tests side by side): the server gets it back."""
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
 class Server:
     def __init__(self):
         self.proc = None
@@ -74,7 +80,8 @@ class Server:
         args = [sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', str(port), *extra]
         if not HAS_MODULE:
             args += ['--native-tool', TOOL]
-        self.proc = subprocess.Popen([*args, str(SITE)], stdout=subprocess.PIPE, text=True)
+        self.proc = subprocess.Popen([*args, str(SITE)], stdout=subprocess.PIPE, text=True,
+                                     preexec_fn=interruptible)
         self.url = self.proc.stdout.readline().strip()
         return self.url
 
@@ -1094,7 +1101,7 @@ class PageTest(unittest.TestCase):
             version = re.search(r'const VERSION = "([0-9a-f]+)"', (second / 'sw.js').read_text(encoding='utf-8')).group(1)
             server = subprocess.Popen([sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', '0',
                                        '--cache-seconds', '3600', '--cache-only', '.mjs', str(served)],
-                                      stdout=subprocess.PIPE, text=True)
+                                      stdout=subprocess.PIPE, text=True, preexec_fn=interruptible)
             url = server.stdout.readline().strip()
             driver = make_driver()
             try:
