@@ -29,15 +29,6 @@ fi
 bash scripts/web.sh --build-only
 # Debian's python3 with its selenium, whatever python3 comes first on the PATH. In two halves side
 # by side, each with its own browser, as the tests mostly wait on the page.
-shards=()
-for shard in 0 1; do
-  TRIVEKTA_PAGE_SHARD=$shard/2 TRIVEKTA_TABLE="$PWD/build/cli/trivekta-table" TRIVEKTA_SITE="$PWD/build-web/site" \
-    /usr/bin/python3 tests/web/test_page.py >"build-web/page-tests.$shard.log" 2>&1 &
-  shards+=($!)
-done
-failed=0
-for shard in 0 1; do
-  wait "${shards[$shard]}" || failed=1
-  cat "build-web/page-tests.$shard.log"
-done
-[ "$failed" -eq 0 ] || { echo "test-web-page: the page's tests failed" >&2; exit 1; }
+TRIVEKTA_TABLE="$PWD/build/cli/trivekta-table" TRIVEKTA_SITE="$PWD/build-web/site" \
+  bash scripts/halves.sh build-web/page-tests.log /usr/bin/python3 tests/web/test_page.py ||
+  { echo "test-web-page: the page's tests failed" >&2; exit 1; }

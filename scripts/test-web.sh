@@ -41,18 +41,9 @@ TRIVEKTA_WEB_BUILD="$PWD/build-web" node --test tests/web/
 
 # The native tool's tests that start it as a process, on the Node command instead: in two
 # halves side by side (GoogleTest's shards), as each mostly waits for Node to start.
-shards=()
-for shard in 0 1; do
-  TRIVEKTA_TABLE_UNDER_TEST="$PWD/build-web/trivekta-table.mjs" GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard \
-    build/tests/cli/cli_tool_tests >"build-web/cli-tool-tests.$shard.log" 2>&1 &
-  shards+=($!)
-done
-failed=0
-for shard in 0 1; do
-  wait "${shards[$shard]}" || failed=1
-  cat "build-web/cli-tool-tests.$shard.log"
-done
-[ "$failed" -eq 0 ] || { echo "test-web: the tool's process tests failed on the Node command" >&2; exit 1; }
+TRIVEKTA_TABLE_UNDER_TEST="$PWD/build-web/trivekta-table.mjs" \
+  bash scripts/halves.sh build-web/cli-tool-tests.log build/tests/cli/cli_tool_tests ||
+  { echo "test-web: the tool's process tests failed on the Node command" >&2; exit 1; }
 python3 scripts/compare_web.py --systems "$systems" build/cli/trivekta-table -- node build-web/trivekta-table.mjs
 
 # The solve in WebAssembly under Node against the native x87 (build/) and soft (build-soft/, made

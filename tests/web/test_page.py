@@ -1622,12 +1622,12 @@ def tests_of(suite):
 
 
 if __name__ == '__main__':
-    # TRIVEKTA_PAGE_SHARD=i/n runs every n-th test from the i-th on (each in its own browser), so
-    # that n processes side by side run them all: the tests mostly wait on the page.
-    shard = os.environ.get('TRIVEKTA_PAGE_SHARD')
-    if not shard:
+    # GoogleTest's shard variables (GTEST_TOTAL_SHARDS=n, GTEST_SHARD_INDEX=i, as scripts/halves.sh
+    # sets them) run every n-th test from the i-th on (each in its own browser), so that n processes
+    # side by side run them all: the tests mostly wait on the page.
+    if 'GTEST_TOTAL_SHARDS' not in os.environ:
         unittest.main(verbosity=2)
-    index, count = (int(part) for part in shard.split('/'))
+    index, count = int(os.environ['GTEST_SHARD_INDEX']), int(os.environ['GTEST_TOTAL_SHARDS'])
     every = list(tests_of(unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])))
     chosen = unittest.TestSuite(test for k, test in enumerate(every) if k % count == index)
     sys.exit(0 if unittest.TextTestRunner(verbosity=2).run(chosen).wasSuccessful() else 1)
