@@ -18,7 +18,9 @@ Every run compares standard output, standard error and the exit status of both c
 The cases are drawn first, in one order whatever --jobs is; the first that differs, in that
 order, is the one reported.
 """
+import json
 import os
+import pathlib
 import random
 import subprocess
 import sys
@@ -188,7 +190,12 @@ KNOWN_DATA_DIFFERENCES = {"ar_IN", "az_IR", "cv_RU", "km_KH", "lij_IT", "oc_FR",
 
 
 def locales(native, node):
-    """The separator each locale name gives, seen in a generated worksheet line."""
+    """The separator each locale name gives, seen in a generated worksheet line.
+
+    The native tool runs once a name. The Node command takes no more from a locale name than the
+    separator its locale.mjs finds (the module gets only that): the function runs for every name in
+    one Node process, and the command once for each separator found, with the first name that
+    gives it; each name's native line is held to that run's."""
     names = ["C", "POSIX", "", "ru_RU.UTF-8", "de_DE", "en_US.UTF-8", "ar_EG.UTF-8", "xx_YY"]
     try:
         with open("/usr/share/i18n/SUPPORTED") as supported:
@@ -196,13 +203,35 @@ def locales(native, node):
     except OSError:
         pass
     args = ["generate", "--count", "1", "--decimals", "2"]
+    separators = node_separators(node, names)
+    first = {}
+    for name, separator in zip(names, separators):
+        first.setdefault(separator, name)
+    node_runs = dict(zip(first, pool.map(lambda name: run(node, args, env={"LC_ALL": name}), first.values())))
 
-    def differs(name):
-        a, b = run(native, args, env={"LC_ALL": name}), run(node, args, env={"LC_ALL": name})
-        return a != b and name.split(".")[0] not in KNOWN_DATA_DIFFERENCES
+    def differs(item):
+        name, separator = item
+        return run(native, args, env={"LC_ALL": name}) != node_runs[separator] and \
+            name.split(".")[0] not in KNOWN_DATA_DIFFERENCES
 
-    differ = [name for name, d in zip(names, pool.map(differs, names)) if d]
+    differ = [name for name, d in zip(names, pool.map(differs, zip(names, separators))) if d]
     return names, differ
+
+
+def node_separators(node, names):
+    """The separator that the Node command's locale.mjs finds for each locale name, as LC_ALL."""
+    script = node[-1]
+    locale = os.path.join(os.path.dirname(os.path.abspath(script)), "locale.mjs")
+    program = ("import fs from 'node:fs';\n"
+               "import { localeSeparatorText } from " + json.dumps(pathlib.Path(locale).as_uri()) + ";\n"
+               "const names = JSON.parse(fs.readFileSync(0, 'utf8'));\n"
+               "process.stdout.write(JSON.stringify(names.map((n) => localeSeparatorText({ LC_ALL: n }))));\n")
+    result = subprocess.run(node[:-1] + ["--input-type=module", "-e", program], input=json.dumps(names).encode(),
+                            capture_output=True, env=clean_environment(), check=True)
+    separators = json.loads(result.stdout)
+    if len(separators) != len(names):
+        raise Mismatch(f"locale.mjs gave {len(separators)} separators for {len(names)} names")
+    return separators
 
 
 def main():

@@ -27,7 +27,9 @@ void ExpectParsedAsReference(const std::string& text) {
   }
   ASSERT_EQ(actual.has_value(), expected.has_value()) << (expected ? "refused: " : "accepted: ") << shown;
   if (!expected) return;
-  EXPECT_EQ(actual->get_str(), expected->get_str()) << shown;
+  // Compared as rationals: their decimal texts, some thousands of digits long, cost more than the
+  // parse itself where GMP is its small C version (WebAssembly).
+  EXPECT_TRUE(*actual == *expected) << shown << ": " << actual->get_str(16) << " instead of " << expected->get_str(16);
 
   const std::optional<reference::Q> kept = reference::RoundDouble(*expected);
   try {
