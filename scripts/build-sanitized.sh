@@ -18,7 +18,7 @@ fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DTRIVEKTA_GUI="$gui" -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=OFF \
-  -DTRIVEKTA_SANITIZE=ON -DTRIVEKTA_FUZZ=ON >/dev/null
+  -DTRIVEKTA_SANITIZE=ON -DTRIVEKTA_FUZZ=ON -DTRIVEKTA_TEST_SHARDS=6 >/dev/null
 if [ $# -gt 0 ]; then
   cmake --build "$dir" --target "$@"
 else

@@ -34,7 +34,7 @@ fi
 
 cmake -S . -B build-aarch64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
-  -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=OFF >/dev/null
+  -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=OFF -DTRIVEKTA_TEST_SHARDS=6 >/dev/null
 grep -q '^TRIVEKTA_EXTENDED:STRING=soft$' build-aarch64/CMakeCache.txt
 cmake --build build-aarch64
 (cd build-aarch64 && ctest --output-on-failure --timeout 600 -j2)

@@ -17,6 +17,9 @@ fi
 dir=build-$other
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_EXTENDED=$other \
   -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=ON >/dev/null
-cmake --build "$dir"
+# Of the benchmarks, only the one that scripts/test-web.sh runs here: the others time nothing
+# that build/ does not.
+targets=$(sed -n 's/^build all: phony //p' "$dir/build.ninja" | tr ' ' '\n' | grep -vx bench/all)
+cmake --build "$dir" --target $targets bench_back_ends
 (cd "$dir" && ctest --output-on-failure --timeout 300 -j2)
 python3 scripts/compare_tables.py --systems 20000 --seed 15 build/cli/trivekta-table -- "$dir/cli/trivekta-table"
