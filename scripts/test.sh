@@ -5,23 +5,23 @@
 # the GUI-free tests with sanitizers and each fuzz target for a few seconds; last, the Debian
 # package built twice must come out the same.
 #
-# After the main build, the stages run in two lanes side by side, so that one lane's waiting
-# (a browser, Node starting, qemu, a link) is the other's compile time. A lane's stages keep
-# their order (the WebAssembly comparison needs the other back end's build), and the page's tests
-# wait for the other lane's module; each stage's output
-# is printed whole when it ends. Ends with each stage's wall and CPU time and the total, also when
-# a stage fails.
+# After the main build, two workers take the remaining stages side by side, so that one's waiting
+# (a browser, Node starting, qemu, a link) is the other's compile time: each takes the first stage
+# of the list below that nobody has taken and whose inputs are ready, so the two stay busy whatever
+# each stage's time on this machine. A stage whose input failed is not run (and counts as failed);
+# the others still run. Each stage's output is printed whole when it ends. Ends with each stage's
+# wall and CPU time and the total, also when a stage fails.
 #   bash scripts/test.sh [ctest options for the main build's tests]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 logs=$(mktemp -d "${TMPDIR:-/tmp}/trivekta-test.XXXXXX")
 began=$(date +%s)
-lanes=()
+workers=()
 
 clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
-# Sets cpu to the CPU seconds used so far by the finished children of this shell (or lane); not
+# Sets cpu to the CPU seconds used so far by the finished children of this shell (or worker); not
 # in a command substitution, whose own children would be counted instead.
 cpu_seconds() {
   local user sys
@@ -33,7 +33,7 @@ cpu_seconds() {
 
 print_stage_times() {
   local status=$? pid name wall cpu result total_cpu=0
-  for pid in "${lanes[@]}"; do kill -- "$pid" 2>/dev/null || true; done
+  for pid in "${workers[@]}"; do kill -- "$pid" 2>/dev/null || true; done
   echo
   echo "Stage times (wall, CPU):"
   while read -r name wall cpu result; do
@@ -47,7 +47,7 @@ print_stage_times() {
 trap print_stage_times EXIT
 
 # Runs one stage (a command) under a name and notes its wall and CPU time. With --quiet its output
-# goes to a log that is printed whole at the end of the stage, so that two lanes never interleave.
+# goes to a log that is printed whole at the end of the stage, so that two workers never interleave.
 stage() {
   local quiet=0 name started cpu cpu_before status=0
   [ "$1" != --quiet ] || { quiet=1; shift; }
@@ -79,11 +79,13 @@ stage() {
   return $status
 }
 
+# The main build's tests, with the options given to this script.
+test_options=("$@")
 main_tests() {
-  (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j2 "$@")
+  (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j2 "${test_options[@]}")
 }
 
-# Everything that the later stages install, now: two lanes must not wait on one package manager.
+# Everything that the later stages install, now: two workers must not wait on one package manager.
 installs() {
   bash scripts/setup.sh && bash scripts/test-aarch64.sh --install-only && bash scripts/test-web.sh --install-only
 }
@@ -92,52 +94,62 @@ stage setup installs
 export TRIVEKTA_SETUP_DONE=1
 stage build bash scripts/build.sh build
 
-# Waits until an earlier stage of the other lane has passed; fails when that lane has ended
-# without it.
-after() {
-  local since=$SECONDS
-  until [ -e "$logs/passed.$1" ]; do
-    if [ -e "$logs/ended.$2" ]; then
-      echo "not run: stage $1 did not pass"
-      return 1
+# The stages after the build, in the order they are taken (the longest chains first: the module's
+# build before its tests under Node and the page's; aarch64 under qemu, the longest stage, early),
+# with the command of each and the stages whose output it needs.
+plan=(tests web-build aarch64 back-ends web sanitizers page reproducible-package)
+declare -A command=(
+  [tests]="main_tests"
+  [back-ends]="bash scripts/test-back-ends.sh"               # the other back end, held to build/
+  [web-build]="bash scripts/test-web.sh --build-only"        # the WebAssembly module and its tests
+  [web]="bash scripts/test-web.sh --no-page"                 # those under Node, held to build/
+  [page]="bash scripts/test-web-page.sh"                     # the page in a browser, on the module
+  [aarch64]="bash scripts/test-aarch64.sh"                   # under qemu, held to build/
+  [sanitizers]="bash scripts/sanitize.sh"                    # and the fuzz targets briefly
+  [reproducible-package]="bash scripts/package-reproducible.sh"
+)
+declare -A needs=([web]="web-build back-ends" [page]="web-build")
+
+# Takes stages until none is left: the first untaken one whose inputs have ended.
+worker() {
+  local name dep picked waiting
+  while :; do
+    picked=""
+    waiting=0
+    for name in "${plan[@]}"; do
+      [ ! -e "$logs/taken.$name" ] || continue
+      waiting=1
+      for dep in ${needs[$name]:-}; do [ -e "$logs/ended.$dep" ] || continue 2; done
+      if mkdir "$logs/taken.$name" 2>/dev/null; then
+        picked=$name
+        break
+      fi
+    done
+    if [ -z "$picked" ]; then
+      [ $waiting -eq 1 ] || return 0
+      sleep 2
+      continue
     fi
-    sleep 5
+    local missing=""
+    for dep in ${needs[$picked]:-}; do [ -e "$logs/passed.$dep" ] || missing+=" $dep"; done
+    if [ -n "$missing" ]; then
+      {
+        flock 9
+        printf '\n==== %s: not run, as%s failed ====\n' "$picked" "$missing"
+        echo "$picked 0 0 NOT-RUN" >>"$logs/stages"
+      } 9>"$logs/lock"
+    else
+      # shellcheck disable=SC2086
+      stage --quiet "$picked" ${command[$picked]} || true
+    fi
+    touch "$logs/ended.$picked"
   done
-  echo "waited $(clock $((SECONDS - since))) for stage $1"
 }
 
-page_tests() { after web-build 1 && bash scripts/test-web-page.sh; }
-
-# Lane one: the main tests, the other back end (held to build/), then the WebAssembly module, its
-# tests under Node (held to build/ byte for byte, its speed set against both native back ends),
-# and the Debian package built twice from the committed tree, in different folders: the same bytes.
-{
-  (
-    stage --quiet tests main_tests "$@" &&
-      stage --quiet back-ends bash scripts/test-back-ends.sh &&
-      stage --quiet web-build bash scripts/test-web.sh --build-only &&
-      stage --quiet web bash scripts/test-web.sh --no-page &&
-      stage --quiet reproducible-package bash scripts/package-reproducible.sh
-  ) || lane_status=$?
-  touch "$logs/ended.1"
-  exit "${lane_status:-0}"
-} &
-lanes+=($!)
-# Lane two: aarch64 under qemu (held to build/); the page in a browser on lane one's module;
-# AddressSanitizer and UndefinedBehaviorSanitizer with the fuzz targets briefly. The lanes are
-# balanced by the stages' measured times.
-{
-  (
-    stage --quiet aarch64 bash scripts/test-aarch64.sh &&
-      stage --quiet page page_tests &&
-      stage --quiet sanitizers bash scripts/sanitize.sh
-  ) || lane_status=$?
-  touch "$logs/ended.2"
-  exit "${lane_status:-0}"
-} &
-lanes+=($!)
-
-failed=0
-for pid in "${lanes[@]}"; do wait "$pid" || failed=1; done
-lanes=()
-exit $failed
+for _ in 1 2; do
+  worker &
+  workers+=($!)
+done
+for pid in "${workers[@]}"; do wait "$pid"; done
+workers=()
+! grep -qv ' ok$' "$logs/stages"
