@@ -59,13 +59,23 @@ Closeness Compare(std::string_view text, const mpq_class& written, const mpq_cla
 //   (-122,946177, 4) -> "-122,9462"    (0,00004, 4) -> "0,0000"    (2,5, 0) -> "3"
 std::string FixedExactText(const mpq_class& value, int decimals, numtext::DecimalSeparator separator);
 
+// That text together with the value it writes, ±units/10^decimals, at the cost of one rounding
+// (in lowest terms, for a value in lowest terms as GMP's arithmetic keeps them):
+//   (-122,946177, 4) -> "-122,9462" and -1229462/10000
+struct FixedRounding {
+  std::string text;
+  mpq_class value;
+};
+FixedRounding RoundFixed(const mpq_class& value, int decimals, numtext::DecimalSeparator separator);
+
 // The rule in words, as the worksheets print it: one paragraph, no line break.
 std::string_view RuleText();
 
 template <typename OperandValue>
 std::optional<mpq_class> ExactValue(const solver::CellFormula& f, OperandValue operand) {
   using solver::Shape;
-  auto p = [&](std::size_t i) -> mpq_class { return operand(f.operands[i]); };
+  // A reference where `operand` gives one, so that no operand is copied.
+  auto p = [&](std::size_t i) -> decltype(auto) { return operand(f.operands[i]); };
   const std::size_t count = f.operands.size();
   switch (f.shape) {
     case Shape::kOne:

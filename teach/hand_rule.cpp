@@ -26,14 +26,9 @@ std::optional<HandTable> WorkByHand(std::span<const std::string> fields, int n, 
   // The written value is the text's: the exact value rounded half away from zero, worked here
   // rather than read back from the text, which costs more than the rest of the table.
   const auto write = [&](int c, int r, const mpq_class& exact) {
-    const int decimals = HandDecimals(l, c);
-    t.cells[at(c, r)] = FixedExactText(exact, decimals, separator);
-    mpz_class scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
-    const mpq_class scaled = abs(exact) * scale + mpq_class(1, 2);
-    mpq_class rounded(mpz_class(scaled.get_num() / scaled.get_den()), scale);
-    rounded.canonicalize();
-    t.values[at(c, r)] = sgn(exact) < 0 ? mpq_class(-rounded) : rounded;
+    FixedRounding rounding = RoundFixed(exact, HandDecimals(l, c), separator);
+    t.cells[at(c, r)] = std::move(rounding.text);
+    t.values[at(c, r)] = std::move(rounding.value);
   };
   const auto v = [&](int c, int r) -> const mpq_class& { return t.values[at(c, r)]; };
 
@@ -53,7 +48,7 @@ std::optional<HandTable> WorkByHand(std::span<const std::string> fields, int n, 
       write(f.column, f.row, control);
       continue;
     }
-    const std::optional<mpq_class> value = ExactValue(f, [&](const solver::Operand& o) -> mpq_class {
+    const std::optional<mpq_class> value = ExactValue(f, [&](const solver::Operand& o) -> const mpq_class& {
       return o.IsElement() ? elements[o.place] : t.values[o.place];
     });
     if (!value) return std::nullopt;
@@ -68,13 +63,12 @@ std::optional<HandTable> WorkByHand(std::span<const std::string> fields, int n, 
   for (int j = 1; j <= n; ++j) {
     const int row = l.UnknownRow(j);
     write(l.SumColumn(), row, v(j, row) + v(l.FreeColumn(), row));
-    const std::string text =
-        FixedExactText(v(l.FreeColumn(), row) + v(l.ResidualColumn(), row), kHandDecimals, separator);
-    t.answer.push_back(solver::ExactFieldValue(text, separator));
+    FixedRounding rounding = RoundFixed(v(l.FreeColumn(), row) + v(l.ResidualColumn(), row), kHandDecimals, separator);
+    t.answer.push_back(std::move(rounding.value));
     std::string line = "x";
     line += std::to_string(j);
     line += "= ";
-    line += text;
+    line += rounding.text;
     t.answerLines.push_back(std::move(line));
   }
   return t;
