@@ -108,7 +108,11 @@ mpq_class ReadAccepted(std::string_view text, std::string_view sep) {
       ++fives;
     }
     mpz_ptr den = value.get_den_mpz_t();
-    mpz_ui_pow_ui(den, 5, k - fives);
+    static constexpr unsigned long kFives[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
+    if (k - fives < std::size(kFives))
+      mpz_set_ui(den, kFives[k - fives]);
+    else
+      mpz_ui_pow_ui(den, 5, k - fives);
     mpz_mul_2exp(den, den, k - twos);
   }
   if (negative) mpz_neg(num, num);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace teach {
 
@@ -109,7 +110,7 @@ std::string FixedExactText(const mpq_class& value, int decimals, numtext::Decima
   return UnitsText(units, sgn(value) < 0, decimals, separator);
 }
 
-FixedRounding RoundFixed(const mpq_class& value, int decimals, numtext::DecimalSeparator separator) {
+FixedRounding RoundFixed(mpq_class value, int decimals, numtext::DecimalSeparator separator) {
   decimals = std::clamp(decimals, 0, 40);
   const mpz_class scale = TenToTheWhole(decimals);
   const bool negative = sgn(value) < 0;
@@ -120,7 +121,7 @@ FixedRounding RoundFixed(const mpq_class& value, int decimals, numtext::DecimalS
     mpz_divexact(units.get_mpz_t(), scale.get_mpz_t(), value.get_den_mpz_t());
     mpz_mul(units.get_mpz_t(), units.get_mpz_t(), value.get_num_mpz_t());
     mpz_abs(units.get_mpz_t(), units.get_mpz_t());
-    return {UnitsText(units, negative, decimals, separator), value};
+    return {UnitsText(units, negative, decimals, separator), std::move(value)};
   }
   const mpz_class units = RoundedUnits(value, scale);
   FixedRounding r{UnitsText(units, negative, decimals, separator), mpq_class(units, scale)};

@@ -66,7 +66,7 @@ struct FixedRounding {
   std::string text;
   mpq_class value;
 };
-FixedRounding RoundFixed(const mpq_class& value, int decimals, numtext::DecimalSeparator separator);
+FixedRounding RoundFixed(mpq_class value, int decimals, numtext::DecimalSeparator separator);
 
 // The rule in words, as the worksheets print it: one paragraph, no line break.
 std::string_view RuleText();

@@ -1,5 +1,7 @@
 #include "teach/hand_rule.h"
 
+#include <utility>
+
 #include "solver/answer_check.h"
 #include "solver/cell_formula.h"
 #include "solver/exact_solution.h"
@@ -25,8 +27,8 @@ std::optional<HandTable> WorkByHand(std::span<const std::string> fields, int n, 
   const auto at = [columns](int c, int r) { return static_cast<std::size_t>(r * columns + c); };
   // The written value is the text's: the exact value rounded half away from zero, worked here
   // rather than read back from the text, which costs more than the rest of the table.
-  const auto write = [&](int c, int r, const mpq_class& exact) {
-    FixedRounding rounding = RoundFixed(exact, HandDecimals(l, c), separator);
+  const auto write = [&](int c, int r, mpq_class exact) {
+    FixedRounding rounding = RoundFixed(std::move(exact), HandDecimals(l, c), separator);
     t.cells[at(c, r)] = std::move(rounding.text);
     t.values[at(c, r)] = std::move(rounding.value);
   };
@@ -45,20 +47,20 @@ std::optional<HandTable> WorkByHand(std::span<const std::string> fields, int n, 
       const int divided = l.DividedRow(j - 1);
       mpq_class control = v(l.ControlColumn(), divided);
       for (int s = j + 1; s <= n; ++s) control -= v(s, divided) * v(l.ControlColumn(), l.UnknownRow(s));
-      write(f.column, f.row, control);
+      write(f.column, f.row, std::move(control));
       continue;
     }
-    const std::optional<mpq_class> value = ExactValue(f, [&](const solver::Operand& o) -> const mpq_class& {
+    std::optional<mpq_class> value = ExactValue(f, [&](const solver::Operand& o) -> const mpq_class& {
       return o.IsElement() ? elements[o.place] : t.values[o.place];
     });
     if (!value) return std::nullopt;
-    write(f.column, f.row, *value);
+    write(f.column, f.row, std::move(*value));
   }
   // S where the program leaves it empty: the sum of the row's written entries.
   for (int i = 1; i <= n; ++i) {
     mpq_class sum = 0;
     for (int c = 1; c <= l.FreeColumn(); ++c) sum += v(c, i);
-    write(l.SumColumn(), i, sum);
+    write(l.SumColumn(), i, std::move(sum));
   }
   for (int j = 1; j <= n; ++j) {
     const int row = l.UnknownRow(j);
