@@ -1,7 +1,8 @@
 #include "teach/cell_rule.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <charconv>
 #include <utility>
 
 namespace teach {
@@ -20,15 +21,14 @@ mpq_class TenToThe(int power) {
   return power < 0 ? mpq_class(mpz_class(1), p) : mpq_class(p);
 }
 
-// 10^power for power >= 0, the small ones without a power computed.
-mpz_class TenToTheWhole(int power) {
-  static constexpr unsigned long kSmall[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-  mpz_class p;
-  if (power < static_cast<int>(std::size(kSmall)))
-    mpz_set_ui(p.get_mpz_t(), kSmall[power]);
-  else
-    mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(power));
-  return p;
+// 10^decimals for the 0 … 40 decimals of a fixed text, worked out once.
+const mpz_class& TenToTheWhole(int decimals) {
+  static const std::array<mpz_class, 41> powers = [] {
+    std::array<mpz_class, 41> p;
+    for (std::size_t i = 0; i < p.size(); ++i) mpz_ui_pow_ui(p[i].get_mpz_t(), 10, static_cast<unsigned long>(i));
+    return p;
+  }();
+  return powers[static_cast<std::size_t>(decimals)];
 }
 
 mpq_class HalfUnitAt(int decimals) { return TenToThe(-std::clamp(decimals, -kDecimalLimit, kDecimalLimit)) / 2; }
@@ -46,7 +46,14 @@ mpz_class RoundedUnits(const mpq_class& value, const mpz_class& scale) {
 }
 
 std::string UnitsText(const mpz_class& units, bool negative, int decimals, numtext::DecimalSeparator separator) {
-  std::string digits = units.get_str();
+  // Through the standard library where the units fit a machine word, without GMP's allocation.
+  std::string digits;
+  if (units.fits_ulong_p()) {
+    char buffer[24];
+    digits.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, units.get_ui()).ptr);
+  } else {
+    digits = units.get_str();
+  }
   if (digits.size() <= static_cast<std::size_t>(decimals))
     digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
   if (decimals > 0) digits.insert(digits.size() - static_cast<std::size_t>(decimals), separator.Text());
@@ -112,7 +119,7 @@ std::string FixedExactText(const mpq_class& value, int decimals, numtext::Decima
 
 FixedRounding RoundFixed(mpq_class value, int decimals, numtext::DecimalSeparator separator) {
   decimals = std::clamp(decimals, 0, 40);
-  const mpz_class scale = TenToTheWhole(decimals);
+  const mpz_class& scale = TenToTheWhole(decimals);
   const bool negative = sgn(value) < 0;
   // Most values of a hand table are sums and differences of written ones, already at these
   // decimals: then the rounding is the value itself.

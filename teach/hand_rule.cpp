@@ -45,9 +45,10 @@ std::optional<HandTable> WorkByHand(std::span<const std::string> fields, int n, 
     const int j = n - (f.row - l.BlockStart(n));
     if (f.column == l.ControlColumn() && f.row >= l.BlockStart(n) && j < n) {
       const int divided = l.DividedRow(j - 1);
-      mpq_class control = v(l.ControlColumn(), divided);
-      for (int s = j + 1; s <= n; ++s) control -= v(s, divided) * v(l.ControlColumn(), l.UnknownRow(s));
-      write(f.column, f.row, std::move(control));
+      ExactSum control;
+      control.Add(v(l.ControlColumn(), divided));
+      for (int s = j + 1; s <= n; ++s) control.AddProduct(v(s, divided), v(l.ControlColumn(), l.UnknownRow(s)), true);
+      write(f.column, f.row, control.Value());
       continue;
     }
     std::optional<mpq_class> value = ExactValue(f, [&](const solver::Operand& o) -> const mpq_class& {
@@ -58,9 +59,9 @@ std::optional<HandTable> WorkByHand(std::span<const std::string> fields, int n, 
   }
   // S where the program leaves it empty: the sum of the row's written entries.
   for (int i = 1; i <= n; ++i) {
-    mpq_class sum = 0;
-    for (int c = 1; c <= l.FreeColumn(); ++c) sum += v(c, i);
-    write(l.SumColumn(), i, std::move(sum));
+    ExactSum sum;
+    for (int c = 1; c <= l.FreeColumn(); ++c) sum.Add(v(c, i));
+    write(l.SumColumn(), i, sum.Value());
   }
   for (int j = 1; j <= n; ++j) {
     const int row = l.UnknownRow(j);
