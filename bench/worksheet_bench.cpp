@@ -7,6 +7,7 @@
 
 #include "report/worksheet_report.h"
 #include "teach/generate.h"
+#include "teach/hand_rule.h"
 
 #ifdef TRIVEKTA_HAVE_PDF
 #include "cli/pdf_worksheet.h"
@@ -49,6 +50,37 @@ void BM_DrawSizedSystems(benchmark::State& state) {
   state.counters["draws_per_system"] = static_cast<double>(source.Draws()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DrawSizedSystems)->ArgsProduct({{2, 4, 6, 9}, {0, 1}});
+
+// 32 kept systems of n equations at the defaults, drawn before the timing starts.
+std::vector<teach::GeneratedSystem> KeptSystems(int n) {
+  teach::GenerateOptions options;
+  options.equations = n;
+  options.count = 32;
+  std::string error;
+  return teach::GenerateSystems(options, error);
+}
+
+// Two of the exact checks of a kept system of n equations (range(0)), per system: the exact
+// solution (field values included) and the hand table.
+void BM_ExactSolution(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<teach::GeneratedSystem> systems = KeptSystems(n);
+  for (auto _ : state)
+    for (const teach::GeneratedSystem& system : systems)
+      benchmark::DoNotOptimize(solver::SolveExactly(solver::ExactFieldValues(system.fields, system.separator), n));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(systems.size()));
+}
+BENCHMARK(BM_ExactSolution)->Arg(2)->Arg(4)->Arg(6)->Arg(9);
+
+void BM_HandTable(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<teach::GeneratedSystem> systems = KeptSystems(n);
+  for (auto _ : state)
+    for (const teach::GeneratedSystem& system : systems)
+      benchmark::DoNotOptimize(teach::WorkByHand(system.fields, n, system.separator));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(systems.size()));
+}
+BENCHMARK(BM_HandTable)->Arg(2)->Arg(4)->Arg(6)->Arg(9);
 
 // A whole HTML worksheet (tasks and key) of 100 tasks, a page at a time as the tool writes it.
 void BM_WorksheetPages(benchmark::State& state) {

@@ -1,7 +1,9 @@
 #include "solver/exact_solution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "numtext/parse.h"
 
@@ -12,8 +14,12 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 mpz_class Pow10(unsigned long n) {
+  static constexpr unsigned long kSmall[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
   mpz_class p;
-  mpz_ui_pow_ui(p.get_mpz_t(), 10, n);
+  if (n < std::size(kSmall))
+    mpz_set_ui(p.get_mpz_t(), kSmall[n]);
+  else
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, n);
   return p;
 }
 
@@ -28,12 +34,21 @@ mpq_class ScaledByPow10(const mpq_class& q, long n) {
 }
 
 // E with 10^(E−1) ≤ magnitude < 10^E, for a magnitude above zero: from an estimate through the
-// sizes of the two integers, which is off by at most one either way.
+// bit lengths of the two integers (mini-gmp counts decimal digits by dividing the whole number,
+// quadratic in its length), off by at most one either way, then corrected on whole numbers.
 long DecimalExponent(const mpq_class& magnitude) {
-  long e = static_cast<long>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
-           static_cast<long>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
-  while (ScaledByPow10(mpq_class(1), e) <= magnitude) ++e;
-  while (ScaledByPow10(mpq_class(1), e - 1) > magnitude) --e;
+  const mpz_class& num = magnitude.get_num();
+  const mpz_class& den = magnitude.get_den();
+  const long bits =
+      static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)) - static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2));
+  long e = static_cast<long>(std::floor(static_cast<double>(bits) * 0.30102999566398120)) + 1;
+  // 10^e ≤ num/den, as whole numbers: 10^e·den ≤ num or den ≤ num·10^−e.
+  const auto atMost = [&](long exponent) {
+    if (exponent >= 0) return Pow10(static_cast<unsigned long>(exponent)) * den <= num;
+    return den <= num * Pow10(static_cast<unsigned long>(-exponent));
+  };
+  while (atMost(e)) ++e;
+  while (!atMost(e - 1)) --e;
   return e;
 }
 
@@ -64,10 +79,44 @@ mpq_class ReadAccepted(std::string_view text, std::string_view sep) {
     while (i < n && IsDigit(text[i])) exponent = exponent * 10 + (text[i++] - '0');
     if (exponentNegative) exponent = -exponent;
   }
-  const mpz_class mantissa = digits.empty() ? mpz_class(0) : mpz_class(digits, 10);
-  mpq_class value = ScaledByPow10(mpq_class(mantissa), exponent - decimals);
-  value.canonicalize();
-  return negative ? mpq_class(-value) : value;
+  // mantissa · 10^(exponent − decimals) put together directly, in lowest terms without a gcd: a
+  // denominator 10^k shares only the twos and fives of the mantissa.
+  long scale = exponent - decimals;
+  while (scale < 0 && !digits.empty() && digits.back() == '0') {
+    digits.pop_back();
+    ++scale;
+  }
+  mpq_class value;
+  mpz_ptr num = value.get_num_mpz_t();
+  if (digits.size() <= 9) {  // within an unsigned long of every build, 32 bits in WebAssembly
+    unsigned long small = 0;
+    for (const char c : digits) small = small * 10 + static_cast<unsigned long>(c - '0');
+    mpz_set_ui(num, small);
+  } else {
+    mpz_set_str(num, digits.c_str(), 10);
+  }
+  if (mpz_sgn(num) == 0) return value;
+  if (scale >= 0) {
+    if (scale > 0) mpz_mul(num, num, Pow10(static_cast<unsigned long>(scale)).get_mpz_t());
+  } else {
+    const unsigned long k = static_cast<unsigned long>(-scale);
+    const unsigned long twos = std::min<unsigned long>(mpz_scan1(num, 0), k);
+    mpz_tdiv_q_2exp(num, num, twos);
+    unsigned long fives = 0;
+    while (fives < k && mpz_divisible_ui_p(num, 5)) {
+      mpz_divexact_ui(num, num, 5);
+      ++fives;
+    }
+    mpz_ptr den = value.get_den_mpz_t();
+    static constexpr unsigned long kFives[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
+    if (k - fives < std::size(kFives))
+      mpz_set_ui(den, kFives[k - fives]);
+    else
+      mpz_ui_pow_ui(den, 5, k - fives);
+    mpz_mul_2exp(den, den, k - twos);
+  }
+  if (negative) mpz_neg(num, num);
+  return value;
 }
 
 }  // namespace
@@ -77,8 +126,9 @@ mpq_class ExactFieldValue(std::string_view text, numtext::DecimalSeparator separ
   const bool negated = !text.empty() && text.front() == '-';
   if (negated) text.remove_prefix(1);
   numtext::Parse(text, separator);  // the same acceptance and the same error as the entry
-  const mpq_class value = ReadAccepted(text, separator.Text());
-  return negated ? mpq_class(-value) : value;
+  mpq_class value = ReadAccepted(text, separator.Text());
+  if (negated) mpz_neg(value.get_num_mpz_t(), value.get_num_mpz_t());
+  return value;
 }
 
 std::vector<mpq_class> ExactFieldValues(std::span<const std::string> fields, numtext::DecimalSeparator separator) {
@@ -94,28 +144,60 @@ mpq_class ExactValueOf(double value) {
 }
 
 std::optional<std::vector<mpq_class>> SolveExactly(std::span<const mpq_class> elements, int n) {
-  // Gaussian elimination with row exchanges on the augmented n × (n+1) matrix; exact, so any
-  // non-zero pivot will do.
+  // Each row times the lcm of its denominators (the same solution) gives a whole system, which
+  // fraction-free (Bareiss) elimination with row exchanges keeps whole: every division below is
+  // exact, and no value is made canonical until the solution's, once each.
   const std::size_t size = static_cast<std::size_t>(n);
-  std::vector<std::vector<mpq_class>> a(size, std::vector<mpq_class>(size + 1));
-  for (std::size_t i = 0; i < size; ++i)
-    for (std::size_t j = 0; j <= size; ++j) a[i][j] = elements[i * (size + 1) + j];
-  for (std::size_t col = 0; col < size; ++col) {
-    std::size_t pivot = col;
-    while (pivot < size && sgn(a[pivot][col]) == 0) ++pivot;
-    if (pivot == size) return std::nullopt;
-    std::swap(a[col], a[pivot]);
-    for (std::size_t r = col + 1; r < size; ++r) {
-      if (sgn(a[r][col]) == 0) continue;
-      const mpq_class factor = a[r][col] / a[col][col];
-      for (std::size_t j = col; j <= size; ++j) a[r][j] -= factor * a[col][j];
+  const std::size_t width = size + 1;
+  std::vector<mpz_class> a(size * width);
+  const auto at = [&a, width](std::size_t i, std::size_t j) -> mpz_class& { return a[i * width + j]; };
+  mpz_class scale, factor;
+  for (std::size_t i = 0; i < size; ++i) {
+    scale = 1;
+    for (std::size_t j = 0; j < width; ++j)
+      mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), elements[i * width + j].get_den_mpz_t());
+    for (std::size_t j = 0; j < width; ++j) {
+      const mpq_class& e = elements[i * width + j];
+      mpz_divexact(factor.get_mpz_t(), scale.get_mpz_t(), e.get_den_mpz_t());
+      mpz_mul(at(i, j).get_mpz_t(), e.get_num_mpz_t(), factor.get_mpz_t());
     }
   }
-  std::vector<mpq_class> x(size);
+  // After step k every entry below row k is a minor of the whole matrix, divisible by the
+  // previous step's pivot; the last pivot is the determinant up to its sign.
+  mpz_class previous = 1;
+  for (std::size_t k = 0; k < size; ++k) {
+    std::size_t pivot = k;
+    while (pivot < size && sgn(at(pivot, k)) == 0) ++pivot;
+    if (pivot == size) return std::nullopt;
+    if (pivot != k)
+      for (std::size_t j = k; j < width; ++j) swap(at(k, j), at(pivot, j));
+    for (std::size_t i = k + 1; i < size; ++i) {
+      for (std::size_t j = k + 1; j < width; ++j) {
+        mpz_mul(at(i, j).get_mpz_t(), at(i, j).get_mpz_t(), at(k, k).get_mpz_t());
+        mpz_submul(at(i, j).get_mpz_t(), at(i, k).get_mpz_t(), at(k, j).get_mpz_t());
+        mpz_divexact(at(i, j).get_mpz_t(), at(i, j).get_mpz_t(), previous.get_mpz_t());
+      }
+      at(i, k) = 0;
+    }
+    previous = at(k, k);
+  }
+  // Back substitution on y = det·x, which is whole (Cramer's rule on the whole system), so each
+  // division by the row's pivot is exact too.
+  const mpz_class& det = previous;
+  std::vector<mpz_class> y(size);
   for (std::size_t i = size; i-- > 0;) {
-    mpq_class sum = a[i][size];
-    for (std::size_t j = i + 1; j < size; ++j) sum -= a[i][j] * x[j];
-    x[i] = sum / a[i][i];
+    mpz_mul(y[i].get_mpz_t(), at(i, size).get_mpz_t(), det.get_mpz_t());
+    for (std::size_t j = i + 1; j < size; ++j) mpz_submul(y[i].get_mpz_t(), at(i, j).get_mpz_t(), y[j].get_mpz_t());
+    mpz_divexact(y[i].get_mpz_t(), y[i].get_mpz_t(), at(i, i).get_mpz_t());
+  }
+  std::vector<mpq_class> x(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    x[i] = mpq_class(y[i], det);
+    if (sgn(det) < 0) {
+      mpz_neg(x[i].get_num_mpz_t(), x[i].get_num_mpz_t());
+      mpz_neg(x[i].get_den_mpz_t(), x[i].get_den_mpz_t());
+    }
+    x[i].canonicalize();
   }
   return x;
 }

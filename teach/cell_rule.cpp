@@ -1,6 +1,9 @@
 #include "teach/cell_rule.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
 
 namespace teach {
 
@@ -18,7 +21,44 @@ mpq_class TenToThe(int power) {
   return power < 0 ? mpq_class(mpz_class(1), p) : mpq_class(p);
 }
 
+// 10^decimals for the 0 … 40 decimals of a fixed text, worked out once.
+const mpz_class& TenToTheWhole(int decimals) {
+  static const std::array<mpz_class, 41> powers = [] {
+    std::array<mpz_class, 41> p;
+    for (std::size_t i = 0; i < p.size(); ++i) mpz_ui_pow_ui(p[i].get_mpz_t(), 10, static_cast<unsigned long>(i));
+    return p;
+  }();
+  return powers[static_cast<std::size_t>(decimals)];
+}
+
 mpq_class HalfUnitAt(int decimals) { return TenToThe(-std::clamp(decimals, -kDecimalLimit, kDecimalLimit)) / 2; }
+
+// ⌊|value|·10^decimals + 1/2⌋ on whole numbers: ⌊(2·|num|·10^decimals + den) / (2·den)⌋.
+mpz_class RoundedUnits(const mpq_class& value, const mpz_class& scale) {
+  mpz_class twiceNum, twiceDen;
+  mpz_abs(twiceNum.get_mpz_t(), value.get_num_mpz_t());
+  mpz_mul(twiceNum.get_mpz_t(), twiceNum.get_mpz_t(), scale.get_mpz_t());
+  mpz_mul_2exp(twiceNum.get_mpz_t(), twiceNum.get_mpz_t(), 1);
+  mpz_add(twiceNum.get_mpz_t(), twiceNum.get_mpz_t(), value.get_den_mpz_t());
+  mpz_mul_2exp(twiceDen.get_mpz_t(), value.get_den_mpz_t(), 1);
+  mpz_fdiv_q(twiceNum.get_mpz_t(), twiceNum.get_mpz_t(), twiceDen.get_mpz_t());
+  return twiceNum;
+}
+
+std::string UnitsText(const mpz_class& units, bool negative, int decimals, numtext::DecimalSeparator separator) {
+  // Through the standard library where the units fit a machine word, without GMP's allocation.
+  std::string digits;
+  if (units.fits_ulong_p()) {
+    char buffer[24];
+    digits.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, units.get_ui()).ptr);
+  } else {
+    digits = units.get_str();
+  }
+  if (digits.size() <= static_cast<std::size_t>(decimals))
+    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+  if (decimals > 0) digits.insert(digits.size() - static_cast<std::size_t>(decimals), separator.Text());
+  return (negative && sgn(units) != 0 ? "-" : "") + digits;
+}
 
 }  // namespace
 
@@ -73,14 +113,28 @@ Closeness Compare(std::string_view text, const mpq_class& written, const mpq_cla
 
 std::string FixedExactText(const mpq_class& value, int decimals, numtext::DecimalSeparator separator) {
   decimals = std::clamp(decimals, 0, 40);
-  // |value|·10^decimals + 1/2, cut: half away from zero.
-  const mpq_class scaled = abs(value) * TenToThe(decimals) + mpq_class(1, 2);
-  const mpz_class units = scaled.get_num() / scaled.get_den();
-  std::string digits = units.get_str();
-  if (digits.size() <= static_cast<std::size_t>(decimals))
-    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-  if (decimals > 0) digits.insert(digits.size() - static_cast<std::size_t>(decimals), separator.Text());
-  return (sgn(value) < 0 && units != 0 ? "-" : "") + digits;
+  const mpz_class units = RoundedUnits(value, TenToTheWhole(decimals));
+  return UnitsText(units, sgn(value) < 0, decimals, separator);
+}
+
+FixedRounding RoundFixed(mpq_class value, int decimals, numtext::DecimalSeparator separator) {
+  decimals = std::clamp(decimals, 0, 40);
+  const mpz_class& scale = TenToTheWhole(decimals);
+  const bool negative = sgn(value) < 0;
+  // Most values of a hand table are sums and differences of written ones, already at these
+  // decimals: then the rounding is the value itself.
+  if (mpz_divisible_p(scale.get_mpz_t(), value.get_den_mpz_t())) {
+    mpz_class units;
+    mpz_divexact(units.get_mpz_t(), scale.get_mpz_t(), value.get_den_mpz_t());
+    mpz_mul(units.get_mpz_t(), units.get_mpz_t(), value.get_num_mpz_t());
+    mpz_abs(units.get_mpz_t(), units.get_mpz_t());
+    return {UnitsText(units, negative, decimals, separator), std::move(value)};
+  }
+  const mpz_class units = RoundedUnits(value, scale);
+  FixedRounding r{UnitsText(units, negative, decimals, separator), mpq_class(units, scale)};
+  r.value.canonicalize();
+  if (negative) mpz_neg(r.value.get_num_mpz_t(), r.value.get_num_mpz_t());
+  return r;
 }
 
 std::string_view RuleText() {

@@ -59,13 +59,64 @@ Closeness Compare(std::string_view text, const mpq_class& written, const mpq_cla
 //   (-122,946177, 4) -> "-122,9462"    (0,00004, 4) -> "0,0000"    (2,5, 0) -> "3"
 std::string FixedExactText(const mpq_class& value, int decimals, numtext::DecimalSeparator separator);
 
+// That text together with the value it writes, ±units/10^decimals, at the cost of one rounding
+// (in lowest terms, for a value in lowest terms as GMP's arithmetic keeps them):
+//   (-122,946177, 4) -> "-122,9462" and -1229462/10000
+struct FixedRounding {
+  std::string text;
+  mpq_class value;
+};
+FixedRounding RoundFixed(mpq_class value, int decimals, numtext::DecimalSeparator separator);
+
 // The rule in words, as the worksheets print it: one paragraph, no line break.
 std::string_view RuleText();
+
+// A sum of terms ±a and ±a·b kept over a common denominator and put in lowest terms once, at
+// the end: the terms of a table share their denominators (powers of ten mostly), where a sum of
+// rationals would take a gcd at every step.
+class ExactSum {
+ public:
+  void Add(const mpq_class& a, bool subtract = false) { AddOver(a.get_num(), a.get_den(), subtract); }
+  void AddProduct(const mpq_class& a, const mpq_class& b, bool subtract = false) {
+    mpz_mul(num_.get_mpz_t(), a.get_num_mpz_t(), b.get_num_mpz_t());
+    mpz_mul(den_.get_mpz_t(), a.get_den_mpz_t(), b.get_den_mpz_t());
+    AddOver(num_, den_, subtract);
+  }
+  mpq_class Value() const {
+    mpq_class value(sumNum_, sumDen_);
+    value.canonicalize();
+    return value;
+  }
+
+ private:
+  void AddOver(const mpz_class& num, const mpz_class& den, bool subtract);
+
+  mpz_class sumNum_ = 0, sumDen_ = 1;
+  mpz_class num_, den_, factor_;
+};
+
+inline void ExactSum::AddOver(const mpz_class& num, const mpz_class& den, bool subtract) {
+  if (mpz_divisible_p(sumDen_.get_mpz_t(), den.get_mpz_t())) {
+    mpz_divexact(factor_.get_mpz_t(), sumDen_.get_mpz_t(), den.get_mpz_t());
+  } else {
+    // The sum moves to lcm(sumDen, den).
+    mpz_lcm(factor_.get_mpz_t(), sumDen_.get_mpz_t(), den.get_mpz_t());
+    mpz_divexact(sumDen_.get_mpz_t(), factor_.get_mpz_t(), sumDen_.get_mpz_t());
+    mpz_mul(sumNum_.get_mpz_t(), sumNum_.get_mpz_t(), sumDen_.get_mpz_t());
+    mpz_swap(sumDen_.get_mpz_t(), factor_.get_mpz_t());
+    mpz_divexact(factor_.get_mpz_t(), sumDen_.get_mpz_t(), den.get_mpz_t());
+  }
+  if (subtract)
+    mpz_submul(sumNum_.get_mpz_t(), num.get_mpz_t(), factor_.get_mpz_t());
+  else
+    mpz_addmul(sumNum_.get_mpz_t(), num.get_mpz_t(), factor_.get_mpz_t());
+}
 
 template <typename OperandValue>
 std::optional<mpq_class> ExactValue(const solver::CellFormula& f, OperandValue operand) {
   using solver::Shape;
-  auto p = [&](std::size_t i) -> mpq_class { return operand(f.operands[i]); };
+  // A reference where `operand` gives one, so that no operand is copied.
+  auto p = [&](std::size_t i) -> decltype(auto) { return operand(f.operands[i]); };
   const std::size_t count = f.operands.size();
   switch (f.shape) {
     case Shape::kOne:
@@ -78,19 +129,17 @@ std::optional<mpq_class> ExactValue(const solver::CellFormula& f, OperandValue o
       return mpq_class(p(0) / q);
     }
     case Shape::kSum: {
-      mpq_class sum = p(0);
-      for (std::size_t i = 1; i < count; ++i) sum += p(i);
-      return sum;
+      ExactSum sum;
+      for (std::size_t i = 0; i < count; ++i) sum.Add(p(i));
+      return sum.Value();
     }
-    case Shape::kDifferenceOfProducts: {
-      mpq_class difference = p(0);
-      for (std::size_t i = 1; i + 1 < count; i += 2) difference -= p(i) * p(i + 1);
-      return difference;
-    }
+    case Shape::kDifferenceOfProducts:
     case Shape::kResidual: {
-      mpq_class sum = 0;
-      for (std::size_t i = 1; i + 1 < count; i += 2) sum += p(i) * p(i + 1);
-      return mpq_class(p(0) - sum);
+      // p0 − p1·p2 − p3·p4 …
+      ExactSum difference;
+      difference.Add(p(0));
+      for (std::size_t i = 1; i + 1 < count; i += 2) difference.AddProduct(p(i), p(i + 1), true);
+      return difference.Value();
     }
   }
   return std::nullopt;

@@ -19,45 +19,6 @@ std::int64_t Pow10(int n) {
   return p;
 }
 
-// ‖A‖∞·‖A⁻¹‖∞ <= bound for the n × n matrix of a system of n equations (elements row by row,
-// a11 … a1n, b1, a21 …), A⁻¹ by Gauss-Jordan elimination on [A | I] in exact rationals, a
-// non-zero pivot taken from the rows below where the diagonal is zero; false for a singular
-// matrix.
-bool WellConditioned(std::span<const mpq_class> elements, int n, int bound) {
-  const std::size_t size = static_cast<std::size_t>(n);
-  std::vector<std::vector<mpq_class>> m(size, std::vector<mpq_class>(2 * size));
-  mpq_class norm = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    mpq_class sum = 0;
-    for (std::size_t j = 0; j < size; ++j) {
-      m[i][j] = elements[i * (size + 1) + j];
-      sum += abs(m[i][j]);
-    }
-    if (sum > norm) norm = sum;
-    m[i][size + i] = 1;
-  }
-  for (std::size_t k = 0; k < size; ++k) {
-    std::size_t pivot = k;
-    while (pivot < size && sgn(m[pivot][k]) == 0) ++pivot;
-    if (pivot == size) return false;
-    std::swap(m[k], m[pivot]);
-    const mpq_class divisor = m[k][k];
-    for (std::size_t j = k; j < 2 * size; ++j) m[k][j] /= divisor;
-    for (std::size_t i = 0; i < size; ++i) {
-      if (i == k || sgn(m[i][k]) == 0) continue;
-      const mpq_class factor = m[i][k];
-      for (std::size_t j = k; j < 2 * size; ++j) m[i][j] -= factor * m[k][j];
-    }
-  }
-  mpq_class inverseNorm = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    mpq_class sum = 0;
-    for (std::size_t j = size; j < 2 * size; ++j) sum += abs(m[i][j]);
-    if (sum > inverseNorm) inverseNorm = sum;
-  }
-  return norm * inverseNorm <= bound;
-}
-
 // "a cell with an exponent", "a cell too large" or "" for one cell of a table.
 std::string_view CellFault(const std::string& text, const mpq_class& maxCell, numtext::DecimalSeparator separator) {
   if (text.empty()) return {};
@@ -73,6 +34,75 @@ int ConditionBound(int equations) {
   static constexpr int kBounds[] = {100, 100, 100, 100, 100, 100, 100, 100};
   static_assert(std::size(kBounds) == solver::kMaxEquations - solver::kMinEquations + 1);
   return kBounds[equations - solver::kMinEquations];
+}
+
+// ‖A‖∞·‖A⁻¹‖∞ <= bound for the n × n matrix of a system of n equations (elements row by row,
+// a11 … a1n, b1, a21 …); false for a singular matrix. Worked on whole numbers: row i of A times
+// the lcm Li of its denominators gives B = diag(L)·A, and fraction-free Gauss-Jordan on [B | I]
+// (a non-zero pivot taken from the rows below where the diagonal is zero) ends with d·I on the
+// left and R on the right, B⁻¹ = R/d; then A⁻¹ = B⁻¹·diag(L), so row i of A⁻¹ sums to
+// Σj |Rij|·Lj / |d|, and the two norms meet the bound by cross-multiplication.
+bool WellConditioned(std::span<const mpq_class> elements, int n, int bound) {
+  const std::size_t size = static_cast<std::size_t>(n);
+  const std::size_t width = 2 * size;
+  std::vector<mpz_class> m(size * width);
+  const auto at = [&m, width](std::size_t i, std::size_t j) -> mpz_class& { return m[i * width + j]; };
+  std::vector<mpz_class> scales(size);
+  // ‖A‖∞ as normNum/normDen: the largest Σj |Bij| / Li.
+  mpz_class normNum = 0, normDen = 1, sum, factor;
+  for (std::size_t i = 0; i < size; ++i) {
+    mpz_class& scale = scales[i];
+    scale = 1;
+    for (std::size_t j = 0; j < size; ++j)
+      mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), elements[i * (size + 1) + j].get_den_mpz_t());
+    sum = 0;
+    for (std::size_t j = 0; j < size; ++j) {
+      const mpq_class& e = elements[i * (size + 1) + j];
+      mpz_divexact(factor.get_mpz_t(), scale.get_mpz_t(), e.get_den_mpz_t());
+      mpz_mul(at(i, j).get_mpz_t(), e.get_num_mpz_t(), factor.get_mpz_t());
+      mpz_abs(factor.get_mpz_t(), at(i, j).get_mpz_t());
+      mpz_add(sum.get_mpz_t(), sum.get_mpz_t(), factor.get_mpz_t());
+    }
+    at(i, size + i) = 1;
+    if (sum * normDen > normNum * scale) {
+      normNum = sum;
+      normDen = scale;
+    }
+  }
+  // After step k every entry is a minor of [B | I], divisible by the previous step's pivot.
+  mpz_class previous = 1;
+  for (std::size_t k = 0; k < size; ++k) {
+    std::size_t pivot = k;
+    while (pivot < size && sgn(at(pivot, k)) == 0) ++pivot;
+    if (pivot == size) return false;
+    if (pivot != k)
+      for (std::size_t j = 0; j < width; ++j) swap(at(k, j), at(pivot, j));
+    // Left of column k only the diagonal of the rows above is non-zero, and it was the previous
+    // pivot, so it becomes this one.
+    for (std::size_t i = 0; i < size; ++i) {
+      if (i == k) continue;
+      if (i < k) at(i, i) = at(k, k);
+      for (std::size_t j = k + 1; j < width; ++j) {
+        mpz_mul(at(i, j).get_mpz_t(), at(i, j).get_mpz_t(), at(k, k).get_mpz_t());
+        mpz_submul(at(i, j).get_mpz_t(), at(i, k).get_mpz_t(), at(k, j).get_mpz_t());
+        mpz_divexact(at(i, j).get_mpz_t(), at(i, j).get_mpz_t(), previous.get_mpz_t());
+      }
+      at(i, k) = 0;
+    }
+    previous = at(k, k);
+  }
+  // Every diagonal entry is now d = previous.
+  mpz_class inverseNum = 0, term;
+  for (std::size_t i = 0; i < size; ++i) {
+    sum = 0;
+    for (std::size_t j = 0; j < size; ++j) {
+      mpz_abs(term.get_mpz_t(), at(i, size + j).get_mpz_t());
+      mpz_addmul(sum.get_mpz_t(), term.get_mpz_t(), scales[j].get_mpz_t());
+    }
+    if (sum > inverseNum) inverseNum = sum;
+  }
+  // (normNum/normDen)·(inverseNum/|d|) <= bound
+  return normNum * inverseNum <= bound * normDen * abs(previous);
 }
 
 std::string UnitsText(std::int64_t units, int decimals, numtext::DecimalSeparator separator) {

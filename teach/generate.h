@@ -59,6 +59,10 @@ inline constexpr int kMaxCondition = 100;  // the bound for three equations
 // larger one would only let through systems whose answer depends more on the rounding.
 int ConditionBound(int equations);
 
+// ‖A‖∞·‖A⁻¹‖∞ <= bound for the n × n matrix A of a system of n equations, computed exactly
+// (elements row by row, a11 … a1n, b1, a21 …); false when A is singular.
+bool WellConditioned(std::span<const mpq_class> elements, int n, int bound);
+
 // The bounds a kept system of fields within ±range keeps; see above.
 struct Promises {
   mpq_class maxCell;      // every cell below this in magnitude: 100·range

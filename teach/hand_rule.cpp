@@ -1,5 +1,7 @@
 #include "teach/hand_rule.h"
 
+#include <utility>
+
 #include "solver/answer_check.h"
 #include "solver/cell_formula.h"
 #include "solver/exact_solution.h"
@@ -25,15 +27,10 @@ std::optional<HandTable> WorkByHand(std::span<const std::string> fields, int n, 
   const auto at = [columns](int c, int r) { return static_cast<std::size_t>(r * columns + c); };
   // The written value is the text's: the exact value rounded half away from zero, worked here
   // rather than read back from the text, which costs more than the rest of the table.
-  const auto write = [&](int c, int r, const mpq_class& exact) {
-    const int decimals = HandDecimals(l, c);
-    t.cells[at(c, r)] = FixedExactText(exact, decimals, separator);
-    mpz_class scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
-    const mpq_class scaled = abs(exact) * scale + mpq_class(1, 2);
-    mpq_class rounded(mpz_class(scaled.get_num() / scaled.get_den()), scale);
-    rounded.canonicalize();
-    t.values[at(c, r)] = sgn(exact) < 0 ? mpq_class(-rounded) : rounded;
+  const auto write = [&](int c, int r, mpq_class exact) {
+    FixedRounding rounding = RoundFixed(std::move(exact), HandDecimals(l, c), separator);
+    t.cells[at(c, r)] = std::move(rounding.text);
+    t.values[at(c, r)] = std::move(rounding.value);
   };
   const auto v = [&](int c, int r) -> const mpq_class& { return t.values[at(c, r)]; };
 
@@ -48,33 +45,33 @@ std::optional<HandTable> WorkByHand(std::span<const std::string> fields, int n, 
     const int j = n - (f.row - l.BlockStart(n));
     if (f.column == l.ControlColumn() && f.row >= l.BlockStart(n) && j < n) {
       const int divided = l.DividedRow(j - 1);
-      mpq_class control = v(l.ControlColumn(), divided);
-      for (int s = j + 1; s <= n; ++s) control -= v(s, divided) * v(l.ControlColumn(), l.UnknownRow(s));
-      write(f.column, f.row, control);
+      ExactSum control;
+      control.Add(v(l.ControlColumn(), divided));
+      for (int s = j + 1; s <= n; ++s) control.AddProduct(v(s, divided), v(l.ControlColumn(), l.UnknownRow(s)), true);
+      write(f.column, f.row, control.Value());
       continue;
     }
-    const std::optional<mpq_class> value = ExactValue(f, [&](const solver::Operand& o) -> mpq_class {
+    std::optional<mpq_class> value = ExactValue(f, [&](const solver::Operand& o) -> const mpq_class& {
       return o.IsElement() ? elements[o.place] : t.values[o.place];
     });
     if (!value) return std::nullopt;
-    write(f.column, f.row, *value);
+    write(f.column, f.row, std::move(*value));
   }
   // S where the program leaves it empty: the sum of the row's written entries.
   for (int i = 1; i <= n; ++i) {
-    mpq_class sum = 0;
-    for (int c = 1; c <= l.FreeColumn(); ++c) sum += v(c, i);
-    write(l.SumColumn(), i, sum);
+    ExactSum sum;
+    for (int c = 1; c <= l.FreeColumn(); ++c) sum.Add(v(c, i));
+    write(l.SumColumn(), i, sum.Value());
   }
   for (int j = 1; j <= n; ++j) {
     const int row = l.UnknownRow(j);
     write(l.SumColumn(), row, v(j, row) + v(l.FreeColumn(), row));
-    const std::string text =
-        FixedExactText(v(l.FreeColumn(), row) + v(l.ResidualColumn(), row), kHandDecimals, separator);
-    t.answer.push_back(solver::ExactFieldValue(text, separator));
+    FixedRounding rounding = RoundFixed(v(l.FreeColumn(), row) + v(l.ResidualColumn(), row), kHandDecimals, separator);
+    t.answer.push_back(std::move(rounding.value));
     std::string line = "x";
     line += std::to_string(j);
     line += "= ";
-    line += text;
+    line += rounding.text;
     t.answerLines.push_back(std::move(line));
   }
   return t;
