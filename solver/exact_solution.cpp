@@ -143,6 +143,34 @@ mpq_class ExactValueOf(double value) {
   return q;
 }
 
+mpz_class EliminateWithoutFractions(std::vector<mpz_class>& m, std::size_t rows, std::size_t width, bool aboveToo) {
+  const auto at = [&m, width](std::size_t i, std::size_t j) -> mpz_class& { return m[i * width + j]; };
+  // After step k every entry worked on is a minor of the whole matrix, divisible by the previous
+  // step's pivot; the last pivot is the determinant up to its sign.
+  mpz_class previous = 1;
+  for (std::size_t k = 0; k < rows; ++k) {
+    std::size_t pivot = k;
+    while (pivot < rows && sgn(at(pivot, k)) == 0) ++pivot;
+    if (pivot == rows) return 0;
+    // Left of column k, rows k and below hold only zeros.
+    if (pivot != k)
+      for (std::size_t j = k; j < width; ++j) swap(at(k, j), at(pivot, j));
+    for (std::size_t i = aboveToo ? 0 : k + 1; i < rows; ++i) {
+      if (i == k) continue;
+      // Left of column k a row above has only its diagonal, the previous pivot: it becomes this one.
+      if (i < k) at(i, i) = at(k, k);
+      for (std::size_t j = k + 1; j < width; ++j) {
+        mpz_mul(at(i, j).get_mpz_t(), at(i, j).get_mpz_t(), at(k, k).get_mpz_t());
+        mpz_submul(at(i, j).get_mpz_t(), at(i, k).get_mpz_t(), at(k, j).get_mpz_t());
+        mpz_divexact(at(i, j).get_mpz_t(), at(i, j).get_mpz_t(), previous.get_mpz_t());
+      }
+      at(i, k) = 0;
+    }
+    previous = at(k, k);
+  }
+  return previous;
+}
+
 std::optional<std::vector<mpq_class>> SolveExactly(std::span<const mpq_class> elements, int n) {
   // Each row times the lcm of its denominators (the same solution) gives a whole system, which
   // fraction-free (Bareiss) elimination with row exchanges keeps whole: every division below is
@@ -162,28 +190,10 @@ std::optional<std::vector<mpq_class>> SolveExactly(std::span<const mpq_class> el
       mpz_mul(at(i, j).get_mpz_t(), e.get_num_mpz_t(), factor.get_mpz_t());
     }
   }
-  // After step k every entry below row k is a minor of the whole matrix, divisible by the
-  // previous step's pivot; the last pivot is the determinant up to its sign.
-  mpz_class previous = 1;
-  for (std::size_t k = 0; k < size; ++k) {
-    std::size_t pivot = k;
-    while (pivot < size && sgn(at(pivot, k)) == 0) ++pivot;
-    if (pivot == size) return std::nullopt;
-    if (pivot != k)
-      for (std::size_t j = k; j < width; ++j) swap(at(k, j), at(pivot, j));
-    for (std::size_t i = k + 1; i < size; ++i) {
-      for (std::size_t j = k + 1; j < width; ++j) {
-        mpz_mul(at(i, j).get_mpz_t(), at(i, j).get_mpz_t(), at(k, k).get_mpz_t());
-        mpz_submul(at(i, j).get_mpz_t(), at(i, k).get_mpz_t(), at(k, j).get_mpz_t());
-        mpz_divexact(at(i, j).get_mpz_t(), at(i, j).get_mpz_t(), previous.get_mpz_t());
-      }
-      at(i, k) = 0;
-    }
-    previous = at(k, k);
-  }
+  const mpz_class det = EliminateWithoutFractions(a, size, width, false);
+  if (sgn(det) == 0) return std::nullopt;
   // Back substitution on y = det·x, which is whole (Cramer's rule on the whole system), so each
   // division by the row's pivot is exact too.
-  const mpz_class& det = previous;
   std::vector<mpz_class> y(size);
   for (std::size_t i = size; i-- > 0;) {
     mpz_mul(y[i].get_mpz_t(), at(i, size).get_mpz_t(), det.get_mpz_t());

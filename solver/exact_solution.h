@@ -31,6 +31,13 @@ std::vector<mpq_class> ExactFieldValues(std::span<const std::string> fields, num
 // The exact double as a rational (finite values only).
 mpq_class ExactValueOf(double value);
 
+// Fraction-free (Bareiss) elimination on a matrix of whole numbers, `rows` × `width` row by row in
+// `m`: for each of the first `rows` columns a non-zero pivot, rows exchanged as needed, and the
+// rows below it cleared; with `aboveToo` the rows above as well (Gauss-Jordan: the first `rows`
+// columns end as d·I). Every entry stays whole, a minor of the matrix. Gives the last pivot
+// (the determinant up to its sign), or 0 for a singular matrix.
+mpz_class EliminateWithoutFractions(std::vector<mpz_class>& m, std::size_t rows, std::size_t width, bool aboveToo);
+
 // x1 … xn of the system whose n(n+1) exact elements are given row by row (a11 … a1n, b1, a21 …),
 // or nothing when its determinant is zero:
 //   2 equations 1, 1, 3; 1, -1, 1  -> exactly x1 = 2, x2 = 1

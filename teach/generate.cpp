@@ -69,29 +69,9 @@ bool WellConditioned(std::span<const mpq_class> elements, int n, int bound) {
       normDen = scale;
     }
   }
-  // After step k every entry is a minor of [B | I], divisible by the previous step's pivot.
-  mpz_class previous = 1;
-  for (std::size_t k = 0; k < size; ++k) {
-    std::size_t pivot = k;
-    while (pivot < size && sgn(at(pivot, k)) == 0) ++pivot;
-    if (pivot == size) return false;
-    if (pivot != k)
-      for (std::size_t j = 0; j < width; ++j) swap(at(k, j), at(pivot, j));
-    // Left of column k only the diagonal of the rows above is non-zero, and it was the previous
-    // pivot, so it becomes this one.
-    for (std::size_t i = 0; i < size; ++i) {
-      if (i == k) continue;
-      if (i < k) at(i, i) = at(k, k);
-      for (std::size_t j = k + 1; j < width; ++j) {
-        mpz_mul(at(i, j).get_mpz_t(), at(i, j).get_mpz_t(), at(k, k).get_mpz_t());
-        mpz_submul(at(i, j).get_mpz_t(), at(i, k).get_mpz_t(), at(k, j).get_mpz_t());
-        mpz_divexact(at(i, j).get_mpz_t(), at(i, j).get_mpz_t(), previous.get_mpz_t());
-      }
-      at(i, k) = 0;
-    }
-    previous = at(k, k);
-  }
-  // Every diagonal entry is now d = previous.
+  const mpz_class d = solver::EliminateWithoutFractions(m, size, width, true);
+  if (sgn(d) == 0) return false;
+  // Every diagonal entry is now d.
   mpz_class inverseNum = 0, term;
   for (std::size_t i = 0; i < size; ++i) {
     sum = 0;
@@ -102,7 +82,7 @@ bool WellConditioned(std::span<const mpq_class> elements, int n, int bound) {
     if (sum > inverseNum) inverseNum = sum;
   }
   // (normNum/normDen)·(inverseNum/|d|) <= bound
-  return normNum * inverseNum <= bound * normDen * abs(previous);
+  return normNum * inverseNum <= bound * normDen * abs(d);
 }
 
 std::string UnitsText(std::int64_t units, int decimals, numtext::DecimalSeparator separator) {
