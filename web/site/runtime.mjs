@@ -1,8 +1,12 @@
 // The solver, compiled to WebAssembly, runs in a worker (worker.mjs); this hands out its entry
 // points: runTool(args, stdin) runs trivekta-table there with the same arguments and gives
 // {status, stdout, stderr}; runTool.readTable(text) reads a pasted table as the tool's check
-// reads it. loadRunTool() starts the worker at once and settles when the module has loaded.
-export function loadRunTool() {
+// reads it. loadRunTool() settles when the module has loaded.
+//
+// The worker starts as soon as this file has run, not when the page's own script has: the page
+// names this file alone ahead of its script, so that on a slow line the solver's fetches begin a
+// round trip or more earlier.
+function startRunTool() {
   const worker = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module', name: 'trivekta' });
   const pending = new Map();
   let next = 0;
@@ -45,4 +49,12 @@ export function loadRunTool() {
   const run = (args, stdin = '') => call({ kind: 'run', args, stdin });
   run.readTable = (text) => call({ kind: 'readTable', text });
   return ready.then(() => run);
+}
+
+const started = startRunTool();
+// A failure is the page's to report, through loadRunTool(); this copy alone stays quiet.
+started.catch(() => {});
+
+export function loadRunTool() {
+  return started;
 }

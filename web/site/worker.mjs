@@ -3,13 +3,14 @@
 // text} and gets {id, result} or {id, error} back; {ready} or {failed} says once whether the module
 // loaded.
 //
-// The module file is fetched at once, beside the import of its loader, instead of after it: on a
-// slow line that is one round trip less before the first answer.
+// The module file is fetched at once, beside the import of its loader, instead of after it; the
+// loader (trivekta.mjs) too, instead of after api.mjs that imports it: on a slow line each is one
+// round trip less before the first answer.
 const wasm = fetch(new URL('trivekta.wasm', import.meta.url)).then((response) => {
   if (!response.ok) throw new Error(`trivekta.wasm: ${response.status}`);
   return response.arrayBuffer();
 });
-const loaded = Promise.all([import('./api.mjs'), wasm]).then(async ([api, wasmBinary]) => {
+const loaded = Promise.all([import('./api.mjs'), wasm, import('./trivekta.mjs')]).then(async ([api, wasmBinary]) => {
   await api.load({ wasmBinary });
   return api;
 });
