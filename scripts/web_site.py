@@ -94,6 +94,19 @@ def bundle(entry, folder=ROOT / 'web' / 'site', bundled=BUNDLED):
     return ''.join(parts)
 
 
+# index.html asks for the solver's module early (runtime.mjs takes it from there). A site built
+# without the module (the page's tests on the native tool) must not ask for it: a missing file's
+# 404 is an error in the console.
+MODULE_PRELOAD = re.compile(r'<!--[^>]*-->\n<link rel="preload" href="trivekta\.wasm"[^>]*>\n')
+
+
+def without_module(index):
+    index, found = MODULE_PRELOAD.subn('', index)
+    if found != 1:
+        sys.exit("web_site.py: index.html's early request for trivekta.wasm is not where it was looked for")
+    return index
+
+
 def cmake_default(name):
     text = (ROOT / 'CMakeLists.txt').read_text(encoding='utf-8')
     m = re.search(r'set\(' + name + r' "([^"]*)" CACHE', text)
@@ -135,6 +148,8 @@ def main():
         '@CREDIT@': cmake_default('TRIVEKTA_CREDIT'),
     }
     index = (out / 'index.html').read_text(encoding='utf-8')
+    if not (out / 'trivekta.wasm').exists():
+        index = without_module(index)
     for key, value in settings.items():
         index = index.replace(key, value.replace('&', '&amp;').replace('<', '&lt;').replace('"', '&quot;'))
     (out / 'index.html').write_text(index, encoding='utf-8')

@@ -86,5 +86,16 @@ class BundleTest(unittest.TestCase):
             self.assertEqual(run.returncode, 0, run.stderr)
 
 
+
+class IndexTest(unittest.TestCase):
+    def test_a_site_without_the_module_asks_for_none(self):
+        index = (ROOT / 'web' / 'site' / 'index.html').read_text(encoding='utf-8')
+        self.assertIn('href="trivekta.wasm"', index)
+        without = web_site.without_module(index)
+        self.assertNotIn('trivekta.wasm', without)
+        # Only the request and its comment go: what stood around them now stands together.
+        self.assertIn('<script type="module" async src="runtime.mjs"></script>\n<link rel="manifest"', without)
+
+
 if __name__ == '__main__':
     unittest.main()

@@ -5,9 +5,19 @@
 //
 // The worker starts as soon as this file has run, not when the page's own script has: the page
 // names this file alone ahead of its script, so that on a slow line the solver's fetches begin a
-// round trip or more earlier.
+// round trip or more earlier. The module itself (most of the visit's bytes) is compiled here as it
+// comes and handed to the worker compiled: index.html has asked for it already (the fetch below
+// takes that answer), two round trips before the worker could ask.
+async function compileSolver() {
+  const response = await fetch(new URL('./trivekta.wasm', import.meta.url));
+  if (!response.ok) throw new Error(`trivekta.wasm: ${response.status}`);
+  return WebAssembly.compileStreaming(response);
+}
+
 function startRunTool() {
   const worker = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module', name: 'trivekta' });
+  // Should it fail here, the worker fetches the module itself and says what went wrong.
+  compileSolver().then((module) => worker.postMessage({ module }), () => worker.postMessage({ module: null }));
   const pending = new Map();
   let next = 0;
   let failure = null;
