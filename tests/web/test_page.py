@@ -388,8 +388,8 @@ class PageTest(unittest.TestCase):
     def test_stopped_solve_keeps_earlier_texts_and_their_hints_marked(self):
         self.open()
         self.driver.find_element(By.ID, 'solve').click()
+        self.wait_hints()  # the first table read once it is there, not while the solve runs
         first = self.cells()
-        self.wait_hints()
         fields = list(EXAMPLE)
         fields[0] = '0,0'
         self.driver.find_element(By.ID, 'back').click()
