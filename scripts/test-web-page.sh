@@ -23,8 +23,10 @@ if [ ! -x build/cli/trivekta-table ]; then
   cmake --build build --target trivekta-table -j2
 fi
 
-# The test server itself: what it serves and whom its tool endpoint answers.
+# The test server itself: what it serves and whom its tool endpoint answers. The site script's
+# bundle of the page's modules.
 /usr/bin/python3 tests/web/test_serve.py
+/usr/bin/python3 tests/web/test_site.py
 
 bash scripts/web.sh --build-only
 # Debian's python3 with its selenium, whatever python3 comes first on the PATH. In two halves side

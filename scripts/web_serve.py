@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Serves build-web/site on 127.0.0.1 with the site's security headers.
 
-  web_serve.py [--port N] [--cache-seconds S [--cache-only SUFFIX]...] [--native-tool PATH] SITE
+  web_serve.py [--port N] [--cache-seconds S [--cache-only SUFFIX]...] [--native-tool PATH]
+              [--response-log FILE] [--latency-ms MS --down-kbps K] SITE
 
 Prints the site's address on the first line.
 
@@ -19,7 +20,14 @@ that neighbour, with Content-Encoding and Vary: Accept-Encoding, to a request wh
 Accept-Encoding takes it (brotli first); any other request gets the file as it is.
 
 --response-log FILE appends a line for each file sent or found unchanged (304): "PATH STATUS
-ENCODING HEADER-BYTES BODY-BYTES", as they went out (the tests add up what a visit costs).
+ENCODING HEADER-BYTES BODY-BYTES ASKED-MS DONE-MS", as they went out (the tests add up what a visit
+costs); the two times are when the request came and when its last byte went, in milliseconds
+since the server started.
+
+--latency-ms MS and --down-kbps K make the server a slow line, as a phone's: each answer waits MS
+before its first byte, and all answers share K kilobits a second downstream, whichever connection
+or thread sends them. A browser's own throttling slows the page's fetches but not those a worker
+makes itself; this slows everything the browser asks alike.
 
 --cache-seconds S makes the site's files cacheable for S seconds (Cache-Control: max-age), as a
 host may (with --cache-only, only the files whose names end so); the tests use it to see that a
@@ -35,6 +43,8 @@ import os
 import secrets
 import subprocess
 import sys
+import threading
+import time
 import urllib.parse
 
 CSP = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
@@ -87,6 +97,53 @@ def accepted_encodings(header):
     return {coding for coding, _ in ENCODINGS if qualities.get(coding, star) > 0}
 
 
+class Link:
+    """One downstream line shared by every connection: bytes leave in turn at `rate` bytes a second.
+    Each write books its slot on the line's one clock and waits for it outside the lock, so that
+    parallel answers divide the rate between them instead of each getting all of it."""
+    CHUNK = 1460  # about a TCP segment: parallel answers interleave finely, as on a real line
+
+    def __init__(self, rate):
+        self.rate = rate
+        self.lock = threading.Lock()
+        self.free_at = 0.0
+
+    def send(self, write, data):
+        view = memoryview(data)
+        for start in range(0, len(view), self.CHUNK):
+            piece = view[start:start + self.CHUNK]
+            with self.lock:
+                begin = max(time.monotonic(), self.free_at)
+                self.free_at = begin + len(piece) / self.rate
+                until = self.free_at
+            delay = until - time.monotonic()
+            if delay > 0:
+                time.sleep(delay)
+            write(piece)
+
+
+class LinkWriter:
+    """A connection's output through the shared line."""
+
+    def __init__(self, raw, link):
+        self.raw = raw
+        self.link = link
+
+    def write(self, data):
+        self.link.send(self.raw.write, data)
+        return len(data)
+
+    def __getattr__(self, name):
+        return getattr(self.raw, name)  # flush, close, closed: the connection's own
+
+
+STARTED = time.monotonic()
+
+
+def since_start():
+    return (time.monotonic() - STARTED) * 1000
+
+
 class BadRequest(Exception):
     pass
 
@@ -124,6 +181,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     cache_only = ()
     response_log = None
     vary = False
+    latency = 0.0
+    link = None
+
+    def setup(self):
+        super().setup()
+        if self.link is not None:
+            self.wfile = LinkWriter(self.wfile, self.link)
 
     def end_headers(self):
         self.send_header('Content-Security-Policy', CSP)
@@ -147,7 +211,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.vary = False
         self.logged_encoding = 'identity'
         self.logged_status = None
-        return super().parse_request()
+        self.asked_at = since_start()
+        parsed = super().parse_request()
+        if parsed and self.latency:
+            time.sleep(self.latency)
+        return parsed
 
     def file_path(self):
         """The site's file that the request names (a folder's index.html), or None."""
@@ -205,7 +273,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_response(self, sent):
         if self.response_log:
             with open(self.response_log, 'a', encoding='utf-8') as log:
-                log.write(f'{self.path.split("?", 1)[0]} {self.logged_status} {self.logged_encoding} {self.header_bytes} {sent}\n')
+                log.write(f'{self.path.split("?", 1)[0]} {self.logged_status} {self.logged_encoding} {self.header_bytes} {sent} '
+                          f'{self.asked_at:.0f} {since_start():.0f}\n')
 
     def log_message(self, *args):
         pass
@@ -305,12 +374,17 @@ def main():
     parser.add_argument('--cache-seconds', type=int, default=0)
     parser.add_argument('--cache-only', action='append', default=[])
     parser.add_argument('--response-log')
+    parser.add_argument('--latency-ms', type=float, default=0)
+    parser.add_argument('--down-kbps', type=float, default=0)
     parser.add_argument('site')
     args = parser.parse_args()
     Handler.native_tool = args.native_tool
     Handler.cache_seconds = args.cache_seconds
     Handler.cache_only = tuple(args.cache_only)
     Handler.response_log = args.response_log
+    Handler.latency = args.latency_ms / 1000
+    if args.down_kbps > 0:
+        Handler.link = Link(args.down_kbps * 1000 / 8)
     Handler.token = secrets.token_urlsafe(32)
     server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), functools.partial(Handler, directory=args.site))
     print(f'http://127.0.0.1:{server.server_address[1]}/', flush=True)

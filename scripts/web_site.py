@@ -31,6 +31,82 @@ SITE_FILES = ('index.html', 'style.css', 'manifest.webmanifest', 'sw.js', 'app.m
               'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs', 'worker.mjs')
 
 
+# The page's modules that go into app.mjs, so that the page comes in one file instead of nine: a
+# browser asks a host over HTTP/1.1 for six files at a time, and on a slow line each further six
+# cost a round trip before Решить takes a press. runtime.mjs stays its own file: the page starts
+# the solver's worker from it before app.mjs has come (and a test server may stand in for it);
+# worker.mjs is the worker's.
+BUNDLED = ('app.mjs', 'engine.mjs', 'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs')
+
+IMPORT = re.compile(r"^import \{([^}]*)\} from '\./([\w-]+\.mjs)';\n", re.M)
+EXPORT = re.compile(r'^export (?:const|function|class) ([A-Za-z_$][\w$]*)', re.M)
+
+
+def bundle(entry, folder=ROOT / 'web' / 'site', bundled=BUNDLED):
+    """The page's modules in one: each module but the entry inside a function of its own, which
+    gives back its exports, after the modules it imports, in the order a browser runs them. The
+    page's modules import by name alone ("import { a, b as c } from './x.mjs'") and export their
+    declarations ("export function a"; a const, function or class, whose binding never changes,
+    so that the function may hand back its value); anything else stops the build rather than be
+    bundled wrong."""
+    order = []
+
+    def visit(name, path):
+        if name in path:
+            sys.exit(f'web_site.py: {name} imports itself through {" -> ".join(path)}')
+        if name in order:
+            return
+        text = (folder / name).read_text(encoding='utf-8')
+        for _, imported in IMPORT.findall(text):
+            if imported in bundled:
+                visit(imported, [*path, name])
+        order.append(name)
+
+    def holder(name):
+        return 'bundled$' + name.removesuffix('.mjs').replace('-', '_')
+
+    parts = [f'// The page\'s modules in one file ({", ".join(bundled)}), made by scripts/web_site.py.\n']
+    visit(entry, [])
+    for name in order:
+        text = (folder / name).read_text(encoding='utf-8')
+        kept = []
+
+        def own_import(m):
+            if m.group(2) not in bundled:
+                kept.append(m.group(0))
+            else:
+                names = ', '.join(n.strip().replace(' as ', ': ') for n in m.group(1).split(','))
+                kept.append(f'const {{ {names} }} = {holder(m.group(2))};\n')
+            return ''
+
+        body = IMPORT.sub(own_import, text)
+        exports = EXPORT.findall(body)
+        body = EXPORT.sub(lambda m: m.group(0).removeprefix('export '), body)
+        if re.search(r'^\s*(import|export)\b', body, re.M) or 'import.meta' in body:
+            sys.exit(f'web_site.py: {name} has an import or export that the bundle cannot take')
+        if name != entry and any(k.startswith('import') for k in kept):
+            sys.exit(f'web_site.py: {name} imports a module outside the bundle; only {entry} may')
+        if name == entry:
+            parts.append(f'\n// ---- {name}\n' + ''.join(kept) + body)
+        else:
+            parts.append(f'\n// ---- {name}\nconst {holder(name)} = (() => {{\n' + ''.join(kept) + body
+                         + f'return {{ {", ".join(exports)} }};\n}})();\n')
+    return ''.join(parts)
+
+
+# index.html asks for the solver's module early (runtime.mjs takes it from there). A site built
+# without the module (the page's tests on the native tool) must not ask for it: a missing file's
+# 404 is an error in the console.
+MODULE_PRELOAD = re.compile(r'<!--[^>]*-->\n<link rel="preload" href="trivekta\.wasm"[^>]*>\n')
+
+
+def without_module(index):
+    index, found = MODULE_PRELOAD.subn('', index)
+    if found != 1:
+        sys.exit("web_site.py: index.html's early request for trivekta.wasm is not where it was looked for")
+    return index
+
+
 def cmake_default(name):
     text = (ROOT / 'CMakeLists.txt').read_text(encoding='utf-8')
     m = re.search(r'set\(' + name + r' "([^"]*)" CACHE', text)
@@ -46,7 +122,9 @@ def main():
         shutil.rmtree(out)
     (out / 'fonts').mkdir(parents=True)
     for name in SITE_FILES:
-        shutil.copy2(ROOT / 'web' / 'site' / name, out / name)
+        if name not in BUNDLED:
+            shutil.copy2(ROOT / 'web' / 'site' / name, out / name)
+    (out / 'app.mjs').write_text(bundle('app.mjs'), encoding='utf-8')
     # The module's JavaScript API comes with the module (web/module/api.mjs, also copied to its build
     # folder).
     for api in (ROOT / 'web' / 'module' / 'api.mjs', module_dir / 'api.mjs'):
@@ -70,14 +148,10 @@ def main():
         '@CREDIT@': cmake_default('TRIVEKTA_CREDIT'),
     }
     index = (out / 'index.html').read_text(encoding='utf-8')
+    if not (out / 'trivekta.wasm').exists():
+        index = without_module(index)
     for key, value in settings.items():
         index = index.replace(key, value.replace('&', '&amp;').replace('<', '&lt;').replace('"', '&quot;'))
-    # Every module of the page fetched at once, instead of one import after another. The solver
-    # (worker.mjs, api.mjs, trivekta.mjs and .wasm) is the worker's to fetch: a worker has a module
-    # map and preloads of its own, so a preload here would fetch it twice.
-    modules = [n for n in SITE_FILES if n.endswith('.mjs') and n not in ('app.mjs', 'worker.mjs')]
-    preload = [f'<link rel="modulepreload" href="{n}">' for n in modules]
-    index = index.replace('<!--@PRELOAD@-->', '\n'.join(preload))
     (out / 'index.html').write_text(index, encoding='utf-8')
 
     # The service worker gets each file's SHA-256 (it keeps a file only when its bytes are this

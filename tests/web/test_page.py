@@ -175,9 +175,9 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 5).until(lambda d: self.dialog() is None)
 
     def wait_hints(self):
-        WebDriverWait(self.driver, 10).until(
-            lambda d: d.execute_script('return document.documentElement.dataset.hints') ==
-            d.execute_script('return document.documentElement.dataset.solved'))
+        # A page just opened has neither mark: that is no solve yet, not its hints written.
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            'const marks = document.documentElement.dataset; return marks.solved !== undefined && marks.hints === marks.solved'))
 
     def hint_shown(self):
         return self.js("const h = document.getElementById('cell-hint'); return h.hidden ? null : h.textContent")
@@ -388,8 +388,8 @@ class PageTest(unittest.TestCase):
     def test_stopped_solve_keeps_earlier_texts_and_their_hints_marked(self):
         self.open()
         self.driver.find_element(By.ID, 'solve').click()
+        self.wait_hints()  # the first table read once it is there, not while the solve runs
         first = self.cells()
-        self.wait_hints()
         fields = list(EXAMPLE)
         fields[0] = '0,0'
         self.driver.find_element(By.ID, 'back').click()
@@ -1163,7 +1163,11 @@ class PageTest(unittest.TestCase):
 
 
 # Chrome DevTools' "Fast 3G": 562,5 ms of latency, 1,6 Mbit/s down and 750 kbit/s up at 90 %.
-FAST_3G = {'offline': False, 'latency': 562.5, 'downloadThroughput': 1.6e6 / 8 * 0.9, 'uploadThroughput': 750e3 / 8 * 0.9}
+# Chrome DevTools' "Fast 3G", played by the test server itself (562.5 ms before each answer's first
+# byte, 1.6 Mbit/s at 90 % shared by all answers): the browser's own throttling leaves alone what a
+# worker fetches, and the solver's worker fetches most of the visit's bytes. The requests, a few
+# hundred bytes each, go up unslowed.
+FAST_3G = ['--latency-ms', '562.5', '--down-kbps', str(1600 * 0.9)]
 # What a first visit may cost, compressed: the page, the solver and the service worker's copy.
 COLD_VISIT_BUDGET = 350 * 1000
 
@@ -1175,11 +1179,9 @@ class ColdVisitTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             log = pathlib.Path(tmp) / 'responses'
             server = Server()
-            url = server.start(extra=['--response-log', str(log)])
+            url = server.start(extra=['--response-log', str(log), *FAST_3G])
             driver = make_driver(390, 844, wait_for_load=False)
             try:
-                driver.execute_cdp_cmd('Network.enable', {})
-                driver.execute_cdp_cmd('Network.emulateNetworkConditions', FAST_3G)
                 driver.get(url)
                 WebDriverWait(driver, 60, poll_frequency=0.05).until(
                     lambda d: d.execute_script('return document.documentElement?.dataset.live'))
@@ -1210,9 +1212,16 @@ class ColdVisitTest(unittest.TestCase):
         body = sum(int(line[4]) for line in lines)
         headers = sum(int(line[3]) for line in lines)
         plain = [line[0] for line in lines if line[1] == '200' and line[2] == 'identity' and re.search(r'\.(mjs|js|wasm|css|html)$|/$', line[0])]
+        # When each of the solver's files was asked for and done, from the page's own request on
+        # (the server's clock): the line slows them as it slows the page.
+        start = min(float(line[5]) for line in lines)
+        solver = ', '.join(f'{name[1:]} {float(asked) - start:.0f}–{float(done) - start:.0f}'
+                           for name, _, _, _, _, asked, done in lines
+                           if name in ('/worker.mjs', '/api.mjs', '/trivekta.mjs', '/trivekta.wasm'))
         print(f'\nfirst visit on Fast 3G: {len(lines)} responses, {body} bytes of bodies and {headers} of headers '
               f'({(body + headers) / 1000:.1f} kB compressed); Решить takes a press at {pressed["live"]:.0f} ms, '
-              f'the solver ready at {ready:.0f} ms, the first answer (pressed at {pressed["at"]:.0f} ms) at {answered:.0f} ms',
+              f'the solver ready at {ready:.0f} ms, the first answer (pressed at {pressed["at"]:.0f} ms) at {answered:.0f} ms; '
+              f'the solver\'s files on the line (ms): {solver}',
               file=sys.stderr)
         self.assertEqual(plain, [], 'every text file and the module come compressed')
         self.assertLessEqual(body + headers, COLD_VISIT_BUDGET)

@@ -13,6 +13,8 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -290,6 +292,61 @@ class CacheHeaderTest(unittest.TestCase):
                     proc.send_signal(signal.SIGINT)
                     proc.wait(timeout=10)
                     proc.stdout.close()
+
+
+class SlowLineTest(unittest.TestCase):
+    """--latency-ms and --down-kbps: every answer waits the latency, and all of them share the one
+    downstream rate, on however many connections they go. Only lower bounds are held: a busy
+    machine can make an answer later, never earlier."""
+    LATENCY = 0.3
+    RATE = 100_000  # bytes a second: 800 kbit/s
+
+    def test_answers_wait_the_latency_and_share_the_rate(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            site = pathlib.Path(tmp) / 'site'
+            site.mkdir()
+            files = {'small.txt': b'a few bytes', 'a.bin': os.urandom(50_000), 'b.bin': os.urandom(50_000)}
+            for name, data in files.items():
+                (site / name).write_bytes(data)
+            log = pathlib.Path(tmp) / 'responses'
+            proc = subprocess.Popen([sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', '0',
+                                     '--response-log', str(log), '--latency-ms', str(self.LATENCY * 1000),
+                                     '--down-kbps', str(self.RATE * 8 / 1000), str(site)],
+                                    stdout=subprocess.PIPE, text=True)
+            try:
+                port = int(proc.stdout.readline().strip().rsplit(':', 1)[1].strip('/'))
+                cases = [  # (files asked for at once, each on its own connection; the least time for all)
+                    (['small.txt'], self.LATENCY),
+                    (['a.bin'], self.LATENCY + 50_000 / self.RATE),
+                    # Two at once take twice as long as one: the line is shared, not each connection's.
+                    (['a.bin', 'b.bin'], self.LATENCY + 100_000 / self.RATE),
+                ]
+                for names, least in cases:
+                    got = {}
+
+                    def fetch(name):
+                        connection = http.client.HTTPConnection('127.0.0.1', port, timeout=30)
+                        connection.request('GET', '/' + name)
+                        got[name] = connection.getresponse().read()
+                        connection.close()
+
+                    began = time.monotonic()
+                    threads = [threading.Thread(target=fetch, args=(name,)) for name in names]
+                    for thread in threads:
+                        thread.start()
+                    for thread in threads:
+                        thread.join()
+                    took = time.monotonic() - began
+                    self.assertEqual(got, {name: files[name] for name in names}, names)
+                    self.assertGreaterEqual(took, least * 0.98, names)
+            finally:
+                proc.send_signal(signal.SIGINT)
+                proc.wait(timeout=10)
+                proc.stdout.close()
+            # The log says when each was asked for and when its last byte went.
+            for line in log.read_text(encoding='utf-8').splitlines():
+                path, _, _, _, body, asked, done = line.split()
+                self.assertGreaterEqual(float(done) - float(asked), (self.LATENCY + int(body) / self.RATE) * 1000 * 0.98, line)
 
 
 if __name__ == '__main__':

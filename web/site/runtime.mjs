@@ -1,9 +1,23 @@
 // The solver, compiled to WebAssembly, runs in a worker (worker.mjs); this hands out its entry
 // points: runTool(args, stdin) runs trivekta-table there with the same arguments and gives
 // {status, stdout, stderr}; runTool.readTable(text) reads a pasted table as the tool's check
-// reads it. loadRunTool() starts the worker at once and settles when the module has loaded.
-export function loadRunTool() {
+// reads it. loadRunTool() settles when the module has loaded.
+//
+// The worker starts as soon as this file has run, not when the page's own script has: the page
+// names this file alone ahead of its script, so that on a slow line the solver's fetches begin a
+// round trip or more earlier. The module itself (most of the visit's bytes) is compiled here as it
+// comes and handed to the worker compiled: index.html has asked for it already (the fetch below
+// takes that answer), two round trips before the worker could ask.
+async function compileSolver() {
+  const response = await fetch(new URL('./trivekta.wasm', import.meta.url));
+  if (!response.ok) throw new Error(`trivekta.wasm: ${response.status}`);
+  return WebAssembly.compileStreaming(response);
+}
+
+function startRunTool() {
   const worker = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module', name: 'trivekta' });
+  // Should it fail here, the worker fetches the module itself and says what went wrong.
+  compileSolver().then((module) => worker.postMessage({ module }), () => worker.postMessage({ module: null }));
   const pending = new Map();
   let next = 0;
   let failure = null;
@@ -45,4 +59,12 @@ export function loadRunTool() {
   const run = (args, stdin = '') => call({ kind: 'run', args, stdin });
   run.readTable = (text) => call({ kind: 'readTable', text });
   return ready.then(() => run);
+}
+
+const started = startRunTool();
+// A failure is the page's to report, through loadRunTool(); this copy alone stays quiet.
+started.catch(() => {});
+
+export function loadRunTool() {
+  return started;
 }
