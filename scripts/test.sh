@@ -95,9 +95,10 @@ export TRIVEKTA_SETUP_DONE=1
 stage build bash scripts/build.sh build
 
 # The stages after the build, in the order they are taken (the longest chains first: the module's
-# build before its tests under Node and the page's; aarch64 under qemu, the longest stage, early),
-# with the command of each and the stages whose output it needs.
-plan=(tests web-build aarch64 back-ends web sanitizers page reproducible-package)
+# build before its tests under Node and the page's; aarch64 under qemu, the longest stage, early;
+# the page, which mostly waits on the browser, beside the longest compiles and tests rather than
+# at the end), with the command of each and the stages whose output it needs.
+plan=(tests web-build aarch64 back-ends page sanitizers web reproducible-package)
 declare -A command=(
   [tests]="main_tests"
   [back-ends]="bash scripts/test-back-ends.sh"               # the other back end, held to build/
