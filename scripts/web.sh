@@ -19,9 +19,9 @@ done
 # letters used (fontTools), brotli and gzip neighbours for the host to send.
 bash scripts/install-missing.sh fonts-fantasque-sans python3-brotli python3-fonttools >/dev/null
 
-# The solver module, when it is missing: the configuration of scripts/test-web.sh, the module's
-# target alone.
-if [ ! -f build-web/trivekta.mjs ]; then
+# The solver module, when it is missing: the configuration of scripts/test-web.sh, the page's
+# module alone.
+if [ ! -f build-web/page/trivekta.mjs ]; then
   bash scripts/install-missing.sh emscripten node-acorn binaryen nodejs >/dev/null
   export NODE_PATH=/usr/share/nodejs
   bash scripts/web-libraries.sh build-web
@@ -29,11 +29,11 @@ if [ ! -f build-web/trivekta.mjs ]; then
     -DTRIVEKTA_GUI=OFF -DTRIVEKTA_TESTS=ON -DTRIVEKTA_BENCHMARKS=ON -DTRIVEKTA_PDF=OFF \
     -DCMAKE_PREFIX_PATH="$PWD/build-web/gmp;$PWD/build-web/benchmark" \
     -DCMAKE_FIND_ROOT_PATH="$PWD/build-web/gmp;$PWD/build-web/benchmark" >/dev/null
-  cmake --build build-web --target trivekta_module
+  cmake --build build-web --target trivekta_page_module
 fi
 
 site=build-web/site
-if [ ! -f "$site/index.html" ] || [ -n "$(find web resources scripts/web_site.py build-web/trivekta.mjs build-web/trivekta.wasm -newer "$site/index.html" 2>/dev/null | head -1)" ]; then
+if [ ! -f "$site/index.html" ] || [ -n "$(find web resources scripts/web_site.py build-web/page/trivekta.mjs build-web/page/trivekta.wasm -newer "$site/index.html" 2>/dev/null | head -1)" ]; then
   # Debian's python3, with its brotli and fontTools, whatever python3 comes first on the PATH.
   /usr/bin/python3 scripts/web_site.py "$site" build-web >/dev/null
 fi

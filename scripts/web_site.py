@@ -138,9 +138,10 @@ def main():
     answer_face(FONT, out / 'fonts' / 'FantasqueSansMono-Bold.woff2')
     # The font's licence (SIL OFL 1.1) travels with it.
     shutil.copy2(FONT_COPYRIGHT, out / 'fonts' / 'FantasqueSansMono-COPYRIGHT.txt')
+    # The module as linked for a page (page/, without the Node command's file system).
     for name in ('trivekta.mjs', 'trivekta.wasm'):
-        if (module_dir / name).exists():
-            shutil.copy2(module_dir / name, out / name)
+        if (module_dir / 'page' / name).exists():
+            shutil.copy2(module_dir / 'page' / name, out / name)
 
     settings = {
         '@MAKER_URL@': cmake_default('TRIVEKTA_MAKER_URL'),
