@@ -6,11 +6,9 @@
 # package built twice must come out the same.
 #
 # After the main build, two workers take the remaining stages side by side, so that one's waiting
-# (Node starting, qemu, a link) is the other's compile time: each takes the first stage of the list
-# below that nobody has taken and whose inputs are ready, so the two stay busy whatever each
-# stage's time on this machine. The page's tests, which mostly wait on the browser and the slowed
-# line (under half a core), run beside them as a third, so that their waiting holds up no compile.
-# A stage whose input failed is not run (and counts as failed);
+# (a browser, Node starting, qemu, a link) is the other's compile time: each takes the first stage
+# of the list below that nobody has taken and whose inputs are ready, so the two stay busy whatever
+# each stage's time on this machine. A stage whose input failed is not run (and counts as failed);
 # the others still run. Each stage's output is printed whole when it ends. Ends with each stage's
 # wall and CPU time and the total, also when a stage fails.
 #   bash scripts/test.sh [ctest options for the main build's tests]
@@ -97,8 +95,9 @@ export TRIVEKTA_SETUP_DONE=1
 stage build bash scripts/build.sh build
 
 # The stages after the build, in the order they are taken (the longest chains first: the module's
-# build before its tests under Node and the page's; aarch64 under qemu, the longest stage, early),
-# with the command of each and the stages whose output it needs.
+# build before its tests under Node and the page's; aarch64 under qemu, the longest stage, early;
+# the page, which mostly waits on the browser, beside the longest compiles and tests rather than
+# at the end), with the command of each and the stages whose output it needs.
 plan=(tests web-build aarch64 back-ends page sanitizers web reproducible-package)
 declare -A command=(
   [tests]="main_tests"
@@ -111,19 +110,15 @@ declare -A command=(
   [reproducible-package]="bash scripts/package-reproducible.sh"
 )
 declare -A needs=([web]="web-build back-ends" [page]="web-build")
-# The stages that mostly wait: the third worker's alone.
-declare -A waits=([page]=1)
 
-# Takes stages until none is left: the first untaken one whose inputs have ended, of those that
-# mostly wait (worker waiting) or of the others (worker busy).
+# Takes stages until none is left: the first untaken one whose inputs have ended.
 worker() {
-  local kind=$1 name dep picked waiting
+  local name dep picked waiting
   while :; do
     picked=""
     waiting=0
     for name in "${plan[@]}"; do
       [ ! -e "$logs/taken.$name" ] || continue
-      if [ -n "${waits[$name]:-}" ]; then [ "$kind" = waiting ] || continue; else [ "$kind" = busy ] || continue; fi
       waiting=1
       for dep in ${needs[$name]:-}; do [ -e "$logs/ended.$dep" ] || continue 2; done
       if mkdir "$logs/taken.$name" 2>/dev/null; then
@@ -152,8 +147,8 @@ worker() {
   done
 }
 
-for kind in busy busy waiting; do
-  worker $kind &
+for _ in 1 2; do
+  worker &
   workers+=($!)
 done
 for pid in "${workers[@]}"; do wait "$pid"; done
