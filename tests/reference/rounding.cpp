@@ -10,13 +10,41 @@ namespace reference {
 
 namespace {
 
-// n / d rounded to a whole number, ties to even (d > 0).
-mpz_class DivideRoundingToEven(const mpz_class& n, const mpz_class& d) {
-  mpz_class q, r;
+// q = n / d rounded to a whole number, ties to even (d > 0), with r for the remainder; q and r are
+// other numbers than n and d.
+void DivideRoundingToEven(mpz_class& q, mpz_class& r, const mpz_class& n, const mpz_class& d) {
   mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), n.get_mpz_t(), d.get_mpz_t());
-  const int half = cmp(mpz_class(r * 2), d);
-  if (half > 0 || (half == 0 && mpz_odd_p(q.get_mpz_t()))) ++q;
-  return q;
+  mpz_mul_2exp(r.get_mpz_t(), r.get_mpz_t(), 1);
+  const int half = cmp(r, d);
+  if (half > 0 || (half == 0 && mpz_odd_p(q.get_mpz_t()))) mpz_add_ui(q.get_mpz_t(), q.get_mpz_t(), 1);
+}
+
+// Numbers that the rounding reuses from call to call: it runs millions of times in a test, and
+// fresh numbers took an allocation each, most of its time.
+struct Scratch {
+  mpz_class n, d, q, r;
+};
+
+Scratch& Scratchpad() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
+// ⌊log2 (|num| / den)⌋ for num ≠ 0, den > 0: the e with 2^e <= |num| / den < 2^(e+1).
+long FloorLog2Of(const mpz_class& num, const mpz_class& den, Scratch& s) {
+  // The quotient lies in [2^(e-1), 2^(e+1)) for e = bits(num) − bits(den).
+  const long e =
+      static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)) - static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2));
+  // |num| / den < 2^e  ⇔  |num| < den · 2^e  ⇔  |num| · 2^-e < den
+  int below;
+  if (e >= 0) {
+    mpz_mul_2exp(s.d.get_mpz_t(), den.get_mpz_t(), static_cast<mp_bitcnt_t>(e));
+    below = mpz_cmpabs(num.get_mpz_t(), s.d.get_mpz_t()) < 0;
+  } else {
+    mpz_mul_2exp(s.n.get_mpz_t(), num.get_mpz_t(), static_cast<mp_bitcnt_t>(-e));
+    below = mpz_cmpabs(s.n.get_mpz_t(), den.get_mpz_t()) < 0;
+  }
+  return below ? e - 1 : e;
 }
 
 Q Power(long base, unsigned long exponent) {
@@ -42,47 +70,44 @@ const PowerTables& Powers() {
 
 }  // namespace
 
-long FloorLog2(const Q& a) {
-  const mpz_class& num = a.get_num();
-  const mpz_class& den = a.get_den();
-  // a lies in [2^(e-1), 2^(e+1)) for e = bits(num) − bits(den).
-  long e =
-      static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)) - static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2));
-  mpz_class lhs = num, rhs = den;  // a < 2^e  ⇔  num < den · 2^e
-  if (e >= 0)
-    rhs <<= static_cast<mp_bitcnt_t>(e);
-  else
-    lhs <<= static_cast<mp_bitcnt_t>(-e);
-  if (lhs < rhs) --e;
-  return e;
-}
+long FloorLog2(const Q& a) { return FloorLog2Of(a.get_num(), a.get_den(), Scratchpad()); }
 
 std::optional<Q> Round(const Q& x, const Format& format) {
-  if (sgn(x) == 0) return Q(0);
-  const Q a = abs(x);
+  const int sign = sgn(x);
+  if (sign == 0) return Q(0);
+  Scratch& s = Scratchpad();
+  const mpz_class& num = x.get_num();
+  const mpz_class& den = x.get_den();
   // The unit in the last place: 2^(e − (p − 1)) for a normal value, never below the subnormal unit.
-  const long unit = std::max(FloorLog2(a) - (format.precision - 1), format.minUnitExponent);
-  mpz_class n = a.get_num(), d = a.get_den();
-  if (unit >= 0)
-    d <<= static_cast<mp_bitcnt_t>(unit);
-  else
-    n <<= static_cast<mp_bitcnt_t>(-unit);
-  const mpz_class units = DivideRoundingToEven(n, d);
-  if (sgn(units) == 0) return Q(0);
-  if (static_cast<long>(mpz_sizeinbase(units.get_mpz_t(), 2)) - 1 + unit >= format.overflowExponent)
-    return std::nullopt;
-  Q result(units);
+  const long unit = std::max(FloorLog2Of(num, den, s) - (format.precision - 1), format.minUnitExponent);
+  // |x| in units: n / d with n = |num| · 2^-unit or d = den · 2^unit.
+  mpz_abs(s.n.get_mpz_t(), num.get_mpz_t());
+  if (unit >= 0) {
+    mpz_mul_2exp(s.d.get_mpz_t(), den.get_mpz_t(), static_cast<mp_bitcnt_t>(unit));
+  } else {
+    mpz_mul_2exp(s.n.get_mpz_t(), s.n.get_mpz_t(), static_cast<mp_bitcnt_t>(-unit));
+    s.d = den;
+  }
+  DivideRoundingToEven(s.q, s.r, s.n, s.d);
+  if (sgn(s.q) == 0) return Q(0);
+  if (static_cast<long>(mpz_sizeinbase(s.q.get_mpz_t(), 2)) - 1 + unit >= format.overflowExponent) return std::nullopt;
+  Q result(s.q);
   if (unit >= 0)
     mpq_mul_2exp(result.get_mpq_t(), result.get_mpq_t(), static_cast<mp_bitcnt_t>(unit));
   else
     mpq_div_2exp(result.get_mpq_t(), result.get_mpq_t(), static_cast<mp_bitcnt_t>(-unit));
-  return sgn(x) < 0 ? Q(-result) : result;
+  if (sign < 0) mpq_neg(result.get_mpq_t(), result.get_mpq_t());
+  return result;
 }
 
 std::optional<Q> RoundExtended(const Q& x) { return Round(x, kExtendedFormat); }
 std::optional<Q> RoundDouble(const Q& x) { return Round(x, kDoubleFormat); }
 
-mpz_class RoundToWhole(const Q& x) { return DivideRoundingToEven(x.get_num(), x.get_den()); }
+mpz_class RoundToWhole(const Q& x) {
+  mpz_class q, r;
+  DivideRoundingToEven(q, r, x.get_num(), x.get_den());
+  return q;
+}
 
 std::optional<Q> Scale(const Q& v, long n) {
   if (n == 0) return v;
