@@ -12,8 +12,8 @@ const compiled = new Promise((resolve) => { compiledCame = resolve; });
 
 // The loader waits for instantiateWasm's callback without a word on failure; a failed
 // instantiation ends the load here instead.
-const instantiated = {};
-const failedToInstantiate = new Promise((_, reject) => { instantiated.fail = reject; });
+let instantiationFailed;
+const failedToInstantiate = new Promise((_, reject) => { instantiationFailed = reject; });
 failedToInstantiate.catch(() => {});
 
 async function moduleOptions() {
@@ -21,7 +21,7 @@ async function moduleOptions() {
   if (module) {
     return {
       instantiateWasm(imports, done) {
-        WebAssembly.instantiate(module, imports).then((instance) => done(instance, module), (error) => instantiated.fail(error));
+        WebAssembly.instantiate(module, imports).then((instance) => done(instance, module), instantiationFailed);
         return {};
       },
     };
