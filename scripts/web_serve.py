@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Serves build-web/site on 127.0.0.1 with the site's security headers.
+"""Serves build-web/site on 127.0.0.1 with the site's security headers (its file _headers, which
+scripts/web_site.py writes and which is not served itself).
 
   web_serve.py [--port N] [--cache-seconds S [--cache-only SUFFIX]...] [--native-tool PATH]
-              [--response-log FILE] [--latency-ms MS --down-kbps K] SITE
+              [--response-log FILE] [--latency-ms MS --down-kbps K] [--only-page] SITE
 
 Prints the site's address on the first line.
 
@@ -29,6 +30,9 @@ before its first byte, and all answers share K kilobits a second downstream, whi
 or thread sends them. A browser's own throttling slows the page's fetches but not those a worker
 makes itself; this slows everything the browser asks alike.
 
+--only-page answers the page itself (/ and /index.html) and leaves every other request waiting
+until the server stops: the tests see what the page does with its own file alone.
+
 --cache-seconds S makes the site's files cacheable for S seconds (Cache-Control: max-age), as a
 host may (with --cache-only, only the files whose names end so); the tests use it to see that a
 new build still replaces the old one in the browser.
@@ -46,10 +50,6 @@ import sys
 import threading
 import time
 import urllib.parse
-
-CSP = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
-       "font-src 'self'; connect-src 'self'; worker-src 'self'; manifest-src 'self'; base-uri 'none'; "
-       "form-action 'none'; frame-ancestors 'none'")
 
 TOKEN_HEADER = 'X-Trivekta-Token'
 # A run's arguments and standard input; a table of nine equations is a few kilobytes.
@@ -183,6 +183,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     vary = False
     latency = 0.0
     link = None
+    site_headers = ()
+    only_page = False
 
     def setup(self):
         super().setup()
@@ -190,10 +192,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile = LinkWriter(self.wfile, self.link)
 
     def end_headers(self):
-        self.send_header('Content-Security-Policy', CSP)
-        self.send_header('X-Content-Type-Options', 'nosniff')
-        self.send_header('Referrer-Policy', 'no-referrer')
-        self.send_header('Cross-Origin-Resource-Policy', 'same-origin')
+        for name, value in self.site_headers:
+            self.send_header(name, value)
         path = self.path.split('?', 1)[0]
         cacheable = self.cache_seconds > 0 and self.command in ('GET', 'HEAD') and not path.startswith('/__') and \
             (not self.cache_only or path.endswith(tuple(self.cache_only)))
@@ -215,6 +215,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         parsed = super().parse_request()
         if parsed and self.latency:
             time.sleep(self.latency)
+        if parsed and self.only_page and self.path.split('?', 1)[0] not in ('/', '/index.html'):
+            threading.Event().wait()
         return parsed
 
     def file_path(self):
@@ -227,6 +229,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return path if os.path.isfile(path) else None
 
     def send_head(self):
+        if os.path.basename(self.translate_path(self.path)) == HEADERS_FILE:
+            self.send_error(404, 'File not found')  # the host's settings, not a file of the site
+            return None
         path = self.file_path()
         variants = [(coding, path + suffix) for coding, suffix in ENCODINGS
                     if path is not None and os.path.isfile(path + suffix)]
@@ -367,6 +372,27 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_error(405, 'Method not allowed')
 
 
+# The headers that the site asks its host to send with every file (scripts/web_site.py writes
+# them, as static hosts read them: "/*", then "  Name: value" lines).
+HEADERS_FILE = '_headers'
+
+
+def site_headers(site):
+    path = os.path.join(site, HEADERS_FILE)
+    try:
+        with open(path, encoding='utf-8') as f:
+            lines = f.read().splitlines()
+    except OSError as error:
+        sys.exit(f'web_serve.py: {path}: {error.strerror} (a site built by scripts/web_site.py has it)')
+    if not lines or lines[0] != '/*' or not all(line.startswith('  ') and ': ' in line for line in lines[1:]):
+        sys.exit(f'web_serve.py: {path}: not the headers of every file ("/*", then "  Name: value" lines)')
+    headers = tuple(tuple(line.strip().split(': ', 1)) for line in lines[1:])
+    # The tool's stand-in is guarded by this one whatever the site asks.
+    if not any(name.lower() == 'cross-origin-resource-policy' for name, _ in headers):
+        headers += (('Cross-Origin-Resource-Policy', 'same-origin'),)
+    return headers
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--port', type=int, default=8023)
@@ -376,8 +402,11 @@ def main():
     parser.add_argument('--response-log')
     parser.add_argument('--latency-ms', type=float, default=0)
     parser.add_argument('--down-kbps', type=float, default=0)
+    parser.add_argument('--only-page', action='store_true')
     parser.add_argument('site')
     args = parser.parse_args()
+    Handler.site_headers = site_headers(args.site)
+    Handler.only_page = args.only_page
     Handler.native_tool = args.native_tool
     Handler.cache_seconds = args.cache_seconds
     Handler.cache_only = tuple(args.cache_only)

@@ -4,6 +4,7 @@ build-web/site/. The maker's settings come from the top CMakeLists.txt (their de
 service worker gets the list of files with their digests and a version made from them. Each text
 file and the module get precompressed neighbours (NAME.br, NAME.gz) for a host that sends them
 to browsers that take them (scripts/web_serve.py does); brotli is Debian's python3-brotli."""
+import base64
 import gzip
 import hashlib
 import json
@@ -31,12 +32,13 @@ SITE_FILES = ('index.html', 'style.css', 'manifest.webmanifest', 'sw.js', 'app.m
               'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs', 'worker.mjs')
 
 
-# The page's modules that go into app.mjs, so that the page comes in one file instead of nine: a
-# browser asks a host over HTTP/1.1 for six files at a time, and on a slow line each further six
-# cost a round trip before Решить takes a press. runtime.mjs stays its own file: the page starts
-# the solver's worker from it before app.mjs has come (and a test server may stand in for it);
-# worker.mjs is the worker's.
+# The page's modules, bundled into one script that goes inside index.html with the style sheet:
+# on a slow line each file the page waits for costs a round trip (over half a second on a phone's
+# 3G) before Решить takes a press, and a style sheet holds back the page's scripts until it has
+# come. runtime.mjs stays its own file, asked for by index.html at once: it starts the solver's
+# worker (and a test server may stand in for it); worker.mjs is the worker's.
 BUNDLED = ('app.mjs', 'engine.mjs', 'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs')
+INLINED = ('style.css', *BUNDLED)
 
 IMPORT = re.compile(r"^import \{([^}]*)\} from '\./([\w-]+\.mjs)';\n", re.M)
 EXPORT = re.compile(r'^export (?:const|function|class) ([A-Za-z_$][\w$]*)', re.M)
@@ -107,6 +109,61 @@ def without_module(index):
     return index
 
 
+# Where index.html names its style sheet and its script; the site has them inline instead.
+STYLE_LINK = '<link rel="stylesheet" href="style.css">\n'
+SCRIPT_PRELOAD = '<link rel="modulepreload" href="app.mjs">\n'
+SCRIPT_TAG = '<script type="module" src="app.mjs"></script>\n'
+POLICY = re.compile(r'(<meta http-equiv="Content-Security-Policy" content=")([^"]*)(">)')
+
+
+def csp_hash(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode('utf-8')).digest()).decode() + "'"
+
+
+def with_sources(policy, directive, sources):
+    """The policy with sources added to one of its directives, which it must have."""
+    parts = [part.strip() for part in policy.split(';')]
+    named = [i for i, part in enumerate(parts) if part.split()[:1] == [directive]]
+    if len(named) != 1:
+        sys.exit(f'web_site.py: the page\'s policy has no single {directive}')
+    parts[named[0]] += ' ' + ' '.join(sources)
+    return '; '.join(parts)
+
+
+def inline_page(index, style, script):
+    """index.html with its style sheet and its (bundled) script inside, and the page's policy
+    allowing exactly those two by their SHA-256 (no 'unsafe-inline'). Gives (page, policy)."""
+    for text, closing in ((style, '</style'), (script, '</script')):
+        if closing in text.lower() or '<!--' in text:
+            sys.exit(f'web_site.py: the page\'s own text holds "{closing}" or "<!--", which would end it inside index.html')
+    policy = POLICY.search(index)
+    if policy is None:
+        sys.exit('web_site.py: index.html has no Content-Security-Policy where it was looked for')
+    allowed = with_sources(with_sources(policy.group(2), 'script-src', [csp_hash(script)]), 'style-src', [csp_hash(style)])
+    page = index.replace(policy.group(0), policy.group(1) + allowed + policy.group(3), 1)
+    for tag, inside in ((STYLE_LINK, f'<style>{style}</style>\n'), (SCRIPT_PRELOAD, ''),
+                        (SCRIPT_TAG, f'<script type="module">{script}</script>\n')):
+        if page.count(tag) != 1:
+            sys.exit(f'web_site.py: index.html does not name {tag.strip()} once')
+        page = page.replace(tag, inside, 1)
+    return page, allowed
+
+
+# Headers for every file of the site, written to _headers as static hosts read it (a path
+# pattern, then its headers indented); scripts/web_serve.py sends them. Framing is refused here, as
+# a page's own policy cannot.
+HOST_HEADERS = {
+    'X-Content-Type-Options': 'nosniff',
+    'Referrer-Policy': 'no-referrer',
+    'Cross-Origin-Resource-Policy': 'same-origin',
+}
+
+
+def host_headers(policy):
+    headers = {'Content-Security-Policy': policy + "; frame-ancestors 'none'", **HOST_HEADERS}
+    return '/*\n' + ''.join(f'  {name}: {value}\n' for name, value in headers.items())
+
+
 def cmake_default(name):
     text = (ROOT / 'CMakeLists.txt').read_text(encoding='utf-8')
     m = re.search(r'set\(' + name + r' "([^"]*)" CACHE', text)
@@ -122,9 +179,8 @@ def main():
         shutil.rmtree(out)
     (out / 'fonts').mkdir(parents=True)
     for name in SITE_FILES:
-        if name not in BUNDLED:
+        if name not in INLINED:
             shutil.copy2(ROOT / 'web' / 'site' / name, out / name)
-    (out / 'app.mjs').write_text(bundle('app.mjs'), encoding='utf-8')
     # The module's JavaScript API comes with the module (web/module/api.mjs, also copied to its build
     # folder).
     for api in (ROOT / 'web' / 'module' / 'api.mjs', module_dir / 'api.mjs'):
@@ -153,11 +209,13 @@ def main():
         index = without_module(index)
     for key, value in settings.items():
         index = index.replace(key, value.replace('&', '&amp;').replace('<', '&lt;').replace('"', '&quot;'))
+    index, policy = inline_page(index, (ROOT / 'web' / 'site' / 'style.css').read_text(encoding='utf-8'), bundle('app.mjs'))
     (out / 'index.html').write_text(index, encoding='utf-8')
+    (out / '_headers').write_text(host_headers(policy), encoding='utf-8')
 
     # The service worker gets each file's SHA-256 (it keeps a file only when its bytes are this
     # build's) and a version made from them all.
-    files = sorted(p.relative_to(out).as_posix() for p in out.rglob('*') if p.is_file() and p.name != 'sw.js')
+    files = sorted(p.relative_to(out).as_posix() for p in out.rglob('*') if p.is_file() and p.name not in ('sw.js', '_headers'))
     digests = {name: hashlib.sha256((out / name).read_bytes()).hexdigest() for name in files}
     version = hashlib.sha256(''.join(f'{name}\0{digests[name]}\0' for name in files).encode()).hexdigest()[:16]
     precache = {'./': digests['index.html']}

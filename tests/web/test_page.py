@@ -1226,6 +1226,30 @@ class ColdVisitTest(unittest.TestCase):
         self.assertEqual(plain, [], 'every text file and the module come compressed')
         self.assertLessEqual(body + headers, COLD_VISIT_BUDGET)
 
+    def test_the_page_alone_shows_the_fields_and_takes_a_press(self):
+        # Nothing but index.html ever comes, not even the solver's worker: the page's look, its
+        # fields and a kept press of Решить are in that one file, the first answer on a slow line.
+        server = Server()
+        url = server.start(extra=['--only-page'])
+        driver = make_driver(390, 844, wait_for_load=False)
+        try:
+            driver.get(url)
+            WebDriverWait(driver, 30, poll_frequency=0.05).until(
+                lambda d: d.execute_script('return document.documentElement?.dataset.live'))
+            state = driver.execute_script("""const solve = document.getElementById('solve');
+                solve.click();
+                return {fields: [...document.querySelectorAll('#equation-rows input')].map((f) => f.value),
+                        busy: !document.getElementById('solve-busy').hidden, label: solve.textContent,
+                        styled: getComputedStyle(solve).display, ready: document.documentElement.dataset.ready ?? null};""")
+        finally:
+            driver.quit()
+            server.stop()
+        self.assertEqual(state['fields'], EXAMPLE)
+        self.assertTrue(state['busy'])
+        self.assertIn('считаю…', state['label'])
+        self.assertEqual(state['styled'], 'block', 'the style sheet did not come with the page')
+        self.assertIsNone(state['ready'])
+
 
 class PhoneTest(unittest.TestCase):
     """The solve screen on a phone: 390 × 844 CSS px, touch, the keyboard's own characters."""

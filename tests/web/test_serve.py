@@ -29,6 +29,16 @@ sys.exit(3)
 """
 
 
+SITE_POLICY = "default-src 'none'; frame-ancestors 'none'"
+
+
+def with_headers(site):
+    """The headers the site asks its host for, as the site script writes them (the server adds the
+    one that guards the tool's stand-in)."""
+    (site / '_headers').write_text(f"/*\n  Content-Security-Policy: {SITE_POLICY}\n  Referrer-Policy: no-referrer\n",
+                                   encoding='utf-8')
+
+
 class ServerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -46,6 +56,7 @@ class ServerTest(unittest.TestCase):
         (site / 'app.mjs.gz').write_bytes(b'gzip app')
         (site / 'style.css').write_text('p {}', encoding='utf-8')
         (site / 'style.css.gz').write_bytes(b'gzip style')
+        with_headers(site)
         (tmp / 'secret.txt').write_text('outside the site', encoding='utf-8')
         cls.tool = tmp / 'bin' / 'tool'
         cls.tool.parent.mkdir()
@@ -192,6 +203,8 @@ class ServerTest(unittest.TestCase):
             ('/%ff', 400, None),
             ('secret.txt', 400, None),
             ('/__tool', 404, None),
+            ('/_headers', 404, None),          # the host's settings are not served
+            ('/%5fheaders', 404, None),
             ('/index.html?x=%00', 200, b'<!doctype'),  # a query is not part of the path
         ]
         for path, want, start in cases:
@@ -203,6 +216,8 @@ class ServerTest(unittest.TestCase):
                 if start is not None:
                     self.assertTrue(body.startswith(start), body[:40])
                 self.assertEqual(headers.get('Cross-Origin-Resource-Policy'), 'same-origin')
+                self.assertEqual(headers.get('Content-Security-Policy'), SITE_POLICY)
+                self.assertEqual(headers.get('Referrer-Policy'), 'no-referrer')
         status, _, _ = self.request('HEAD', '/%00')
         self.assertEqual(status, 400)
 
@@ -270,6 +285,7 @@ class CacheHeaderTest(unittest.TestCase):
     def test_files_are_cacheable_only_when_asked(self):
         with tempfile.TemporaryDirectory() as tmp:
             (pathlib.Path(tmp) / 'a.mjs').write_text('export {};', encoding='utf-8')
+            with_headers(pathlib.Path(tmp))
             cases = [
                 ([], 'no-cache'),
                 (['--cache-seconds', '600'], 'max-age=600'),
@@ -294,6 +310,51 @@ class CacheHeaderTest(unittest.TestCase):
                     proc.stdout.close()
 
 
+class StartTest(unittest.TestCase):
+    def serve(self, site, *extra):
+        return subprocess.Popen([sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', '0', *extra, str(site)],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def test_a_folder_without_the_sites_headers_or_with_others_is_not_served(self):
+        cases = {'no _headers': None, 'not for every file': '/index.html\n  Referrer-Policy: no-referrer\n',
+                 'not a header': '/*\n  nosniff\n'}
+        for wrong, text in cases.items():
+            with self.subTest(wrong), tempfile.TemporaryDirectory() as tmp:
+                if text is not None:
+                    (pathlib.Path(tmp) / '_headers').write_text(text, encoding='utf-8')
+                proc = self.serve(tmp)
+                out, err = proc.communicate(timeout=10)
+                self.assertNotEqual(proc.returncode, 0)
+                self.assertEqual(out, '')
+                self.assertIn('_headers', err)
+
+    def test_only_the_page_is_answered_when_asked(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            site = pathlib.Path(tmp)
+            (site / 'index.html').write_text('<!doctype html>', encoding='utf-8')
+            (site / 'a.mjs').write_text('export {};', encoding='utf-8')
+            with_headers(site)
+            proc = self.serve(site, '--only-page')
+            try:
+                port = int(proc.stdout.readline().strip().rsplit(':', 1)[1].strip('/'))
+                for path, answered in (('/', True), ('/index.html', True), ('/a.mjs', False), ('/index.html.br', False)):
+                    with self.subTest(path):
+                        # A second is long enough to see an answer that never comes; a busy machine may take
+                        # longer for one that does.
+                        connection = http.client.HTTPConnection('127.0.0.1', port, timeout=30 if answered else 1)
+                        try:
+                            connection.request('GET', path)
+                            self.assertEqual(connection.getresponse().status, 200)
+                            self.assertTrue(answered)
+                        except TimeoutError:
+                            self.assertFalse(answered)
+                        finally:
+                            connection.close()
+            finally:
+                proc.kill()
+                proc.communicate()
+
+
 class SlowLineTest(unittest.TestCase):
     """--latency-ms and --down-kbps: every answer waits the latency, and all of them share the one
     downstream rate, on however many connections they go. Only lower bounds are held: a busy
@@ -308,6 +369,7 @@ class SlowLineTest(unittest.TestCase):
             files = {'small.txt': b'a few bytes', 'a.bin': os.urandom(50_000), 'b.bin': os.urandom(50_000)}
             for name, data in files.items():
                 (site / name).write_bytes(data)
+            with_headers(site)
             log = pathlib.Path(tmp) / 'responses'
             proc = subprocess.Popen([sys.executable, str(ROOT / 'scripts/web_serve.py'), '--port', '0',
                                      '--response-log', str(log), '--latency-ms', str(self.LATENCY * 1000),

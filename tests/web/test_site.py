@@ -4,6 +4,8 @@ its modules did, and a module the bundle cannot take stops the build instead of 
 
   python3 tests/web/test_site.py    (run by scripts/test-web-page.sh; needs node)
 """
+import base64
+import hashlib
 import pathlib
 import re
 import subprocess
@@ -75,16 +77,60 @@ class BundleTest(unittest.TestCase):
                     web_site.bundle('main.mjs', folder, ('main.mjs', 'x.mjs', 'y.mjs'))
 
     def test_the_page_bundles_whole_with_its_worker_apart(self):
-        # A page module left out of the list would be one more file to fetch; the bundle is a module
-        # that parses, and imports runtime.mjs alone, which starts the worker.
+        # A page module left out of the list would be one more file to fetch, and an import would
+        # hold the page's script back until that file came; the bundle parses as a module, and
+        # names runtime.mjs (which starts the worker) only to ask for it once it runs.
         page = web_site.bundle('app.mjs')
-        self.assertEqual(re.findall(r"^import .* from '\./([\w-]+\.mjs)';$", page, re.M), ['runtime.mjs'])
+        self.assertEqual(re.findall(r"^\s*import\b.*$", page, re.M), [])
+        self.assertIn("import('./runtime.mjs')", page)
         with tempfile.TemporaryDirectory() as tmp:
             bundled = pathlib.Path(tmp) / 'app.mjs'
             bundled.write_text(page, encoding='utf-8')
             run = subprocess.run(['node', '--check', str(bundled)], capture_output=True, text=True, check=False)
             self.assertEqual(run.returncode, 0, run.stderr)
 
+
+class InlineTest(unittest.TestCase):
+    """The style sheet and the script go inside index.html, allowed by their digests alone."""
+    INDEX = (ROOT / 'web' / 'site' / 'index.html').read_text(encoding='utf-8')
+
+    @staticmethod
+    def allowed(policy, directive):
+        return next(part.split()[1:] for part in policy.split(';') if part.split()[:1] == [directive])
+
+    def test_the_page_needs_no_other_file_to_be_styled_and_run(self):
+        style = (ROOT / 'web' / 'site' / 'style.css').read_text(encoding='utf-8')
+        script = web_site.bundle('app.mjs')
+        page, policy = web_site.inline_page(self.INDEX, style, script)
+        self.assertNotRegex(page, r'(href|src)="(style\.css|app\.mjs)"')
+        inline_scripts = re.findall(r'<script type="module">(.*?)</script>', page, re.S)
+        inline_styles = re.findall(r'<style>(.*?)</style>', page, re.S)
+        self.assertEqual(inline_scripts, [script])
+        self.assertEqual(inline_styles, [style])
+        meta = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', page).group(1)
+        self.assertEqual(meta, policy)
+        digest = lambda text: "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+        self.assertEqual(self.allowed(policy, 'script-src'), ["'self'", "'wasm-unsafe-eval'", digest(script)])
+        self.assertEqual(self.allowed(policy, 'style-src'), ["'self'", digest(style)])
+        self.assertNotIn('unsafe-inline', policy)
+        # The worker's file is still asked for at once, before the page's own text.
+        self.assertLess(page.index('src="runtime.mjs"'), page.index('<style>'))
+        headers = web_site.host_headers(policy).splitlines()
+        self.assertEqual(headers[0], '/*')
+        self.assertIn(f"  Content-Security-Policy: {policy}; frame-ancestors 'none'", headers)
+
+    def test_text_that_would_end_its_element_early_stops_the_build(self):
+        cases = {  # what is wrong: (style, script, index)
+            'a script that closes its element': ('p {}', "const s = '</SCRIPT>';", self.INDEX),
+            'a style sheet that closes its element': ('p::after { content: "</style>"; }', 'x();', self.INDEX),
+            'a comment opener, which changes how the script is read': ('p {}', "const s = '<!--';", self.INDEX),
+            'no place for the style sheet': ('p {}', 'x();', self.INDEX.replace('<link rel="stylesheet" href="style.css">\n', '')),
+            'no place for the script': ('p {}', 'x();', self.INDEX.replace('<script type="module" src="app.mjs"></script>', '')),
+            'no policy': ('p {}', 'x();', re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', '', self.INDEX)),
+        }
+        for wrong, (style, script, index) in cases.items():
+            with self.subTest(wrong), self.assertRaises(SystemExit):
+                web_site.inline_page(index, style, script)
 
 
 class IndexTest(unittest.TestCase):
