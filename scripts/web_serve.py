@@ -183,7 +183,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     vary = False
     latency = 0.0
     link = None
-    site_headers = ()
+    site_headers = {}
     only_page = False
 
     def setup(self):
@@ -192,9 +192,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile = LinkWriter(self.wfile, self.link)
 
     def end_headers(self):
-        for name, value in self.site_headers:
-            self.send_header(name, value)
         path = self.path.split('?', 1)[0]
+        for name, value in self.site_headers.get('/*', ()) + self.site_headers.get(path, ()):
+            self.send_header(name, value)
         cacheable = self.cache_seconds > 0 and self.command in ('GET', 'HEAD') and not path.startswith('/__') and \
             (not self.cache_only or path.endswith(tuple(self.cache_only)))
         self.send_header('Cache-Control', f'max-age={self.cache_seconds}' if cacheable else 'no-cache')
@@ -372,24 +372,36 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_error(405, 'Method not allowed')
 
 
-# The headers that the site asks its host to send with every file (scripts/web_site.py writes
-# them, as static hosts read them: "/*", then "  Name: value" lines).
+# The headers that the site asks its host to send (scripts/web_site.py writes them, as static
+# hosts read them): a path ("/*" for every file, or one file's), then its "  Name: value" lines.
 HEADERS_FILE = '_headers'
 
 
 def site_headers(site):
+    """{path: ((name, value), ...)} from the site's _headers, which must name "/*"."""
     path = os.path.join(site, HEADERS_FILE)
     try:
         with open(path, encoding='utf-8') as f:
             lines = f.read().splitlines()
     except OSError as error:
         sys.exit(f'web_serve.py: {path}: {error.strerror} (a site built by scripts/web_site.py has it)')
-    if not lines or lines[0] != '/*' or not all(line.startswith('  ') and ': ' in line for line in lines[1:]):
-        sys.exit(f'web_serve.py: {path}: not the headers of every file ("/*", then "  Name: value" lines)')
-    headers = tuple(tuple(line.strip().split(': ', 1)) for line in lines[1:])
+    headers = {}
+    current = None
+    for line in lines:
+        if line.startswith('/') and line not in headers:
+            current = line
+            headers[current] = ()
+        elif current is not None and line.startswith('  ') and ': ' in line:
+            headers[current] += (tuple(line.strip().split(': ', 1)),)
+        else:
+            current = None
+            break
+    if current is None or '/*' not in headers:
+        sys.exit(f'web_serve.py: {path}: not the headers of every file ("/*", then "  Name: value" lines, '
+                 'then other paths\' own)')
     # The tool's stand-in is guarded by this one whatever the site asks.
-    if not any(name.lower() == 'cross-origin-resource-policy' for name, _ in headers):
-        headers += (('Cross-Origin-Resource-Policy', 'same-origin'),)
+    if not any(name.lower() == 'cross-origin-resource-policy' for name, _ in headers['/*']):
+        headers['/*'] += (('Cross-Origin-Resource-Policy', 'same-origin'),)
     return headers
 
 

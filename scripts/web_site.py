@@ -159,9 +159,18 @@ HOST_HEADERS = {
 }
 
 
-def host_headers(policy):
-    headers = {'Content-Security-Policy': policy + "; frame-ancestors 'none'", **HOST_HEADERS}
-    return '/*\n' + ''.join(f'  {name}: {value}\n' for name, value in headers.items())
+# The page's answer names the solver's module too (as the page does in its head): the browser asks
+# for it on the answer's headers, before it has read the page.
+MODULE_LINK = '<trivekta.wasm>; rel=preload; as=fetch; type="application/wasm"; crossorigin'
+
+
+def host_headers(policy, module=True):
+    every = {'Content-Security-Policy': policy + "; frame-ancestors 'none'", **HOST_HEADERS}
+    blocks = [('/*', every)]
+    if module:
+        blocks += [(page, {'Link': MODULE_LINK}) for page in ('/', '/index.html')]
+    return ''.join(path + '\n' + ''.join(f'  {name}: {value}\n' for name, value in headers.items())
+                   for path, headers in blocks)
 
 
 def cmake_default(name):
@@ -205,13 +214,14 @@ def main():
         '@CREDIT@': cmake_default('TRIVEKTA_CREDIT'),
     }
     index = (out / 'index.html').read_text(encoding='utf-8')
-    if not (out / 'trivekta.wasm').exists():
+    module = (out / 'trivekta.wasm').exists()
+    if not module:
         index = without_module(index)
     for key, value in settings.items():
         index = index.replace(key, value.replace('&', '&amp;').replace('<', '&lt;').replace('"', '&quot;'))
     index, policy = inline_page(index, (ROOT / 'web' / 'site' / 'style.css').read_text(encoding='utf-8'), bundle('app.mjs'))
     (out / 'index.html').write_text(index, encoding='utf-8')
-    (out / '_headers').write_text(host_headers(policy), encoding='utf-8')
+    (out / '_headers').write_text(host_headers(policy, module), encoding='utf-8')
 
     # The service worker gets each file's SHA-256 (it keeps a file only when its bytes are this
     # build's) and a version made from them all.

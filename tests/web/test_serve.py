@@ -30,13 +30,14 @@ sys.exit(3)
 
 
 SITE_POLICY = "default-src 'none'; frame-ancestors 'none'"
+PAGE_LINK = '<a.wasm>; rel=preload; as=fetch'
 
 
 def with_headers(site):
     """The headers the site asks its host for, as the site script writes them (the server adds the
     one that guards the tool's stand-in)."""
-    (site / '_headers').write_text(f"/*\n  Content-Security-Policy: {SITE_POLICY}\n  Referrer-Policy: no-referrer\n",
-                                   encoding='utf-8')
+    (site / '_headers').write_text(f"/*\n  Content-Security-Policy: {SITE_POLICY}\n  Referrer-Policy: no-referrer\n"
+                                   f"/index.html\n  Link: {PAGE_LINK}\n", encoding='utf-8')
 
 
 class ServerTest(unittest.TestCase):
@@ -218,6 +219,8 @@ class ServerTest(unittest.TestCase):
                 self.assertEqual(headers.get('Cross-Origin-Resource-Policy'), 'same-origin')
                 self.assertEqual(headers.get('Content-Security-Policy'), SITE_POLICY)
                 self.assertEqual(headers.get('Referrer-Policy'), 'no-referrer')
+                # A path's own headers go with that path alone.
+                self.assertEqual(headers.get('Link'), PAGE_LINK if path.startswith('/index.html') and want == 200 else None)
         status, _, _ = self.request('HEAD', '/%00')
         self.assertEqual(status, 400)
 
@@ -317,7 +320,8 @@ class StartTest(unittest.TestCase):
 
     def test_a_folder_without_the_sites_headers_or_with_others_is_not_served(self):
         cases = {'no _headers': None, 'not for every file': '/index.html\n  Referrer-Policy: no-referrer\n',
-                 'not a header': '/*\n  nosniff\n'}
+                 'not a header': '/*\n  nosniff\n', 'a header before any path': '  Referrer-Policy: no-referrer\n/*\n',
+                 'a path twice': '/*\n  Referrer-Policy: no-referrer\n/*\n  X-Frame-Options: DENY\n'}
         for wrong, text in cases.items():
             with self.subTest(wrong), tempfile.TemporaryDirectory() as tmp:
                 if text is not None:

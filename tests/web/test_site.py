@@ -115,9 +115,13 @@ class InlineTest(unittest.TestCase):
         self.assertNotIn('unsafe-inline', policy)
         # The worker's file is still asked for at once, before the page's own text.
         self.assertLess(page.index('src="runtime.mjs"'), page.index('<style>'))
-        headers = web_site.host_headers(policy).splitlines()
-        self.assertEqual(headers[0], '/*')
-        self.assertIn(f"  Content-Security-Policy: {policy}; frame-ancestors 'none'", headers)
+        every = f"/*\n  Content-Security-Policy: {policy}; frame-ancestors 'none'\n"
+        self.assertTrue(web_site.host_headers(policy).startswith(every))
+        # The page's own answer asks for the module as its head does; a site without one asks for none.
+        link = '<trivekta.wasm>; rel=preload; as=fetch; type="application/wasm"; crossorigin'
+        self.assertIn('<link rel="preload" href="trivekta.wasm" as="fetch" type="application/wasm" crossorigin>', page)
+        self.assertIn(f'\n/\n  Link: {link}\n/index.html\n  Link: {link}\n', web_site.host_headers(policy))
+        self.assertNotIn('Link', web_site.host_headers(policy, module=False))
 
     def test_text_that_would_end_its_element_early_stops_the_build(self):
         cases = {  # what is wrong: (style, script, index)
