@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(chromium chromium-driver python3-selenium poppler-utils fonts-fantasque-sans python3-brotli python3-fonttools
+packages=(chromium chromium-driver python3-selenium poppler-utils fonts-fantasque-sans python3-brotli python3-fonttools node-acorn
           cmake ninja-build)
 # A Node.js from elsewhere brings its own npm; Debian's are packaged apart.
 command -v node >/dev/null || packages+=(nodejs)

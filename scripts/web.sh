@@ -16,8 +16,11 @@ while [ $# -gt 0 ]; do
 done
 
 # The answer's face, and what the site script makes of it and of the text files: a WOFF2 of the
-# letters used (fontTools), brotli and gzip neighbours for the host to send.
-bash scripts/install-missing.sh fonts-fantasque-sans python3-brotli python3-fonttools >/dev/null
+# letters used (fontTools), brotli and gzip neighbours for the host to send, the page's script
+# without its comments (read by node-acorn).
+site_packages=(fonts-fantasque-sans python3-brotli python3-fonttools node-acorn)
+command -v node >/dev/null || site_packages+=(nodejs)
+bash scripts/install-missing.sh "${site_packages[@]}" >/dev/null
 
 # The solver module, when it is missing: the configuration of scripts/test-web.sh, the page's
 # module alone.
@@ -33,7 +36,7 @@ if [ ! -f build-web/page/trivekta.mjs ]; then
 fi
 
 site=build-web/site
-if [ ! -f "$site/index.html" ] || [ -n "$(find web resources scripts/web_site.py build-web/page/trivekta.mjs build-web/page/trivekta.wasm -newer "$site/index.html" 2>/dev/null | head -1)" ]; then
+if [ ! -f "$site/index.html" ] || [ -n "$(find web resources scripts/web_site.py scripts/without_comments.js build-web/page/trivekta.mjs build-web/page/trivekta.wasm -newer "$site/index.html" 2>/dev/null | head -1)" ]; then
   # Debian's python3, with its brotli and fontTools, whatever python3 comes first on the PATH.
   /usr/bin/python3 scripts/web_site.py "$site" build-web >/dev/null
 fi

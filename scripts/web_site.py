@@ -8,9 +8,11 @@ import base64
 import gzip
 import hashlib
 import json
+import os
 import pathlib
 import re
 import shutil
+import subprocess
 import sys
 
 try:
@@ -173,6 +175,45 @@ def host_headers(policy, module=True):
                    for path, headers in blocks)
 
 
+def js_without_comments(script):
+    """The module's text without its comments (scripts/without_comments.js, on Node with Debian's
+    node-acorn); a text that does not parse stops the build."""
+    env = {**os.environ, 'NODE_PATH': os.pathsep.join(filter(None, [os.environ.get('NODE_PATH'), '/usr/share/nodejs']))}
+    try:
+        run = subprocess.run(['node', str(ROOT / 'scripts' / 'without_comments.js')], input=script, capture_output=True,
+                             text=True, env=env, check=False)
+    except FileNotFoundError:
+        sys.exit('web_site.py: node is missing (Debian package nodejs)')
+    if run.returncode != 0:
+        sys.exit(f'web_site.py: the page\'s script could not be read for its comments (node-acorn?):\n{run.stderr}')
+    return run.stdout
+
+
+def css_without_comments(style):
+    """The style sheet without its comments ("/* … */" outside its strings); a comment alone on its
+    line goes with the line's end."""
+    out = []
+    i = 0
+    while i < len(style):
+        if style[i] in '"\'':
+            j = i + 1
+            while j < len(style) and style[j] != style[i]:
+                j += 2 if style[j] == '\\' else 1
+            out.append(style[i:j + 1])
+            i = j + 1
+        elif style.startswith('/*', i):
+            j = style.find('*/', i + 2)
+            if j < 0:
+                sys.exit('web_site.py: the style sheet has a comment that does not end')
+            i = j + 2
+            if style.startswith('\n', i) and (not out or out[-1].endswith('\n')):
+                i += 1
+        else:
+            out.append(style[i])
+            i += 1
+    return ''.join(out)
+
+
 def cmake_default(name):
     text = (ROOT / 'CMakeLists.txt').read_text(encoding='utf-8')
     m = re.search(r'set\(' + name + r' "([^"]*)" CACHE', text)
@@ -219,7 +260,10 @@ def main():
         index = without_module(index)
     for key, value in settings.items():
         index = index.replace(key, value.replace('&', '&amp;').replace('<', '&lt;').replace('"', '&quot;'))
-    index, policy = inline_page(index, (ROOT / 'web' / 'site' / 'style.css').read_text(encoding='utf-8'), bundle('app.mjs'))
+    # What goes inside the page goes without its comments: they are a quarter of its bytes on the line,
+    # which the solver's module shares with it. The files in web/site/ keep them.
+    index, policy = inline_page(index, css_without_comments((ROOT / 'web' / 'site' / 'style.css').read_text(encoding='utf-8')),
+                                js_without_comments(bundle('app.mjs')))
     (out / 'index.html').write_text(index, encoding='utf-8')
     (out / '_headers').write_text(host_headers(policy, module), encoding='utf-8')
 

@@ -137,6 +137,50 @@ class InlineTest(unittest.TestCase):
                 web_site.inline_page(index, style, script)
 
 
+class CommentTest(unittest.TestCase):
+    """The copy inside the page goes without comments, and without anything else."""
+
+    def test_script_comments_go_and_nothing_else(self):
+        cases = [  # (source, what goes out)
+            ('// alone\nconst a = 1;\n', 'const a = 1;\n'),
+            ('  /* alone,\n     on two lines */\nf();\n', 'f();\n'),
+            ('f(); // beside\ng();\n', 'f();  \ng();\n'),
+            ("const s = '// not a comment', t = \"/* nor this */\";\n", "const s = '// not a comment', t = \"/* nor this */\";\n"),
+            ('const r = /\\/*x/g;\n', 'const r = /\\/*x/g;\n'),
+            ('const u = `a // b\n/* c */`;\n', 'const u = `a // b\n/* c */`;\n'),
+            # A comment holding a line break ends a statement where it stood: so does what replaces it.
+            ('let a = 1 /*\n*/ let b = 2;\n', 'let a = 1 \n let b = 2;\n'),
+            ('x = /* x */ 1;\n', 'x =   1;\n'),
+        ]
+        for source, want in cases:
+            with self.subTest(source):
+                self.assertEqual(web_site.js_without_comments(source), want)
+        with self.assertRaises(SystemExit):
+            web_site.js_without_comments('const = ;')
+
+    def test_style_comments_go_and_nothing_else(self):
+        cases = [
+            ('/* alone */\np { x: 1; }\n', 'p { x: 1; }\n'),
+            ('p { x: 1; } /* beside */\n', 'p { x: 1; } \n'),
+            ('p::after { content: "/* kept */"; }\n', 'p::after { content: "/* kept */"; }\n'),
+            ("p::after { content: 'it\\'s /* kept */'; }\n", "p::after { content: 'it\\'s /* kept */'; }\n"),
+        ]
+        for source, want in cases:
+            with self.subTest(source):
+                self.assertEqual(web_site.css_without_comments(source), want)
+        with self.assertRaises(SystemExit):
+            web_site.css_without_comments('p { x: 1; } /* never ends')
+
+    def test_the_pages_script_still_parses_without_them(self):
+        script = web_site.js_without_comments(web_site.bundle('app.mjs'))
+        self.assertNotIn('// ----', script)
+        with tempfile.TemporaryDirectory() as tmp:
+            bundled = pathlib.Path(tmp) / 'app.mjs'
+            bundled.write_text(script, encoding='utf-8')
+            run = subprocess.run(['node', '--check', str(bundled)], capture_output=True, text=True, check=False)
+            self.assertEqual(run.returncode, 0, run.stderr)
+
+
 class IndexTest(unittest.TestCase):
     def test_a_site_without_the_module_asks_for_none(self):
         index = (ROOT / 'web' / 'site' / 'index.html').read_text(encoding='utf-8')
