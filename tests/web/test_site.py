@@ -24,6 +24,15 @@ def write(folder, files):
         (folder / name).write_text(text, encoding='utf-8')
 
 
+def node_check(module):
+    """What Node says of the module's text when only parsing it: nothing when it parses."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = pathlib.Path(tmp) / 'app.mjs'
+        path.write_text(module, encoding='utf-8')
+        run = subprocess.run(['node', '--check', str(path)], capture_output=True, text=True, check=False)
+        return (run.stderr or f'node exited with {run.returncode}') if run.returncode != 0 else ''
+
+
 def node(path):
     run = subprocess.run(['node', str(path)], capture_output=True, text=True, check=False)
     return run.returncode, run.stdout, run.stderr
@@ -83,11 +92,7 @@ class BundleTest(unittest.TestCase):
         page = web_site.bundle('app.mjs')
         self.assertEqual(re.findall(r"^\s*import\b.*$", page, re.M), [])
         self.assertIn("import('./runtime.mjs')", page)
-        with tempfile.TemporaryDirectory() as tmp:
-            bundled = pathlib.Path(tmp) / 'app.mjs'
-            bundled.write_text(page, encoding='utf-8')
-            run = subprocess.run(['node', '--check', str(bundled)], capture_output=True, text=True, check=False)
-            self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(node_check(page), '')
 
 
 class InlineTest(unittest.TestCase):
@@ -140,45 +145,36 @@ class InlineTest(unittest.TestCase):
 class CommentTest(unittest.TestCase):
     """The copy inside the page goes without comments, and without anything else."""
 
-    def test_script_comments_go_and_nothing_else(self):
-        cases = [  # (source, what goes out)
-            ('// alone\nconst a = 1;\n', 'const a = 1;\n'),
-            ('  /* alone,\n     on two lines */\nf();\n', 'f();\n'),
-            ('f(); // beside\ng();\n', 'f();  \ng();\n'),
-            ("const s = '// not a comment', t = \"/* nor this */\";\n", "const s = '// not a comment', t = \"/* nor this */\";\n"),
-            ('const r = /\\/*x/g;\n', 'const r = /\\/*x/g;\n'),
-            ('const u = `a // b\n/* c */`;\n', 'const u = `a // b\n/* c */`;\n'),
+    def test_comments_go_and_nothing_else(self):
+        script, style = web_site.js_without_comments, web_site.css_without_comments
+        cases = [  # (which copy, source, what goes out)
+            (script, '// alone\nconst a = 1;\n', 'const a = 1;\n'),
+            (script, '  /* alone,\n     on two lines */\nf();\n', 'f();\n'),
+            (script, 'f(); // beside\ng();\n', 'f();  \ng();\n'),
+            (script, "const s = '// not a comment', t = \"/* nor this */\";\n",
+             "const s = '// not a comment', t = \"/* nor this */\";\n"),
+            (script, 'const r = /\\/*x/g;\n', 'const r = /\\/*x/g;\n'),
+            (script, 'const u = `a // b\n/* c */`;\n', 'const u = `a // b\n/* c */`;\n'),
             # A comment holding a line break ends a statement where it stood: so does what replaces it.
-            ('let a = 1 /*\n*/ let b = 2;\n', 'let a = 1 \n let b = 2;\n'),
-            ('x = /* x */ 1;\n', 'x =   1;\n'),
+            (script, 'let a = 1 /*\n*/ let b = 2;\n', 'let a = 1 \n let b = 2;\n'),
+            (script, 'x = /* x */ 1;\n', 'x =   1;\n'),
+            (style, '/* alone */\np { x: 1; }\n', 'p { x: 1; }\n'),
+            (style, 'p { x: 1; } /* beside */\n', 'p { x: 1; } \n'),
+            (style, 'p::after { content: "/* kept */"; }\n', 'p::after { content: "/* kept */"; }\n'),
+            (style, "p::after { content: 'it\\'s /* kept */'; }\n", "p::after { content: 'it\\'s /* kept */'; }\n"),
         ]
-        for source, want in cases:
+        for strip, source, want in cases:
             with self.subTest(source):
-                self.assertEqual(web_site.js_without_comments(source), want)
-        with self.assertRaises(SystemExit):
-            web_site.js_without_comments('const = ;')
-
-    def test_style_comments_go_and_nothing_else(self):
-        cases = [
-            ('/* alone */\np { x: 1; }\n', 'p { x: 1; }\n'),
-            ('p { x: 1; } /* beside */\n', 'p { x: 1; } \n'),
-            ('p::after { content: "/* kept */"; }\n', 'p::after { content: "/* kept */"; }\n'),
-            ("p::after { content: 'it\\'s /* kept */'; }\n", "p::after { content: 'it\\'s /* kept */'; }\n"),
-        ]
-        for source, want in cases:
-            with self.subTest(source):
-                self.assertEqual(web_site.css_without_comments(source), want)
-        with self.assertRaises(SystemExit):
-            web_site.css_without_comments('p { x: 1; } /* never ends')
+                self.assertEqual(strip(source), want)
+        # What cannot be read stops the build.
+        for strip, broken in ((script, 'const = ;'), (style, 'p { x: 1; } /* never ends')):
+            with self.subTest(broken), self.assertRaises(SystemExit):
+                strip(broken)
 
     def test_the_pages_script_still_parses_without_them(self):
         script = web_site.js_without_comments(web_site.bundle('app.mjs'))
         self.assertNotIn('// ----', script)
-        with tempfile.TemporaryDirectory() as tmp:
-            bundled = pathlib.Path(tmp) / 'app.mjs'
-            bundled.write_text(script, encoding='utf-8')
-            run = subprocess.run(['node', '--check', str(bundled)], capture_output=True, text=True, check=False)
-            self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(node_check(script), '')
 
 
 class IndexTest(unittest.TestCase):
