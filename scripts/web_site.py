@@ -29,9 +29,9 @@ FONT = pathlib.Path('/usr/share/fonts/woff/fantasque-sans/FantasqueSansMono-Bold
 FONT_COPYRIGHT = pathlib.Path('/usr/share/doc/fonts-fantasque-sans/copyright')
 
 
-# The page's own files, in web/site/ (the module's sources and its Node command are in web/module/).
-SITE_FILES = ('index.html', 'style.css', 'manifest.webmanifest', 'sw.js', 'app.mjs', 'engine.mjs', 'runtime.mjs',
-              'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs', 'worker.mjs')
+# The page's own files that go out as they are, from web/site/ (the module's sources and its Node
+# command are in web/module/); its style sheet and modules go inside index.html (below).
+SITE_FILES = ('index.html', 'manifest.webmanifest', 'sw.js', 'runtime.mjs', 'worker.mjs')
 
 
 # The page's modules, bundled into one script that goes inside index.html with the style sheet:
@@ -40,7 +40,6 @@ SITE_FILES = ('index.html', 'style.css', 'manifest.webmanifest', 'sw.js', 'app.m
 # come. runtime.mjs stays its own file, asked for by index.html at once: it starts the solver's
 # worker (and a test server may stand in for it); worker.mjs is the worker's.
 BUNDLED = ('app.mjs', 'engine.mjs', 'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs')
-INLINED = ('style.css', *BUNDLED)
 
 IMPORT = re.compile(r"^import \{([^}]*)\} from '\./([\w-]+\.mjs)';\n", re.M)
 EXPORT = re.compile(r'^export (?:const|function|class) ([A-Za-z_$][\w$]*)', re.M)
@@ -229,8 +228,7 @@ def main():
         shutil.rmtree(out)
     (out / 'fonts').mkdir(parents=True)
     for name in SITE_FILES:
-        if name not in INLINED:
-            shutil.copy2(ROOT / 'web' / 'site' / name, out / name)
+        shutil.copy2(ROOT / 'web' / 'site' / name, out / name)
     # The module's JavaScript API comes with the module (web/module/api.mjs, also copied to its build
     # folder).
     for api in (ROOT / 'web' / 'module' / 'api.mjs', module_dir / 'api.mjs'):

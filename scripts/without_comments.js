@@ -1,5 +1,5 @@
 // Writes the JavaScript module read from standard input without its comments, for the copy of
-// the page's script that goes out inside index.html (its comments are a third of its bytes). The
+// the page's script that goes out inside index.html (its comments are a quarter of its bytes). The
 // comments' places come from a real parser (Debian's node-acorn, on NODE_PATH), so that "//" in
 // a string, a template or a regular expression stays as it is. A comment alone on its lines goes
 // with its lines; one beside code leaves a space, or a line break where it held one (which may
@@ -12,11 +12,11 @@ const comments = [];
 acorn.parse(source, {
   ecmaVersion: 'latest',
   sourceType: 'module',
-  onComment: (block, text, start, end) => comments.push({ start, end, block }),
+  onComment: (block, text, start, end) => comments.push({ start, end }),
 });
 let out = '';
 let at = 0;
-for (let { start, end } of comments) {
+for (const { start, end } of comments) {
   const text = source.slice(start, end);
   const lineStart = source.lastIndexOf('\n', start - 1) + 1;
   const lineEnd = source.indexOf('\n', end);
