@@ -73,10 +73,11 @@ std::string WritePdfWorksheet(const PdfPageSource& nextPage, int fd) {
       if (sheet > 0) writer.setPageLayout(layout(page.landscape));
       const QSizeF area(writer.width(), writer.height() - 6 * millimetre);
       QTextDocument document;
+      document.setUndoRedoEnabled(false);
       document.documentLayout()->setPaintDevice(&writer);
       document.setDefaultFont(font);
-      document.setHtml(QString::fromStdString(page.html));
       document.setPageSize(area);
+      document.setHtml(QString::fromStdString(page.html));
       for (int part = 0; part < document.pageCount(); ++part) {
         if (sheet++ > 0) writer.newPage();
         painter.save();

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Shows that the Debian package is reproducible: the committed tree (HEAD) is copied into two
-# folders of different names and depths, the second with every file's time changed, each builds
-# its package with scripts/package.sh, without a compiler cache, and the two .deb files must be
-# the same bytes. When they differ, says which packaged files differ. lintian looks at the first
-# only, on one core while the second builds: the second, if the same bytes, would get the same
-# verdict. Neither build has the tests (scripts/package.sh configures without them).
+# Shows that the Debian package is reproducible: two builds of the committed tree (HEAD), in
+# folders of different names and depths, the second from a copy with every file's time changed
+# and without a compiler cache, must give the same .deb bytes. When they differ, says which
+# packaged files differ.
+# The first is build/'s own package when build/ is a build of HEAD as it stands (no changes to
+# tracked files) with the package's flags, as scripts/build.sh makes it and the test command has
+# just done: its programs are not built again here, and lintian has looked at that package in its
+# test (package.deb). Otherwise the first is built here as well, from a copy of HEAD, and lintian
+# looks at it on one core while the second builds: the second, if the same bytes, would get the
+# same verdict. Neither build here has the tests (scripts/package.sh configures without them).
 #   bash scripts/package-reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,20 +20,32 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
 export CCACHE_DISABLE=1
 trees=("$scratch/a/trivekta" "$scratch/second/deeper/trivekta-$(git rev-parse --short HEAD)")
 debs=()
+if [ -f build/CMakeCache.txt ] && git diff --quiet HEAD --; then
+  . scripts/package-flags.sh "$PWD" "$PWD/build"
+  if grep -qxF "CMAKE_CXX_FLAGS:STRING=$package_cxxflags" build/CMakeCache.txt; then
+    cmake --build build >"$scratch/build.log" 2>&1 || { tail -n 30 "$scratch/build.log"; exit 1; }
+    debs+=("$(cd build && cpack -G DEB -B "$scratch/build-package" | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p')")
+    [ -n "${debs[0]}" ] || { echo "cpack made no package in build/" >&2; exit 1; }
+    echo "first: the package of build/, built from HEAD with the package's flags"
+    trees=("${trees[1]}")
+  fi
+fi
 for tree in "${trees[@]}"; do
   mkdir -p "$tree"
   git archive HEAD | tar -x -C "$tree"
-  [ "$tree" = "${trees[0]}" ] || find "$tree" -exec touch -h -d '2001-02-03 04:05:06' {} +
+  [ ${#debs[@]} -eq 0 ] || find "$tree" -exec touch -h -d '2001-02-03 04:05:06' {} +
   (cd "$tree" && TRIVEKTA_PACKAGE_LINTIAN=0 bash scripts/package.sh >"$tree.log" 2>&1) ||
     { tail -n 30 "$tree.log"; exit 1; }
   debs+=("$(tail -n 1 "$tree.log")")
-  if [ "$tree" = "${trees[0]}" ]; then
+  if [ "$tree" = "${trees[0]}" ] && [ ${#trees[@]} -eq 2 ]; then
     lintian --fail-on error,warning "${debs[0]}" >"$scratch/lintian.log" 2>&1 &
     lintian_pid=$!
   fi
 done
-wait "$lintian_pid" || { cat "$scratch/lintian.log"; echo "lintian failed on ${debs[0]}" >&2; exit 1; }
-cat "$scratch/lintian.log"
+if [ -n "${lintian_pid:-}" ]; then
+  wait "$lintian_pid" || { cat "$scratch/lintian.log"; echo "lintian failed on ${debs[0]}" >&2; exit 1; }
+  cat "$scratch/lintian.log"
+fi
 if cmp -s "${debs[0]}" "${debs[1]}"; then
   echo "reproducible: $(basename "${debs[0]}") built twice is the same $(stat -c %s "${debs[0]}") bytes," \
     "sha256 $(sha256sum "${debs[0]}" | cut -d ' ' -f 1)"

@@ -4,11 +4,10 @@
 #   bash scripts/package.sh [build-folder]
 # TRIVEKTA_PACKAGE_LINTIAN=0 leaves lintian out (scripts/package-reproducible.sh, for the second
 # build of the same bytes).
-# The programs get Debian's hardening flags from dpkg-buildflags (besides the project's own, which
-# every build has). The package is reproducible: the same commit built in any folder, at any time,
-# gives the same bytes (scripts/package-reproducible.sh shows it). For that, every time stamp is
-# SOURCE_DATE_EPOCH (the last commit's time, else the release date), and the compiler writes the
-# source folder as "." and the build folder as "build" wherever a path would stay in a binary.
+# The programs get the flags of scripts/package-flags.sh (Debian's hardening among them). The
+# package is reproducible: the same commit built in any folder, at any time, gives the same bytes
+# (scripts/package-reproducible.sh shows it). For that, every time stamp is SOURCE_DATE_EPOCH (the
+# last commit's time, else the release date), and no folder's path stays in a binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -23,11 +22,9 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
-# All of Debian's hardening; its preprocessor flags (_FORTIFY_SOURCE) go with the compiler's.
-eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-cxxflags="$CPPFLAGS $CXXFLAGS -ffile-prefix-map=$src=. -ffile-prefix-map=$build=build"
+. scripts/package-flags.sh "$src" "$build"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVEKTA_GUI=ON -DTRIVEKTA_TESTS=OFF \
-  -DTRIVEKTA_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >/dev/null
+  -DTRIVEKTA_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$package_cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$package_ldflags" >/dev/null
 cmake --build "$dir"
 deb=$(cd "$dir" && cpack -G DEB | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p')
 [ -n "$deb" ] || { echo "cpack made no package" >&2; exit 1; }

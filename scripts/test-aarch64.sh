@@ -31,6 +31,9 @@ fi
 [ "${1:-}" != --install-only ] || exit 0
 
 [ -x build/cli/trivekta-table ] || bash scripts/build.sh build
+# A plain ARMv8-A core: the programs are built for one and use none of the optional features that
+# qemu's default model ("max") emulates; the tests ran 8 to 10 % slower on that.
+export QEMU_CPU=${QEMU_CPU:-cortex-a72}
 
 cmake -S . -B build-aarch64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \

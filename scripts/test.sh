@@ -5,10 +5,10 @@
 # the GUI-free tests with sanitizers and each fuzz target for a few seconds; last, the Debian
 # package built twice must come out the same.
 #
-# After the main build, two workers take the remaining stages side by side, so that one's waiting
-# (a browser, Node starting, qemu, a link) is the other's compile time: each takes the first stage
-# of the list below that nobody has taken and whose inputs are ready, so the two stay busy whatever
-# each stage's time on this machine. A stage whose input failed is not run (and counts as failed);
+# After the installs, two workers take the stages side by side, so that one's waiting (a browser,
+# Node starting, qemu, a link) is the other's compile time: each takes the first stage of the list
+# below that nobody has taken and whose inputs are ready, so the two stay busy whatever each
+# stage's time on this machine. A stage whose input failed is not run (and counts as failed);
 # the others still run. Each stage's output is printed whole when it ends. Ends with each stage's
 # wall and CPU time and the total, also when a stage fails.
 #   bash scripts/test.sh [ctest options for the main build's tests]
@@ -92,14 +92,14 @@ installs() {
 
 stage setup installs
 export TRIVEKTA_SETUP_DONE=1
-stage build bash scripts/build.sh build
 
-# The stages after the build, in the order they are taken (the longest chains first: the module's
-# build before its tests under Node and the page's; aarch64 under qemu, the longest stage, early;
-# the page, which mostly waits on the browser, beside the longest compiles and tests rather than
-# at the end), with the command of each and the stages whose output it needs.
-plan=(tests web-build aarch64 back-ends page sanitizers web reproducible-package)
+# The stages in the order they are taken (the longest chains first: the main build, and beside it
+# the module's build, which needs nothing of it, before their tests; aarch64 under qemu, the
+# longest stage, early; the page beside the longest compiles and tests rather than at the end),
+# with the command of each and the stages whose output it needs.
+plan=(build web-build tests aarch64 back-ends page sanitizers web reproducible-package)
 declare -A command=(
+  [build]="bash scripts/build.sh build"
   [tests]="main_tests"
   [back-ends]="bash scripts/test-back-ends.sh"               # the other back end, held to build/
   [web-build]="bash scripts/test-web.sh --build-only"        # the WebAssembly module and its tests
@@ -109,7 +109,8 @@ declare -A command=(
   [sanitizers]="bash scripts/sanitize.sh"                    # and the fuzz targets briefly
   [reproducible-package]="bash scripts/package-reproducible.sh"
 )
-declare -A needs=([web]="web-build back-ends" [page]="web-build")
+declare -A needs=([tests]=build [aarch64]=build [back-ends]=build [page]="web-build build"
+                  [web]="web-build back-ends build" [reproducible-package]="build")
 
 # Takes stages until none is left: the first untaken one whose inputs have ended.
 worker() {

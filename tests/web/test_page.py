@@ -130,10 +130,10 @@ class PageTest(unittest.TestCase):
     def open(self, hash_='', clear=True):
         d = self.driver
         d.get('about:blank')  # a change of the hash alone would not load the page again
-        d.get(self.url + 'index.html' + hash_)
         if clear:
-            d.execute_script('localStorage.clear()')
-            d.refresh()
+            # The page's stored choices go before it loads, rather than by a second load.
+            d.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.url.rstrip('/'), 'storageTypes': 'local_storage'})
+        d.get(self.url + 'index.html' + hash_)
         WebDriverWait(d, 20).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
         self.assertNotEqual(d.execute_script('return document.documentElement.dataset.ready'), 'failed')
 
@@ -845,10 +845,11 @@ class PageTest(unittest.TestCase):
         junk = ['2.5', '', 'null', '{', '[]', '"x"', '{"__proto__": {"a": 1}}', '{"1,1": {"x": 1}}', '1e999', '-3',
                 ' 4', '4 ', '0x4', '10', 'NaN', '9' * 100000, '{"1,1": "' + 'x' * 100000 + '"}']
         keys = ['trivekta.check.size', 'trivekta.check', 'trivekta.check.4', 'trivekta.separator']
+        self.open('#check')
         for value in junk:
             with self.subTest(value=value[:40]):
-                self.open('#check')
-                self.js("for (const key of arguments[0]) localStorage.setItem(key, arguments[1]);", keys, value)
+                # Put in from the page of the site left open (the last value's), then a load reads it.
+                self.js("localStorage.clear(); for (const key of arguments[0]) localStorage.setItem(key, arguments[1]);", keys, value)
                 self.open('#check', clear=False)
                 # The grid of three equations, empty, and a separator the page offers.
                 WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r12'))
