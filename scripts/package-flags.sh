@@ -11,7 +11,7 @@
 # - the compiler writes the source folder as "." and the build folder as "build" wherever a path
 #   would stay in a binary, so that the package does not depend on where it was built.
 command -v dpkg-buildflags >/dev/null || { echo "dpkg-buildflags is missing (Debian package dpkg-dev)" >&2; exit 1; }
-package_cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get CPPFLAGS)"
-package_cxxflags+=" $(DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get CXXFLAGS)"
+package_buildflags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get "$1"; }
+package_cxxflags="$(package_buildflags CPPFLAGS) $(package_buildflags CXXFLAGS)"
 package_cxxflags+=" -ffile-prefix-map=$1=. -ffile-prefix-map=$2=build"
-package_ldflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
+package_ldflags=$(package_buildflags LDFLAGS)

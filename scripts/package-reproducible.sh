@@ -4,11 +4,12 @@
 # and without a compiler cache, must give the same .deb bytes. When they differ, says which
 # packaged files differ.
 # The first is build/'s own package when build/ is a build of HEAD as it stands (no changes to
-# tracked files) with the package's flags, as scripts/build.sh makes it and the test command has
-# just done: its programs are not built again here, and lintian has looked at that package in its
-# test (package.deb). Otherwise the first is built here as well, from a copy of HEAD, and lintian
-# looks at it on one core while the second builds: the second, if the same bytes, would get the
-# same verdict. Neither build here has the tests (scripts/package.sh configures without them).
+# tracked files) with the package's flags and no compiler cache, as scripts/build.sh makes it in
+# the test command: its programs are not built again here, and lintian has looked at that package
+# in its test (package.deb). Otherwise the first is built here as well, from a copy of HEAD, and
+# lintian looks at it on one core while the second builds: the second, if the same bytes, would
+# get the same verdict. Neither build here has the tests (scripts/package.sh configures without
+# them).
 #   bash scripts/package-reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,10 +18,13 @@ scratch=$(mktemp -d)
 trap '[ -z "${lintian_pid:-}" ] || kill "$lintian_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+# No compiler cache, and so the unity build of a clean build (CMakeLists.txt).
 export CCACHE_DISABLE=1
+unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
 trees=("$scratch/a/trivekta" "$scratch/second/deeper/trivekta-$(git rev-parse --short HEAD)")
 debs=()
-if [ -f build/CMakeCache.txt ] && git diff --quiet HEAD --; then
+if [ -f build/CMakeCache.txt ] && git diff --quiet HEAD -- &&
+  ! grep -q '^CMAKE_CXX_COMPILER_LAUNCHER:STRING=.' build/CMakeCache.txt; then
   . scripts/package-flags.sh "$PWD" "$PWD/build"
   if grep -qxF "CMAKE_CXX_FLAGS:STRING=$package_cxxflags" build/CMakeCache.txt; then
     cmake --build build >"$scratch/build.log" 2>&1 || { tail -n 30 "$scratch/build.log"; exit 1; }
