@@ -27,6 +27,9 @@ if [ -f build/CMakeCache.txt ] && git diff --quiet HEAD -- &&
   ! grep -q '^CMAKE_CXX_COMPILER_LAUNCHER:STRING=.' build/CMakeCache.txt; then
   . scripts/package-flags.sh "$PWD" "$PWD/build"
   if grep -qxF "CMAKE_CXX_FLAGS:STRING=$package_cxxflags" build/CMakeCache.txt; then
+    # Qt's resource files carry a time for each file they hold: made again with the commit's
+    # (SOURCE_DATE_EPOCH), as the second build makes them.
+    ninja -C build -t targets all | sed -n 's|^\([^/][^:]*/\.rcc/qrc_[^:]*\.cpp\): CUSTOM_COMMAND$|build/\1|p' | xargs -r rm -f
     cmake --build build >"$scratch/build.log" 2>&1 || { tail -n 30 "$scratch/build.log"; exit 1; }
     debs+=("$(cd build && cpack -G DEB -B "$scratch/build-package" | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p')")
     [ -n "${debs[0]}" ] || { echo "cpack made no package in build/" >&2; exit 1; }

@@ -110,7 +110,7 @@ declare -A command=(
   [reproducible-package]="bash scripts/package-reproducible.sh"
 )
 declare -A needs=([tests]=build [aarch64]=build [back-ends]=build [page]="web-build build"
-                  [web]="web-build back-ends build" [reproducible-package]="build")
+                  [web]="web-build back-ends build" [reproducible-package]="build tests")
 
 # Takes stages until none is left: the first untaken one whose inputs have ended.
 worker() {
