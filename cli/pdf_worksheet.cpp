@@ -72,6 +72,8 @@ std::string WritePdfWorksheet(const PdfPageSource& nextPage, int fd) {
       // A new sheet takes the layout set before it is begun.
       if (sheet > 0) writer.setPageLayout(layout(page.landscape));
       const QSizeF area(writer.width(), writer.height() - 6 * millimetre);
+      // The page's size before the text, which is then not laid out again for a new width; no undo
+      // history for a document that nobody edits.
       QTextDocument document;
       document.setUndoRedoEnabled(false);
       document.documentLayout()->setPaintDevice(&writer);
