@@ -864,8 +864,9 @@ class PageTest(unittest.TestCase):
                 WebDriverWait(d, 10).until(lambda d: d.find_elements(By.NAME, 'c1r12') and not d.find_elements(By.NAME, 'c1r18'))
                 d.find_element(By.ID, 'check-from-fields').click()
                 WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
-                # And the solve screen solves.
-                self.open(clear=False)
+                # And the solve screen solves (the same load: the page read its storage once).
+                self.js("location.hash = '#solve'")
+                WebDriverWait(d, 10).until(lambda d: d.find_element(By.ID, 'solve').is_displayed())
                 d.find_element(By.ID, 'solve').click()
                 WebDriverWait(d, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, '[data-answer]'))
 
