@@ -36,7 +36,7 @@ if [ ! -f build-web/page/trivekta.mjs ]; then
 fi
 
 site=build-web/site
-if [ ! -f "$site/index.html" ] || [ -n "$(find web resources scripts/web_site.py scripts/without_comments.js build-web/page/trivekta.mjs build-web/page/trivekta.wasm -newer "$site/index.html" 2>/dev/null | head -1)" ]; then
+if [ ! -f "$site/index.html" ] || [ -n "$(find web resources scripts/web_site.py scripts/without_comments.js build-web/page/trivekta.mjs build-web/page/trivekta.wasm build-web/page/trivekta.deferred.wasm -newer "$site/index.html" 2>/dev/null | head -1)" ]; then
   # Debian's python3, with its brotli and fontTools, whatever python3 comes first on the PATH.
   /usr/bin/python3 scripts/web_site.py "$site" build-web >/dev/null
 fi

@@ -3,18 +3,20 @@
 scripts/web_site.py writes and which is not served itself).
 
   web_serve.py [--port N] [--cache-seconds S [--cache-only SUFFIX]...] [--native-tool PATH]
-              [--response-log FILE] [--latency-ms MS --down-kbps K] [--only-page] SITE
+              [--response-log FILE] [--latency-ms MS --down-kbps K] [--only-page] [--fail-first PATH]
+              SITE
 
 Prints the site's address on the first line.
 
---native-tool is for the page's tests on a machine without the WebAssembly build: runtime.mjs is
-then answered by a stand-in that hands each run to the native trivekta-table through POST
-/__tool, so that the page can be tested before the module exists. The site itself never uses it.
-Since that endpoint runs a program, it answers only the page itself: a same-origin request to
-this server's own host name, with Content-Type application/json and the token printed on the
-second line at start ("token: …"). The page gets the token inside the stand-in, a same-origin
-module that another site can neither load nor read (module scripts need CORS, which this server
-never grants, and every answer carries Cross-Origin-Resource-Policy: same-origin).
+--native-tool is for the page's tests on a machine without the WebAssembly build: worker.mjs, the
+solver's worker, is then answered by a stand-in that hands each run to the native trivekta-table
+through POST /__tool, so that the page can be tested before the module exists. The site itself
+never uses it. Since that endpoint runs a program, it answers only the page itself: a same-origin
+request to this server's own host name, with Content-Type application/json and the token printed
+on the second line at start ("token: …"). The page's worker gets the token inside the stand-in, a
+same-origin script that another site can neither start as its worker nor load or read as a module
+(workers must be same-origin, module scripts need CORS, which this server never grants, and every
+answer carries Cross-Origin-Resource-Policy: same-origin).
 
 A file with a precompressed neighbour (NAME.br, NAME.gz, made by scripts/web_site.py) is sent as
 that neighbour, with Content-Encoding and Vary: Accept-Encoding, to a request whose
@@ -29,6 +31,9 @@ since the server started.
 before its first byte, and all answers share K kilobits a second downstream, whichever connection
 or thread sends them. A browser's own throttling slows the page's fetches but not those a worker
 makes itself; this slows everything the browser asks alike.
+
+--fail-first PATH answers the first request for PATH with 503 and the later ones as usual: the
+tests see what the page does when a file it fetched ahead of need did not come.
 
 --only-page answers the page itself (/ and /index.html) and leaves every other request waiting
 until the server stops: the tests see what the page does with its own file alone.
@@ -55,19 +60,29 @@ TOKEN_HEADER = 'X-Trivekta-Token'
 # A run's arguments and standard input; a table of nine equations is a few kilobytes.
 MAX_TOOL_REQUEST = 4 * 1024 * 1024
 
-SHIM = """// Test stand-in: the native trivekta-table behind the test server.
+SHIM = """// Test stand-in: the native trivekta-table behind the test server, in the solver's worker's place
+// (the page's runs come as the worker's messages, and go to the server one by one, in their order).
 const TOKEN = @TOKEN@;
-export async function loadRunTool() {
-  return (args, stdin = '') => {
-    const xhr = new XMLHttpRequest();
-    xhr.open('POST', '/__tool', false);
-    xhr.setRequestHeader('Content-Type', 'application/json');
-    xhr.setRequestHeader('@HEADER@', TOKEN);
-    xhr.send(JSON.stringify({ args, stdin }));
-    if (xhr.status !== 200) throw new Error(`test server: ${xhr.status} ${xhr.responseText}`);
-    return JSON.parse(xhr.responseText);
-  };
-}
+let queue = Promise.resolve();
+self.addEventListener('message', (event) => {
+  const { id, kind, args, stdin } = event.data;
+  if (kind !== 'run') return;
+  queue = queue.then(async () => {
+    try {
+      const response = await fetch('/__tool', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', '@HEADER@': TOKEN },
+        body: JSON.stringify({ args, stdin }),
+      });
+      const text = await response.text();
+      if (!response.ok) throw new Error(`test server: ${response.status} ${text}`);
+      postMessage({ id, result: JSON.parse(text) });
+    } catch (error) {
+      postMessage({ id, error: String(error.message) });
+    }
+  });
+});
+postMessage({ ready: true });
 """
 
 
@@ -185,6 +200,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     link = None
     site_headers = {}
     only_page = False
+    fail_first = None  # the path whose first request fails (--fail-first), until it has
+    fail_lock = threading.Lock()
 
     def setup(self):
         super().setup()
@@ -309,7 +326,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         if not self.path_is_sound():
             return
-        if self.native_tool and self.path.split('?')[0] == '/runtime.mjs':
+        if self.fail_first is not None and self.path.split('?', 1)[0] == self.fail_first:
+            with self.fail_lock:
+                first = Handler.fail_first is not None
+                Handler.fail_first = None
+            if first:
+                self.send_error(503, 'Failed on purpose')
+                return
+        if self.native_tool and self.path.split('?')[0] == '/worker.mjs':
             body = SHIM.replace('@TOKEN@', json.dumps(self.token)).replace('@HEADER@', TOKEN_HEADER).encode()
             self.send_response(200)
             self.send_header('Content-Type', 'text/javascript')
@@ -415,10 +439,12 @@ def main():
     parser.add_argument('--latency-ms', type=float, default=0)
     parser.add_argument('--down-kbps', type=float, default=0)
     parser.add_argument('--only-page', action='store_true')
+    parser.add_argument('--fail-first', metavar='PATH')
     parser.add_argument('site')
     args = parser.parse_args()
     Handler.site_headers = site_headers(args.site)
     Handler.only_page = args.only_page
+    Handler.fail_first = args.fail_first
     Handler.native_tool = args.native_tool
     Handler.cache_seconds = args.cache_seconds
     Handler.cache_only = tuple(args.cache_only)

@@ -30,48 +30,63 @@ FONT_COPYRIGHT = pathlib.Path('/usr/share/doc/fonts-fantasque-sans/copyright')
 
 
 # The page's own files that go out as they are, from web/site/ (the module's sources and its Node
-# command are in web/module/); its style sheet and modules go inside index.html (below).
-SITE_FILES = ('index.html', 'manifest.webmanifest', 'sw.js', 'runtime.mjs', 'worker.mjs')
+# command are in web/module/); its style sheet and modules go inside index.html, and the worker's
+# file is a bundle too (below).
+SITE_FILES = ('index.html', 'manifest.webmanifest', 'sw.js')
 
 
 # The page's modules, bundled into one script that goes inside index.html with the style sheet:
 # on a slow line each file the page waits for costs a round trip (over half a second on a phone's
 # 3G) before Решить takes a press, and a style sheet holds back the page's scripts until it has
-# come. runtime.mjs stays its own file, asked for by index.html at once: it starts the solver's
-# worker (and a test server may stand in for it); worker.mjs is the worker's.
-BUNDLED = ('app.mjs', 'engine.mjs', 'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs', 'storage.mjs')
+# come. runtime.mjs, inside it, starts the solver's worker.
+BUNDLED = ('app.mjs', 'runtime.mjs', 'engine.mjs', 'fields.mjs', 'table.mjs', 'dialogs.mjs', 'check.mjs', 'sheets.mjs',
+           'storage.mjs')
+# The worker's file: worker.mjs with the module's JavaScript API and the module's loader, for the
+# same reason: each import would be a round trip more before the first answer.
+WORKER_BUNDLED = ('worker.mjs', 'api.mjs', 'trivekta.mjs')
 
-IMPORT = re.compile(r"^import \{([^}]*)\} from '\./([\w-]+\.mjs)';\n", re.M)
-EXPORT = re.compile(r'^export (?:const|function|class) ([A-Za-z_$][\w$]*)', re.M)
+IMPORT = re.compile(r"^import \{([^}]*)\} from '\./([\w.-]+\.mjs)';\n", re.M)
+DEFAULT_IMPORT = re.compile(r"^import ([A-Za-z_$][\w$]*) from '\./([\w.-]+\.mjs)';\n", re.M)
+EXPORT = re.compile(r'^export (?:const|(?:async )?function|class) ([A-Za-z_$][\w$]*)', re.M)
+DEFAULT_EXPORT = re.compile(r'^export default ([A-Za-z_$][\w$]*);\s*\Z', re.M)
 
 
-def bundle(entry, folder=ROOT / 'web' / 'site', bundled=BUNDLED):
-    """The page's modules in one: each module but the entry inside a function of its own, which
-    gives back its exports, after the modules it imports, in the order a browser runs them. The
-    page's modules import by name alone ("import { a, b as c } from './x.mjs'") and export their
-    declarations ("export function a"; a const, function or class, whose binding never changes,
-    so that the function may hand back its value); anything else stops the build rather than be
-    bundled wrong."""
+def bundle(entry, folder=ROOT / 'web' / 'site', bundled=BUNDLED, paths=None):
+    """The modules in one: each module but the entry inside a function of its own, which gives back
+    its exports, after the modules it imports, in the order a browser runs them. Modules come from
+    `folder`, or from `paths` ({name: file}) for those kept elsewhere. They import by name
+    ("import { a, b as c } from './x.mjs'") or a default ("import x from './x.mjs'"), and export
+    their declarations ("export function a"; a const, a function or class, whose binding never
+    changes, so that the function may hand back its value) or, last of all, one name as the default
+    ("export default x;", as the module's loader does). Anything else stops the build rather than
+    be bundled wrong. The bundle goes to the folder that the modules are served from, so a name
+    made relative to import.meta.url still names the same file."""
+    paths = paths or {}
     order = []
+
+    def source(name):
+        return pathlib.Path(paths.get(name, folder / name)).read_text(encoding='utf-8')
+
+    def imports(text):
+        return [m.group(2) for m in IMPORT.finditer(text)] + [m.group(2) for m in DEFAULT_IMPORT.finditer(text)]
 
     def visit(name, path):
         if name in path:
             sys.exit(f'web_site.py: {name} imports itself through {" -> ".join(path)}')
         if name in order:
             return
-        text = (folder / name).read_text(encoding='utf-8')
-        for _, imported in IMPORT.findall(text):
+        for imported in imports(source(name)):
             if imported in bundled:
                 visit(imported, [*path, name])
         order.append(name)
 
     def holder(name):
-        return 'bundled$' + name.removesuffix('.mjs').replace('-', '_')
+        return 'bundled$' + name.removesuffix('.mjs').replace('-', '_').replace('.', '_')
 
-    parts = [f'// The page\'s modules in one file ({", ".join(bundled)}), made by scripts/web_site.py.\n']
+    parts = [f'// The modules in one file ({", ".join(bundled)}), made by scripts/web_site.py.\n']
     visit(entry, [])
     for name in order:
-        text = (folder / name).read_text(encoding='utf-8')
+        text = source(name)
         kept = []
 
         def own_import(m):
@@ -82,10 +97,21 @@ def bundle(entry, folder=ROOT / 'web' / 'site', bundled=BUNDLED):
                 kept.append(f'const {{ {names} }} = {holder(m.group(2))};\n')
             return ''
 
-        body = IMPORT.sub(own_import, text)
+        def own_default_import(m):
+            if m.group(2) not in bundled:
+                kept.append(m.group(0))
+            else:
+                kept.append(f'const {m.group(1)} = {holder(m.group(2))}.default;\n')
+            return ''
+
+        body = DEFAULT_IMPORT.sub(own_default_import, IMPORT.sub(own_import, text))
         exports = EXPORT.findall(body)
         body = EXPORT.sub(lambda m: m.group(0).removeprefix('export '), body)
-        if re.search(r'^\s*(import|export)\b', body, re.M) or 'import.meta' in body:
+        default = DEFAULT_EXPORT.search(body)
+        if default:
+            exports.append(f'default: {default.group(1)}')
+            body = body[:default.start()]
+        if re.search(r'^\s*(import|export)\b', body, re.M):
             sys.exit(f'web_site.py: {name} has an import or export that the bundle cannot take')
         if name != entry and any(k.startswith('import') for k in kept):
             sys.exit(f'web_site.py: {name} imports a module outside the bundle; only {entry} may')
@@ -229,12 +255,6 @@ def main():
     (out / 'fonts').mkdir(parents=True)
     for name in SITE_FILES:
         shutil.copy2(ROOT / 'web' / 'site' / name, out / name)
-    # The module's JavaScript API comes with the module (web/module/api.mjs, also copied to its build
-    # folder).
-    for api in (ROOT / 'web' / 'module' / 'api.mjs', module_dir / 'api.mjs'):
-        if api.exists():
-            shutil.copy2(api, out / 'api.mjs')
-            break
     for name in ('brace.jpg', 'logo.png', 'icon.svg', 'icon.png'):
         shutil.copy2(ROOT / 'resources' / name, out / name)
     if not FONT.exists():
@@ -242,10 +262,16 @@ def main():
     answer_face(FONT, out / 'fonts' / 'FantasqueSansMono-Bold.woff2')
     # The font's licence (SIL OFL 1.1) travels with it.
     shutil.copy2(FONT_COPYRIGHT, out / 'fonts' / 'FantasqueSansMono-COPYRIGHT.txt')
-    # The module as linked for a page (page/, without the Node command's file system).
-    for name in ('trivekta.mjs', 'trivekta.wasm'):
-        if (module_dir / 'page' / name).exists():
-            shutil.copy2(module_dir / 'page' / name, out / name)
+    # The module as linked for a page (page/, without the Node command's file system) in its two
+    # parts; its loader goes inside the worker's file. A site without the module has no worker of
+    # its own: the page's tests on the native tool get the test server's.
+    page_module = module_dir / 'page'
+    if (page_module / 'trivekta.mjs').exists():
+        for name in ('trivekta.wasm', 'trivekta.deferred.wasm'):
+            shutil.copy2(page_module / name, out / name)
+        worker = bundle('worker.mjs', bundled=WORKER_BUNDLED, paths={'api.mjs': ROOT / 'web' / 'module' / 'api.mjs',
+                                                                    'trivekta.mjs': page_module / 'trivekta.mjs'})
+        (out / 'worker.mjs').write_text(js_without_comments(worker), encoding='utf-8')
 
     settings = {
         '@MAKER_URL@': cmake_default('TRIVEKTA_MAKER_URL'),

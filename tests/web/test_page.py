@@ -2,7 +2,7 @@
 """The web page in a real headless Chromium, against the native trivekta-table.
 
 Run by scripts/test-web-page.sh, which builds the tool and the site and names them in
-TRIVEKTA_TABLE and TRIVEKTA_SITE. When build-web/site has no solver module (trivekta.mjs), the
+TRIVEKTA_TABLE and TRIVEKTA_SITE. When build-web/site has no solver module (trivekta.wasm), the
 page's solver is answered by the native tool through the test server (web_serve.py
 --native-tool); the tests that need the module itself (offline solving, speed) then skip, saying so.
 """
@@ -34,7 +34,9 @@ TOOL = os.environ.get('TRIVEKTA_TABLE', str(ROOT / 'build/cli/trivekta-table'))
 SITE = pathlib.Path(os.environ.get('TRIVEKTA_SITE', str(ROOT / 'build-web/site')))
 SHOTS = ROOT / 'build-web' / 'shots'
 AXE = ROOT / 'tests/web/node_modules/axe-core/axe.min.js'
-HAS_MODULE = (SITE / 'trivekta.mjs').exists()
+HAS_MODULE = (SITE / 'trivekta.wasm').exists()
+# The page's module as built, in its two parts with its loader, from which the site is made.
+PAGE_MODULE = SITE.parent / 'page'
 
 EXAMPLE = ['1,14', '-2,15', '-5,11', '-4,16', '-0,71', '0,81', '-0,02', '-0,17', '0,42', '-1,13', '7,05', '6,15']
 NAMES = ['a11', 'a12', 'a13', 'b1', 'a21', 'a22', 'a23', 'b2', 'a31', 'a32', 'a33', 'b3']
@@ -117,7 +119,7 @@ class PageTest(unittest.TestCase):
         cls.url = cls.server.start()
         cls.driver = make_driver()
         if not HAS_MODULE:
-            print('\nNOTE: build-web/site has no trivekta.mjs: the page runs on the native tool through '
+            print('\nNOTE: build-web/site has no trivekta.wasm: the page runs on the native tool through '
                   'the test server', file=sys.stderr)
 
     @classmethod
@@ -1089,14 +1091,16 @@ class PageTest(unittest.TestCase):
             tmp = pathlib.Path(tmp)
             served = tmp / 'served'
             shutil.copytree(SITE, served)
-            # The second build: the same site around a module whose files differ (a comment, a
-            # custom section), with its own digests and version.
+            # The second build: the same site around a module whose files differ (the loader's
+            # text, inside the worker's file, and a custom section in each part), with its own
+            # digests and version.
             module = tmp / 'module'
-            module.mkdir()
+            (module / 'page').mkdir(parents=True)
             mark = b'second build'
-            (module / 'trivekta.mjs').write_bytes((SITE / 'trivekta.mjs').read_bytes() + b'\n// ' + mark + b'\n')
+            (module / 'page' / 'trivekta.mjs').write_bytes(b'const secondBuild = 1;\n' + (PAGE_MODULE / 'trivekta.mjs').read_bytes())
             section = bytes([len(b'trivekta')]) + b'trivekta' + mark
-            (module / 'trivekta.wasm').write_bytes((SITE / 'trivekta.wasm').read_bytes() + b'\0' + bytes([len(section)]) + section)
+            for part in ('trivekta.wasm', 'trivekta.deferred.wasm'):
+                (module / 'page' / part).write_bytes((PAGE_MODULE / part).read_bytes() + b'\0' + bytes([len(section)]) + section)
             second = tmp / 'second'
             subprocess.run([sys.executable, str(ROOT / 'scripts/web_site.py'), str(second), str(module)],
                            check=True, capture_output=True)
@@ -1219,7 +1223,7 @@ class ColdVisitTest(unittest.TestCase):
         start = min(float(line[5]) for line in lines)
         solver = ', '.join(f'{name[1:]} {float(asked) - start:.0f}–{float(done) - start:.0f}'
                            for name, _, _, _, _, asked, done in lines
-                           if name in ('/worker.mjs', '/api.mjs', '/trivekta.mjs', '/trivekta.wasm'))
+                           if name in ('/worker.mjs', '/trivekta.wasm', '/trivekta.deferred.wasm'))
         print(f'\nfirst visit on Fast 3G: {len(lines)} responses, {body} bytes of bodies and {headers} of headers '
               f'({(body + headers) / 1000:.1f} kB compressed); Решить takes a press at {pressed["live"]:.0f} ms, '
               f'the solver ready at {ready:.0f} ms, the first answer (pressed at {pressed["at"]:.0f} ms) at {answered:.0f} ms; '
@@ -1227,6 +1231,36 @@ class ColdVisitTest(unittest.TestCase):
               file=sys.stderr)
         self.assertEqual(plain, [], 'every text file and the module come compressed')
         self.assertLessEqual(body + headers, COLD_VISIT_BUDGET)
+
+    def test_a_table_pasted_and_checked_when_the_rest_of_the_module_did_not_come(self):
+        # The worker's own fetch of the module's rest (behind the first answer) fails: the table
+        # reader and the check, which are in that rest, fetch it there and then, and answer as the
+        # tool does.
+        if not HAS_MODULE:
+            self.skipTest('no solver module in build-web/site: the test server answers every run')
+        csv = tool(['--format', 'csv', '--separator', ',', '--', *EXAMPLE]).stdout.decode().splitlines()[1:13]
+        rows = [line.split(';')[1:] for line in csv]
+        rows[4][1] = '-0,5219'  # one slip, so that not every verdict is the same
+        want = json.loads(tool(['check', '--format', 'json', '--separator', ','], ''.join(';'.join(row) + '\n' for row in rows)).stdout)
+        server = Server()
+        url = server.start(extra=['--fail-first', '/trivekta.deferred.wasm'])
+        driver = make_driver(390, 844)
+        try:
+            driver.get(url + 'index.html#check')
+            WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.NAME, 'c1r12'))
+            driver.execute_script("""const dt = new DataTransfer(); dt.setData('text/plain', arguments[0]);
+                document.querySelector('[name="c1r1"]').dispatchEvent(new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));""",
+                                  '\n'.join('\t'.join(row) for row in rows) + '\n')
+            verdicts = lambda d: d.execute_script("""const out = {};
+                document.querySelectorAll('#check-body td[data-verdict]').forEach((td) => { out[td.dataset.cell] = td.dataset.verdict; });
+                return out;""")
+            WebDriverWait(driver, 30).until(verdicts)
+            got = verdicts(driver)
+        finally:
+            driver.quit()
+            server.stop()
+        self.assertEqual(got, {f'{v["cell"][0]},{v["cell"][1]}': v['verdict'] for v in want['verdicts']})
+        self.assertIn('wrong', got.values())
 
     def test_the_page_alone_shows_the_fields_and_takes_a_press(self):
         # Nothing but index.html ever comes, not even the solver's worker: the page's look, its

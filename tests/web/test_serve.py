@@ -120,7 +120,7 @@ class ServerTest(unittest.TestCase):
         self.assertNotIn('Access-Control-Allow-Origin', headers)
 
     def test_the_stand_in_carries_the_token_and_no_other_site_may_load_it(self):
-        status, headers, body = self.request('GET', '/runtime.mjs')
+        status, headers, body = self.request('GET', '/worker.mjs')
         self.assertEqual(status, 200)
         self.assertIn(json.dumps(self.token), body.decode())
         self.assertEqual(headers['Cross-Origin-Resource-Policy'], 'same-origin')
@@ -332,31 +332,36 @@ class StartTest(unittest.TestCase):
                 self.assertEqual(out, '')
                 self.assertIn('_headers', err)
 
-    def test_only_the_page_is_answered_when_asked(self):
+    def test_requests_held_back_or_failed_when_asked(self):
+        cases = {  # the option: the requests in their order, and whether each is answered (or its status)
+            ('--only-page',): (('/', True), ('/index.html', True), ('/a.mjs', False), ('/index.html.br', False)),
+            ('--fail-first', '/a.mjs'): (('/a.mjs', 503), ('/a.mjs', True), ('/index.html', True)),
+        }
         with tempfile.TemporaryDirectory() as tmp:
             site = pathlib.Path(tmp)
             (site / 'index.html').write_text('<!doctype html>', encoding='utf-8')
             (site / 'a.mjs').write_text('export {};', encoding='utf-8')
             with_headers(site)
-            proc = self.serve(site, '--only-page')
-            try:
-                port = int(proc.stdout.readline().strip().rsplit(':', 1)[1].strip('/'))
-                for path, answered in (('/', True), ('/index.html', True), ('/a.mjs', False), ('/index.html.br', False)):
-                    with self.subTest(path):
-                        # A second is long enough to see an answer that never comes; a busy machine may take
-                        # longer for one that does.
-                        connection = http.client.HTTPConnection('127.0.0.1', port, timeout=30 if answered else 1)
-                        try:
-                            connection.request('GET', path)
-                            self.assertEqual(connection.getresponse().status, 200)
-                            self.assertTrue(answered)
-                        except TimeoutError:
-                            self.assertFalse(answered)
-                        finally:
-                            connection.close()
-            finally:
-                proc.kill()
-                proc.communicate()
+            for option, requests in cases.items():
+                proc = self.serve(site, *option)
+                try:
+                    port = int(proc.stdout.readline().strip().rsplit(':', 1)[1].strip('/'))
+                    for k, (path, answered) in enumerate(requests):
+                        with self.subTest(option=option, request=k, path=path):
+                            # A second is long enough to see an answer that never comes; a busy
+                            # machine may take longer for one that does.
+                            connection = http.client.HTTPConnection('127.0.0.1', port, timeout=30 if answered else 1)
+                            try:
+                                connection.request('GET', path)
+                                self.assertEqual(connection.getresponse().status, 200 if answered is True else answered)
+                                self.assertTrue(answered)
+                            except TimeoutError:
+                                self.assertFalse(answered)
+                            finally:
+                                connection.close()
+                finally:
+                    proc.kill()
+                    proc.communicate()
 
 
 class SlowLineTest(unittest.TestCase):

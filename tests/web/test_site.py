@@ -38,20 +38,22 @@ def node(path):
     return run.returncode, run.stdout, run.stderr
 
 
-# Modules as the page's are written: one imported by two others (run once, first), a renamed
-# import, a const, a function and a class exported, and a module outside the bundle that the entry
-# alone imports.
+# Modules as the page's and the worker's are written: one imported by two others (run once,
+# first), a renamed import, a const, a function, an async function and a class exported, a default
+# export as the module's loader has it, and a module outside the bundle that the entry alone imports.
 MODULES = {
-    'shared.mjs': "export const log = [];\nlog.push('shared');\nexport function note(x) { log.push(x); }\n",
+    'loader.mjs': "var make = (() => (x) => `made ${x}`)();\nexport default make;\n",
+    'shared.mjs': ("import make from './loader.mjs';\nexport const log = [];\nlog.push('shared');\n"
+                   "export function note(x) { log.push(make(x)); }\nexport async function later() { return make('later'); }\n"),
     'left.mjs': "import { note } from './shared.mjs';\nnote('left');\nexport const side = 'left';\n",
     'right.mjs': ("import { note as remember, log } from './shared.mjs';\nremember('right');\n"
                   "export class Side { name() { return 'right'; } }\nexport function count() { return log.length; }\n"),
     'outside.mjs': "export const outside = 'outside';\n",
     'main.mjs': ("import { outside } from './outside.mjs';\nimport { side } from './left.mjs';\n"
-                 "import { Side, count } from './right.mjs';\nimport { log } from './shared.mjs';\n"
-                 "console.log(JSON.stringify([...log, side, new Side().name(), count(), outside]));\n"),
+                 "import { Side, count } from './right.mjs';\nimport { log, later } from './shared.mjs';\n"
+                 "console.log(JSON.stringify([...log, side, new Side().name(), count(), outside, await later()]));\n"),
 }
-INSIDE = ('main.mjs', 'shared.mjs', 'left.mjs', 'right.mjs')
+INSIDE = ('main.mjs', 'shared.mjs', 'left.mjs', 'right.mjs', 'loader.mjs')
 
 
 class BundleTest(unittest.TestCase):
@@ -67,7 +69,9 @@ class BundleTest(unittest.TestCase):
 
     def test_what_the_bundle_cannot_take_stops_the_build(self):
         cases = {  # what is wrong: the modules besides a main.mjs that imports x from x.mjs
-            'a default export': {'x.mjs': 'export default 1;\nexport const x = 2;\n'},
+            'a default export of a value': {'x.mjs': 'export const x = 2;\nexport default 1;\n'},
+            'a default export before the end, whose name may change after it':
+                {'x.mjs': 'let y = 1;\nexport default y;\ny = 2;\nexport const x = y;\n'},
             'an export list': {'x.mjs': 'const x = 1;\nexport { x };\n'},
             'an exported let, whose value may change': {'x.mjs': 'export let x = 1;\n'},
             'a namespace import': {'x.mjs': "import * as y from './y.mjs';\nexport const x = y;\n",
@@ -75,7 +79,6 @@ class BundleTest(unittest.TestCase):
             'a cycle': {'x.mjs': "import { m } from './main.mjs';\nexport const x = 1;\n"},
             'an import from outside but in the entry': {'x.mjs': "import { o } from './o.mjs';\nexport const x = o;\n",
                                                         'o.mjs': 'export const o = 1;\n'},
-            'import.meta, which names another file once bundled': {'x.mjs': 'export const x = import.meta.url;\n'},
         }
         main = "import { x } from './x.mjs';\nexport const m = x;\nconsole.log(x);\n"
         for wrong, files in cases.items():
@@ -85,14 +88,21 @@ class BundleTest(unittest.TestCase):
                 with self.assertRaises(SystemExit):
                     web_site.bundle('main.mjs', folder, ('main.mjs', 'x.mjs', 'y.mjs'))
 
-    def test_the_page_bundles_whole_with_its_worker_apart(self):
-        # A page module left out of the list would be one more file to fetch, and an import would
-        # hold the page's script back until that file came; the bundle parses as a module, and
-        # names runtime.mjs (which starts the worker) only to ask for it once it runs.
+    def test_the_page_and_its_worker_each_come_whole(self):
+        # A module left out of a list would be one more file to fetch, and an import would hold the
+        # script back until that file came: a round trip each on a phone's line. The page's
+        # script starts the worker before anything else of it runs; each bundle parses as a module.
         page = web_site.bundle('app.mjs')
-        self.assertEqual(re.findall(r"^\s*import\b.*$", page, re.M), [])
-        self.assertIn("import('./runtime.mjs')", page)
+        self.assertEqual(re.findall(r"^\s*import\b.*$|\bimport\(", page, re.M), [])
+        self.assertLess(page.index("new Worker('worker.mjs'"), page.index('// ---- engine.mjs'))
         self.assertEqual(node_check(page), '')
+        loader = ROOT / 'build-web' / 'page' / 'trivekta.mjs'
+        if not loader.exists():
+            self.skipTest('no module loader in build-web/page to bundle the worker with')
+        worker = web_site.bundle('worker.mjs', bundled=web_site.WORKER_BUNDLED,
+                                 paths={'api.mjs': ROOT / 'web' / 'module' / 'api.mjs', 'trivekta.mjs': loader})
+        self.assertEqual(re.findall(r"^\s*import\b.*$", worker, re.M), [])
+        self.assertEqual(node_check(worker), '')
 
 
 class InlineTest(unittest.TestCase):
@@ -118,8 +128,6 @@ class InlineTest(unittest.TestCase):
         self.assertEqual(self.allowed(policy, 'script-src'), ["'self'", "'wasm-unsafe-eval'", digest(script)])
         self.assertEqual(self.allowed(policy, 'style-src'), ["'self'", digest(style)])
         self.assertNotIn('unsafe-inline', policy)
-        # The worker's file is still asked for at once, before the page's own text.
-        self.assertLess(page.index('src="runtime.mjs"'), page.index('<style>'))
         every = f"/*\n  Content-Security-Policy: {policy}; frame-ancestors 'none'\n"
         self.assertTrue(web_site.host_headers(policy).startswith(every))
         # The page's own answer asks for the module as its head does; a site without one asks for none.
@@ -184,7 +192,7 @@ class IndexTest(unittest.TestCase):
         without = web_site.without_module(index)
         self.assertNotIn('trivekta.wasm', without)
         # Only the request and its comment go: what stood around them now stands together.
-        self.assertIn('<script type="module" async src="runtime.mjs"></script>\n<link rel="manifest"', without)
+        self.assertIn('</title>\n<link rel="manifest"', without)
 
 
 if __name__ == '__main__':

@@ -14,13 +14,17 @@ let loading = null;
 const inNode = typeof process === 'object' && typeof process.versions === 'object' &&
                typeof process.versions.node === 'string';
 
-// The module, loaded once. `options` go to the loader the first time only (such as locateFile).
-// Under Node the .wasm file is read here: Node 20 has a global fetch, which leads the loader to
-// fetch it as a browser would, and Node's fetch does not read files.
+// The options of the first call (such as locateFile or instantiateWasm), kept for a fresh load.
+let loadOptions = null;
+
+// The module, loaded once, and afresh after a run that failed inside it. `options` go to the loader
+// from the first call, for every load. Under Node the .wasm file is read here: Node 20 has a global
+// fetch, which leads the loader to fetch it as a browser would, and Node's fetch does not read files.
 export function load(options = {}) {
+  loadOptions ??= options;
   if (loading === null) {
     loading = (async () => {
-      const settings = { ...options };
+      const settings = { ...loadOptions };
       if (inNode && settings.wasmBinary === undefined && settings.locateFile === undefined) {
         const { readFile } = await import('node:fs/promises');
         settings.wasmBinary = await readFile(new URL('./trivekta.wasm', import.meta.url));

@@ -2,6 +2,8 @@
 // The solver loads in a worker in the background; the fields and the Solve button are usable at
 // once, and a press before the solver has loaded is kept, shown as "считаю…", and answered when
 // it has.
+// The solver's worker first: it starts when its module runs, and the bundle runs modules in this order.
+import { loadRunTool } from './runtime.mjs';
 import { createEngine } from './engine.mjs';
 import { EXAMPLE, EquationFields } from './fields.mjs';
 import { CalcTable, EARLIER } from './table.mjs';
@@ -41,9 +43,7 @@ separatorSelect.value = separator;
 
 // Each run of the tool is counted on the document, so that a test can see that one solve is one run.
 let toolRuns = 0;
-// runtime.mjs is asked for by name, not imported: the page's own script comes inside index.html and
-// must run as soon as the page is read, not a round trip later when the worker's file has come.
-const engineReady = import('./runtime.mjs').then(({ loadRunTool }) => loadRunTool()).then((runTool) => createEngine((args, stdin) => {
+const engineReady = loadRunTool().then((runTool) => createEngine((args, stdin) => {
   document.documentElement.dataset.toolRuns = String(++toolRuns);
   return runTool(args, stdin);
 }, runTool.readTable));

@@ -1,26 +1,26 @@
 // The solver, compiled to WebAssembly, runs in a worker (worker.mjs); this hands out its entry
 // points: runTool(args, stdin) runs trivekta-table there with the same arguments and gives
 // {status, stdout, stderr}; runTool.readTable(text) reads a pasted table as the tool's check
-// reads it. loadRunTool() settles when the module has loaded.
+// reads it (when the worker can). loadRunTool() settles when the module has loaded.
 //
-// The worker starts as soon as this file has run, not when the page's own script has: the page
-// names this file alone ahead of its script, so that on a slow line the solver's fetches begin a
-// round trip or more earlier. The module itself (most of the visit's bytes) is compiled here as it
-// comes and handed to the worker compiled: index.html has asked for it already (the fetch below
-// takes that answer), two round trips before the worker could ask.
+// The worker starts as soon as the page's script runs, inside index.html: on a slow line its file
+// and the module are on their way while the page is still being read. The module itself (most of a
+// first visit's bytes) is compiled here as it comes and handed to the worker compiled, once the
+// worker asks for it: index.html and its answer's headers have asked for it already (the fetch
+// below takes that answer), two round trips before the worker could. Names are the page's own
+// (its folder), as the page names them.
 async function compileSolver() {
-  const response = await fetch(new URL('./trivekta.wasm', import.meta.url));
+  const response = await fetch('trivekta.wasm');
   if (!response.ok) throw new Error(`trivekta.wasm: ${response.status}`);
   return WebAssembly.compileStreaming(response);
 }
 
 function startRunTool() {
-  const worker = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module', name: 'trivekta' });
-  // Should it fail here, the worker fetches the module itself and says what went wrong.
-  compileSolver().then((module) => worker.postMessage({ module }), () => worker.postMessage({ module: null }));
+  const worker = new Worker('worker.mjs', { type: 'module', name: 'trivekta' });
   const pending = new Map();
   let next = 0;
   let failure = null;
+  let reads = false;
   const fail = (error) => {
     failure = error;
     for (const { reject } of pending.values()) reject(error);
@@ -29,7 +29,11 @@ function startRunTool() {
   const ready = new Promise((resolve, reject) => {
     worker.addEventListener('message', (event) => {
       const message = event.data;
-      if (message.ready) {
+      if (message.wantsModule) {
+        // Should it fail here, the worker fetches the module itself and says what went wrong.
+        compileSolver().then((module) => worker.postMessage({ module }), () => worker.postMessage({ module: null }));
+      } else if (message.ready) {
+        reads = message.reads === true;
         resolve();
       } else if (message.failed !== undefined) {
         reject(new Error(message.failed));
@@ -57,8 +61,10 @@ function startRunTool() {
     worker.postMessage({ id, ...message });
   });
   const run = (args, stdin = '') => call({ kind: 'run', args, stdin });
-  run.readTable = (text) => call({ kind: 'readTable', text });
-  return ready.then(() => run);
+  return ready.then(() => {
+    if (reads) run.readTable = (text) => call({ kind: 'readTable', text });
+    return run;
+  });
 }
 
 const started = startRunTool();
