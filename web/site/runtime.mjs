@@ -7,8 +7,8 @@
 // and the module are on their way while the page is still being read. The module itself (most of a
 // first visit's bytes) is compiled here as it comes and handed to the worker compiled, once the
 // worker asks for it: index.html and its answer's headers have asked for it already (the fetch
-// below takes that answer), two round trips before the worker could. Names are the page's own
-// (its folder), as the page names them.
+// below takes that answer), two round trips before the worker could. The file names are
+// relative to the page, which is in the site's folder with them.
 async function compileSolver() {
   const response = await fetch('trivekta.wasm');
   if (!response.ok) throw new Error(`trivekta.wasm: ${response.status}`);
