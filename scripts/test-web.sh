@@ -70,7 +70,8 @@ print(f"solve WebAssembly / native x87:  {web / times['native BM_Solve/x87']:.2f
 print(f"solve native soft / native x87:  {times['native BM_Solve/soft'] / times['native BM_Solve/x87']:.2f} (goal <= 1.2)")
 PY
 
-for file in build-web/trivekta.wasm build-web/trivekta.mjs build-web/page/trivekta.mjs; do
+for file in build-web/trivekta.wasm build-web/trivekta.mjs build-web/page/trivekta.mjs build-web/page/trivekta.wasm \
+            build-web/page/trivekta.deferred.wasm; do
   echo "$file: $(stat -c %s "$file") bytes, $(gzip -9 -c "$file" | wc -c) gzipped"
 done
 
