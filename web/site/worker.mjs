@@ -6,7 +6,7 @@
 // The site ships this file bundled with api.mjs and the module's loader: each file a worker
 // imports would cost the first visit another round trip before the first answer.
 //
-// The module comes in two parts, split at build time (web/module/split_page_module.mjs):
+// The module comes in two parts, split at build time (scripts/split_page_module.mjs):
 // trivekta.wasm, what a solve runs, and trivekta.deferred.wasm, the rest (check, worksheets, the
 // table reader). The page fetches and compiles the first as it comes, on {wantsModule}, and sends
 // it here ({module}, or {module: null} when it could not): it has asked for it since its first
@@ -14,7 +14,8 @@
 import { load, readTable, runTool } from './api.mjs';
 
 const REST = 'trivekta.deferred.wasm';
-// The names the split gives the first part's exports and its stand-ins for the rest's functions.
+// The names the split gives the first part's exports and its stand-ins for the rest's functions
+// (the same in scripts/split_page_module.mjs).
 const FIRST = 'primary';
 const PLACEHOLDERS = 'placeholder';
 

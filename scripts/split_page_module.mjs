@@ -15,10 +15,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { createEngine } from '../site/engine.mjs';
-import { EXAMPLE } from '../site/fields.mjs';
+import { createEngine } from '../web/site/engine.mjs';
+import { EXAMPLE } from '../web/site/fields.mjs';
 
-// The names the worker gives the two parts' meeting points (web/site/worker.mjs).
+// The names of the two parts' meeting points: the first part's exports and its stand-ins for the
+// rest's functions (the same in web/site/worker.mjs, which joins the parts).
 const PRIMARY = 'primary';
 const PLACEHOLDER = 'placeholder';
 const FEATURES = ['--enable-exception-handling', '--enable-mutable-globals', '--enable-sign-ext'];
