@@ -123,6 +123,11 @@ def bundle(entry, folder=ROOT / 'web' / 'site', bundled=BUNDLED, paths=None):
     return ''.join(parts)
 
 
+def worker_bundle(loader):
+    """The worker's file: worker.mjs with the module's API (web/module/api.mjs) and `loader`."""
+    return bundle('worker.mjs', bundled=WORKER_BUNDLED, paths={'api.mjs': ROOT / 'web' / 'module' / 'api.mjs', 'trivekta.mjs': loader})
+
+
 # index.html asks for the solver's module early (runtime.mjs takes it from there). A site built
 # without the module (the page's tests on the native tool) must not ask for it: a missing file's
 # 404 is an error in the console.
@@ -269,9 +274,7 @@ def main():
     if (page_module / 'trivekta.mjs').exists():
         for name in ('trivekta.wasm', 'trivekta.deferred.wasm'):
             shutil.copy2(page_module / name, out / name)
-        worker = bundle('worker.mjs', bundled=WORKER_BUNDLED, paths={'api.mjs': ROOT / 'web' / 'module' / 'api.mjs',
-                                                                    'trivekta.mjs': page_module / 'trivekta.mjs'})
-        (out / 'worker.mjs').write_text(js_without_comments(worker), encoding='utf-8')
+        (out / 'worker.mjs').write_text(js_without_comments(worker_bundle(page_module / 'trivekta.mjs')), encoding='utf-8')
 
     settings = {
         '@MAKER_URL@': cmake_default('TRIVEKTA_MAKER_URL'),

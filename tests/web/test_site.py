@@ -99,8 +99,7 @@ class BundleTest(unittest.TestCase):
         loader = ROOT / 'build-web' / 'page' / 'trivekta.mjs'
         if not loader.exists():
             self.skipTest('no module loader in build-web/page to bundle the worker with')
-        worker = web_site.bundle('worker.mjs', bundled=web_site.WORKER_BUNDLED,
-                                 paths={'api.mjs': ROOT / 'web' / 'module' / 'api.mjs', 'trivekta.mjs': loader})
+        worker = web_site.worker_bundle(loader)
         self.assertEqual(re.findall(r"^\s*import\b.*$", worker, re.M), [])
         self.assertEqual(node_check(worker), '')
 
