@@ -125,7 +125,8 @@ def bundle(entry, folder=ROOT / 'web' / 'site', bundled=BUNDLED, paths=None):
 
 def worker_bundle(loader):
     """The worker's file: worker.mjs with the module's API (web/module/api.mjs) and `loader`."""
-    return bundle('worker.mjs', bundled=WORKER_BUNDLED, paths={'api.mjs': ROOT / 'web' / 'module' / 'api.mjs', 'trivekta.mjs': loader})
+    return bundle('worker.mjs', bundled=WORKER_BUNDLED,
+                  paths={'api.mjs': ROOT / 'web' / 'module' / 'api.mjs', 'trivekta.mjs': loader})
 
 
 # index.html asks for the solver's module early (runtime.mjs takes it from there). A site built
