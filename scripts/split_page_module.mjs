@@ -6,7 +6,7 @@
 // has come finds a placeholder, which the worker answers by loading it there and then.
 //
 //   node split_page_module.mjs WHOLE OUT
-//     WHOLE  the linked page module (trivekta.mjs, trivekta.wasm) with api.mjs beside it
+//     WHOLE  the linked page module (trivekta.mjs, trivekta.wasm)
 //     OUT    where trivekta.mjs, trivekta.wasm and trivekta.deferred.wasm go
 //
 // Needs binaryen's wasm-split (Debian package binaryen).
@@ -23,6 +23,9 @@ import { EXAMPLE } from '../web/site/fields.mjs';
 const PRIMARY = 'primary';
 const PLACEHOLDER = 'placeholder';
 const FEATURES = ['--enable-exception-handling', '--enable-mutable-globals', '--enable-sign-ext'];
+
+// The module's API, beside a copy of the loader in each folder it is run from.
+const API = new URL('../web/module/api.mjs', import.meta.url);
 
 const [whole, out] = process.argv.slice(2);
 if (!whole || !out) {
@@ -64,7 +67,12 @@ async function solveScreenRuns(engine) {
   await engine.solve(Array(12).fill('1'), ',');
 }
 
+// The page's engine on the module loaded from `folder`, which gets the loader and the API: each
+// folder's API holds a module of its own.
 async function engineOn(folder, options) {
+  fs.mkdirSync(folder, { recursive: true });
+  fs.copyFileSync(path.join(whole, 'trivekta.mjs'), path.join(folder, 'trivekta.mjs'));
+  fs.copyFileSync(API, path.join(folder, 'api.mjs'));
   const api = await import(pathToFileURL(path.join(folder, 'api.mjs')).href);
   const module = await api.load(options);
   return { module, engine: createEngine((args, stdin) => api.runTool(args, stdin, ','), api.readTable) };
@@ -73,10 +81,9 @@ async function engineOn(folder, options) {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'trivekta-split-'));
 try {
   // The runs on a noting copy of the module, loaded by the page's loader and API.
-  for (const name of ['trivekta.mjs', 'api.mjs']) fs.copyFileSync(path.join(whole, name), path.join(work, name));
   const noting = path.join(work, 'noting.wasm');
   wasmSplit('--instrument', path.join(whole, 'trivekta.wasm'), '-o', noting);
-  const { module, engine } = await engineOn(work, { wasmBinary: fs.readFileSync(noting) });
+  const { module, engine } = await engineOn(path.join(work, 'noting'), { wasmBinary: fs.readFileSync(noting) });
   await solveScreenRuns(engine);
   const room = 1 << 20;
   const at = module._malloc(room);
@@ -94,10 +101,7 @@ try {
   const reached = new Set();
   const primaryBytes = fs.readFileSync(path.join(out, 'trivekta.wasm'));
   const primary = new WebAssembly.Module(primaryBytes);
-  const firstFolder = path.join(work, 'first');
-  fs.mkdirSync(firstFolder);
-  for (const name of ['trivekta.mjs', 'api.mjs']) fs.copyFileSync(path.join(work, name), path.join(firstFolder, name));
-  const first = await engineOn(firstFolder, {
+  const first = await engineOn(path.join(work, 'first'), {
     wasmBinary: primaryBytes,
     instantiateWasm(imports, done) {
       imports[PLACEHOLDER] = new Proxy({}, { get: (_, index) => () => { reached.add(index); throw new Error(`placeholder ${index}`); } });

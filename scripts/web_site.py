@@ -45,8 +45,8 @@ BUNDLED = ('app.mjs', 'runtime.mjs', 'engine.mjs', 'fields.mjs', 'table.mjs', 'd
 # same reason: each import would be a round trip more before the first answer.
 WORKER_BUNDLED = ('worker.mjs', 'api.mjs', 'trivekta.mjs')
 
-IMPORT = re.compile(r"^import \{([^}]*)\} from '\./([\w.-]+\.mjs)';\n", re.M)
-DEFAULT_IMPORT = re.compile(r"^import ([A-Za-z_$][\w$]*) from '\./([\w.-]+\.mjs)';\n", re.M)
+# An import of names ("{ a, b as c }", group 1) or of the default (group 2) from a module (group 3).
+IMPORT = re.compile(r"^import (?:\{([^}]*)\}|([A-Za-z_$][\w$]*)) from '\./([\w.-]+\.mjs)';\n", re.M)
 EXPORT = re.compile(r'^export (?:const|(?:async )?function|class) ([A-Za-z_$][\w$]*)', re.M)
 DEFAULT_EXPORT = re.compile(r'^export default ([A-Za-z_$][\w$]*);\s*\Z', re.M)
 
@@ -67,16 +67,13 @@ def bundle(entry, folder=ROOT / 'web' / 'site', bundled=BUNDLED, paths=None):
     def source(name):
         return pathlib.Path(paths.get(name, folder / name)).read_text(encoding='utf-8')
 
-    def imports(text):
-        return [m.group(2) for m in IMPORT.finditer(text)] + [m.group(2) for m in DEFAULT_IMPORT.finditer(text)]
-
     def visit(name, path):
         if name in path:
             sys.exit(f'web_site.py: {name} imports itself through {" -> ".join(path)}')
         if name in order:
             return
-        for imported in imports(source(name)):
-            if imported in bundled:
+        for m in IMPORT.finditer(source(name)):
+            if (imported := m.group(3)) in bundled:
                 visit(imported, [*path, name])
         order.append(name)
 
@@ -90,21 +87,17 @@ def bundle(entry, folder=ROOT / 'web' / 'site', bundled=BUNDLED, paths=None):
         kept = []
 
         def own_import(m):
-            if m.group(2) not in bundled:
+            names, default, module = m.groups()
+            if module not in bundled:
                 kept.append(m.group(0))
+            elif default:
+                kept.append(f'const {default} = {holder(module)}.default;\n')
             else:
-                names = ', '.join(n.strip().replace(' as ', ': ') for n in m.group(1).split(','))
-                kept.append(f'const {{ {names} }} = {holder(m.group(2))};\n')
+                names = ', '.join(n.strip().replace(' as ', ': ') for n in names.split(','))
+                kept.append(f'const {{ {names} }} = {holder(module)};\n')
             return ''
 
-        def own_default_import(m):
-            if m.group(2) not in bundled:
-                kept.append(m.group(0))
-            else:
-                kept.append(f'const {m.group(1)} = {holder(m.group(2))}.default;\n')
-            return ''
-
-        body = DEFAULT_IMPORT.sub(own_default_import, IMPORT.sub(own_import, text))
+        body = IMPORT.sub(own_import, text)
         exports = EXPORT.findall(body)
         body = EXPORT.sub(lambda m: m.group(0).removeprefix('export '), body)
         default = DEFAULT_EXPORT.search(body)

@@ -46,6 +46,25 @@ def tool(args, stdin=''):
     return subprocess.run([TOOL, *args], input=stdin.encode(), capture_output=True, check=False)
 
 
+def paste_into(driver, selector, text):
+    """A paste of `text` into the element, as the browser sends one."""
+    driver.execute_script("""const dt = new DataTransfer(); dt.setData('text/plain', arguments[1]);
+        document.querySelector(arguments[0]).dispatchEvent(new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));""",
+                          selector, text)
+
+
+def check_verdicts(driver):
+    """The check screen's verdicts: {"c,r": verdict}."""
+    return driver.execute_script("""const out = {};
+        document.querySelectorAll('#check-body td[data-verdict]').forEach((td) => { out[td.dataset.cell] = td.dataset.verdict; });
+        return out;""")
+
+
+def verdict_marks(check_json):
+    """The verdicts of `check --format json` as the check screen marks them: {"c,r": verdict}."""
+    return {f'{v["cell"][0]},{v["cell"][1]}': v['verdict'] for v in check_json['verdicts']}
+
+
 def tool_json(fields, sep=','):
     run = tool(['--format', 'json', '--explain', '--exact', '--separator', sep, '--', *fields])
     return json.loads(run.stdout.decode().splitlines()[0]), run.stderr.decode()
@@ -514,14 +533,10 @@ class PageTest(unittest.TestCase):
     # ---- check my table ------------------------------------------------------------------------
 
     def paste_into(self, selector, text):
-        self.js("""const dt = new DataTransfer(); dt.setData('text/plain', arguments[1]);
-                   document.querySelector(arguments[0]).dispatchEvent(new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));""",
-                selector, text)
+        paste_into(self.driver, selector, text)
 
     def check_verdicts(self):
-        return self.js("""const out = {};
-            document.querySelectorAll('#check-body td[data-verdict]').forEach((td) => { out[td.dataset.cell] = td.dataset.verdict; });
-            return out;""")
+        return check_verdicts(self.driver)
 
     def test_check_my_table_planted_slip_gets_the_tools_verdicts(self):
         self.open('#check')
@@ -536,7 +551,7 @@ class PageTest(unittest.TestCase):
         self.paste_into('[name="c1r1"]', '\n'.join('\t'.join(row) for row in rows) + '\n')
         student = ''.join(';'.join(row) + '\n' for row in rows)
         want = json.loads(tool(['check', '--format', 'json', '--separator', ','], student).stdout)
-        expected = {f'{v["cell"][0]},{v["cell"][1]}': v['verdict'] for v in want['verdicts']}
+        expected = verdict_marks(want)
         WebDriverWait(d, 10).until(lambda d: self.check_verdicts())
         self.assertEqual(self.check_verdicts(), expected)
         self.assertIn('wrong', expected.values())
@@ -653,7 +668,7 @@ class PageTest(unittest.TestCase):
         student = ''.join(';'.join(row) + '\n' for row in rows)
         want = json.loads(tool(['check', '--format', 'json', '--separator', ','], student).stdout)
         self.assertEqual(want['size'], 4)
-        expected = {f'{v["cell"][0]},{v["cell"][1]}': v['verdict'] for v in want['verdicts']}
+        expected = verdict_marks(want)
         WebDriverWait(d, 10).until(lambda d: self.check_verdicts() == expected)
         self.assertEqual(expected['2,6'], 'wrong')
         self.assertIn(want['first_error']['hint'], d.find_element(By.ID, 'check-report').text)
@@ -1248,18 +1263,13 @@ class ColdVisitTest(unittest.TestCase):
         try:
             driver.get(url + 'index.html#check')
             WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.NAME, 'c1r12'))
-            driver.execute_script("""const dt = new DataTransfer(); dt.setData('text/plain', arguments[0]);
-                document.querySelector('[name="c1r1"]').dispatchEvent(new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));""",
-                                  '\n'.join('\t'.join(row) for row in rows) + '\n')
-            verdicts = lambda d: d.execute_script("""const out = {};
-                document.querySelectorAll('#check-body td[data-verdict]').forEach((td) => { out[td.dataset.cell] = td.dataset.verdict; });
-                return out;""")
-            WebDriverWait(driver, 30).until(verdicts)
-            got = verdicts(driver)
+            paste_into(driver, '[name="c1r1"]', '\n'.join('\t'.join(row) for row in rows) + '\n')
+            WebDriverWait(driver, 30).until(check_verdicts)
+            got = check_verdicts(driver)
         finally:
             driver.quit()
             server.stop()
-        self.assertEqual(got, {f'{v["cell"][0]},{v["cell"][1]}': v['verdict'] for v in want['verdicts']})
+        self.assertEqual(got, verdict_marks(want))
         self.assertIn('wrong', got.values())
 
     def test_the_page_alone_shows_the_fields_and_takes_a_press(self):

@@ -30,13 +30,13 @@ failedToInstantiate.catch(() => {});
 
 let firstExports = null;
 let rest = null;  // the rest, compiled, once it has come
-let restIn = false;
+let restJoined = null;  // the first part's exports that the rest has joined
 
 function takeRest(module) {
-  if (restIn) return;
+  if (restJoined === firstExports) return;
   // Its functions take their places in the first part's table, over the placeholders.
   new WebAssembly.Instance(module, { [FIRST]: firstExports });
-  restIn = true;
+  restJoined = firstExports;
 }
 
 // A call into the rest before it has come: it is fetched now and waited for (a worker may).
@@ -74,7 +74,6 @@ async function moduleOptions() {
       WebAssembly.instantiate(module, { ...imports, [PLACEHOLDERS]: placeholders }).then((instance) => {
         // A fresh instance (after a run that failed inside the module) has its own table to fill.
         firstExports = instance.exports;
-        restIn = false;
         if (rest) takeRest(rest);
         done(instance, module);
       }, instantiationFailed);
